@@ -1,0 +1,17 @@
+#include "platform/engine/Scene.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+Scene::~Scene() = default;
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_) {
+        if (!o->parent() && !o->IsDestroyed()) roots.push_back(o.get());
+    }
+    return roots;
+}
+
+}  // namespace engine

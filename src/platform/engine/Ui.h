@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+// Screen-space widgets. A Canvas marks the root of a UI tree; its units are a
+// fixed reference of 1280 x 720 with the origin at the centre and y up, scaled
+// to the real screen by the front end. A widget's rectangle is its object's
+// local position (centre) and scale plus the size held by its RectTransform.
+
+inline constexpr float kCanvasWidth = 1280;
+inline constexpr float kCanvasHeight = 720;
+
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;  // higher canvases are drawn over lower ones
+};
+
+struct Rect {
+    float x = 0, y = 0;           // centre, canvas units
+    float width = 0, height = 0;  // canvas units, scale applied
+    bool Contains(Vec2 p) const {
+        return p.x >= x - width / 2 && p.x <= x + width / 2 && p.y >= y - height / 2 && p.y <= y + height / 2;
+    }
+};
+
+class RectTransform : public Component {
+public:
+    RectTransform() = default;
+    explicit RectTransform(Vec2 size) : size(size) {}
+
+    Vec2 size{100, 100};  // canvas units before scaling
+
+    // The rectangle on the canvas: parents' positions and scales applied.
+    Rect CanvasRect() const;
+};
+
+// Pixels of a downloaded or generated picture, RGBA8 rows from the top.
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+    bool empty() const { return width == 0 || height == 0; }
+};
+
+class Text : public Component {
+public:
+    Text() = default;
+    explicit Text(std::string text) : text(std::move(text)) {}
+
+    std::string text;
+    int fontSize = 28;
+    Color color = Color::White();
+    enum class Align { Left, Center, Right } alignment = Align::Center;
+};
+
+class Image : public Component {
+public:
+    Image() = default;
+    explicit Image(std::string sprite) : sprite(std::move(sprite)) {}
+
+    std::string sprite;                // name of a sprite in the game's atlas; empty for a plain rectangle
+    std::shared_ptr<Texture> texture;  // a downloaded picture, drawn instead of the sprite
+    Color color = Color::White();      // tint; a is the alpha
+    float fillAmount = 1;              // 0..1, horizontal fill from the left
+};
+
+// A pressable widget. The front end (or a script) presses it; the press runs
+// the pointer-down handlers, then the click handlers, in the order added.
+class Button : public Component {
+public:
+    bool interactable = true;
+
+    void AddListener(std::function<void()> onClick) { clickHandlers_.push_back(std::move(onClick)); }
+    void AddPointerDownListener(std::function<void()> onDown) { downHandlers_.push_back(std::move(onDown)); }
+    void RemoveAllListeners() { clickHandlers_.clear(); }
+    // Whether a press reaches the handlers: interactable and shown.
+    bool Pressable() const { return interactable && isActiveAndEnabled(); }
+    // Runs the handlers when pressable; returns whether it did.
+    bool Press();
+
+private:
+    std::vector<std::function<void()>> downHandlers_;
+    std::vector<std::function<void()>> clickHandlers_;
+};
+
+}  // namespace engine

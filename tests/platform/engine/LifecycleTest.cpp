@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+
+#include "WorldFixture.h"
+
+namespace enginetest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class LifecycleTest : public WorldTest {};
+
+TEST_F(LifecycleTest, CreatingAnActiveObjectAwakesAndEnablesAtOnceAndStartsNextFrame) {
+    engine::GameObject& o = world.CreateObject("A");
+    o.AddComponent<Recorder>(journal, "a");
+    EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable"));
+    journal.clear();
+    world.time().fixedDeltaTime = kFrame;
+    Frames(1);
+    EXPECT_THAT(journal,
+                ElementsAre("a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnPostRender"));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenFirstActivated) {
+    engine::GameObject& parent = world.CreateObject("Parent");
+    engine::GameObject& child = world.CreateObject("Child", &parent);
+    parent.SetActive(false);
+    child.AddComponent<Recorder>(journal, "c");
+    Frames(2);
+    EXPECT_THAT(journal, IsEmpty());
+    EXPECT_FALSE(child.activeInHierarchy());
+
+    parent.SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("c.Awake", "c.OnEnable"));
+}
+
+TEST_F(LifecycleTest, DeactivatingAndReactivatingRunsDisableAndEnableOnly) {
+    engine::GameObject& o = world.CreateObject("A");
+    o.AddComponent<Recorder>(journal, "a");
+    Frames(1);
+    journal.clear();
+    o.SetActive(false);
+    Frames(1);
+    o.SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("a.OnDisable", "a.OnEnable"));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
+    engine::GameObject& parent = world.CreateObject("Parent");
+    parent.AddComponent<Recorder>(journal, "p");
+    engine::GameObject& child = world.CreateObject("Child", &parent);
+    child.AddComponent<Recorder>(journal, "c");
+    Frames(1);
+    journal.clear();
+
+    world.Destroy(parent);
+    EXPECT_THAT(journal, IsEmpty());
+    EXPECT_TRUE(child.IsDestroyed());
+    std::weak_ptr<void> childAlive = child.Lifetime();
+    Frames(1);
+    EXPECT_THAT(journal, ElementsAre("p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"));
+    EXPECT_TRUE(childAlive.expired());
+    EXPECT_EQ(world.Find("Parent"), nullptr);
+}
+
+TEST_F(LifecycleTest, NeverAwokenComponentGetsNoDestroy) {
+    engine::GameObject& o = world.CreateObject("A");
+    o.SetActive(false);
+    o.AddComponent<Recorder>(journal, "a");
+    world.Destroy(o);
+    Frames(1);
+    EXPECT_THAT(journal, IsEmpty());
+}
+
+TEST_F(LifecycleTest, BuildHoldsAwakeUntilEveryObjectExists) {
+    struct Peer : engine::Component {
+        std::string* seen = nullptr;
+        void Awake() override { *seen = world().Find("Later") ? "found" : "missing"; }
+    };
+    std::string seen;
+    world.Build([&] {
+        world.CreateObject("First").AddComponent<Peer>().seen = &seen;
+        world.CreateObject("Later");
+    });
+    EXPECT_EQ(seen, "found");
+}
+
+TEST_F(LifecycleTest, ObjectsSpawnedDuringAFrameActFromTheNextOne) {
+    struct Spawner : engine::Component {
+        std::vector<std::string>* journal = nullptr;
+        void Update() override {
+            if (world().time().frameCount == 1)
+                world().CreateObject("Spawned").AddComponent<Recorder>(*journal, "s");
+        }
+    };
+    world.CreateObject("Spawner").AddComponent<Spawner>().journal = &journal;
+    Frames(1);
+    EXPECT_THAT(journal, ElementsAre("s.Awake", "s.OnEnable"));
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal.front(), "s.Start");
+}
+
+TEST_F(LifecycleTest, DisablingTheComponentStopsItsCallbacks) {
+    engine::GameObject& o = world.CreateObject("A");
+    Recorder& r = o.AddComponent<Recorder>(journal, "a");
+    Frames(1);
+    journal.clear();
+    r.SetEnabled(false);
+    Frames(1);
+    EXPECT_THAT(journal, ElementsAre("a.OnDisable"));
+}
+
+}  // namespace
+}  // namespace enginetest
