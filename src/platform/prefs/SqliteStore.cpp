@@ -1,0 +1,243 @@
+#include "platform/prefs/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace prefs {
+
+namespace {
+
+// How each row says which of its two value columns holds the value.
+constexpr int IntKind = 1;
+constexpr int TextKind = 2;
+
+// Only a second copy of the game competes for the file: wait for it briefly,
+// but never stall a frame for long on a save.
+constexpr int BusyTimeoutMs = 250;
+
+// The side files SQLite keeps next to the database; they belong to it and move with it.
+constexpr std::string_view SideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+struct OpenFailure {
+    int code;
+    std::string message;
+};
+
+// These codes say the file holds something other than this store, rather than
+// the file being out of reach, so moving it aside and starting afresh helps.
+bool IsUnreadableContent(int code) {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_ERROR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+bool AnyExists(const fs::path& file) {
+    std::error_code ec;
+    if (fs::exists(file, ec)) return true;
+    for (std::string_view side : SideSuffixes) {
+        if (fs::exists(WithSuffix(file, side), ec)) return true;
+    }
+    return false;
+}
+
+void Rename(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) {
+        throw std::runtime_error("prefs: cannot move " + from.string() + " aside to " + to.string() + ": " +
+                                 ec.message());
+    }
+}
+
+// Keeps the unreadable file for whoever wants to look into it, and clears the
+// way for a fresh one.
+void MoveAside(const fs::path& file, const std::string& reason) {
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    const std::string stamp = ".corrupt-" + std::to_string(seconds.count());
+    fs::path target = WithSuffix(file, stamp);
+    for (int n = 2; AnyExists(target); ++n) target = WithSuffix(file, stamp + "-" + std::to_string(n));
+
+    Rename(file, target);
+    for (std::string_view side : SideSuffixes) {
+        std::error_code ec;
+        if (fs::exists(WithSuffix(file, side), ec)) Rename(WithSuffix(file, side), WithSuffix(target, side));
+    }
+    engine::Log::Error("prefs: " + file.string() + " is not a readable store (" + reason + "); moved it to " +
+                       target.string() + " and starting with no saved data");
+}
+
+// Told apart before SQLite sees the file: SQLite would adopt the side files of
+// a file it cannot read and delete them when it gives up on it.
+bool LooksLikeDatabase(const fs::path& file) {
+    constexpr std::string_view Magic{"SQLite format 3\0", 16};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return true;  // missing or out of reach: SQLite creates it or says why not
+    std::string header(Magic.size(), '\0');
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    return in.gcount() == 0 || header == Magic;  // an empty file is an empty database
+}
+
+std::string ErrorMessage(sqlite3* db) { return sqlite3_errmsg(db); }
+
+void Exec(sqlite3* db, const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw OpenFailure{rc, ErrorMessage(db)};
+}
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return {text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+}  // namespace
+
+struct SqliteStore::Connection {
+    fs::path file;
+    Db db;
+    Statement write;
+    std::vector<std::pair<std::string, Value>> rows;
+};
+
+void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
+    if (!LooksLikeDatabase(file)) throw OpenFailure{SQLITE_NOTADB, "not an SQLite database"};
+    Connection c{file, nullptr, nullptr, {}};
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    c.db.reset(raw);
+    if (rc != SQLITE_OK) throw OpenFailure{rc, raw ? ErrorMessage(raw) : sqlite3_errstr(rc)};
+    sqlite3* db = c.db.get();
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+
+    auto prepare = [db](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        Statement owned(statement);
+        if (rc != SQLITE_OK) throw OpenFailure{rc, ErrorMessage(db)};
+        return owned;
+    };
+
+    Exec(db,
+         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+         " int_value INTEGER, text_value TEXT) WITHOUT ROWID");
+    Statement select = prepare("SELECT key, kind, int_value, text_value FROM prefs");
+    int step;
+    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = select.get();
+        const std::string_view key = ColumnText(row, 0);
+        const int kind = sqlite3_column_int(row, 1);
+        const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+        if (kind == IntKind && sqlite3_column_type(row, 2) == SQLITE_INTEGER &&
+            number >= std::numeric_limits<std::int32_t>::min() &&
+            number <= std::numeric_limits<std::int32_t>::max()) {
+            c.rows.emplace_back(key, Value(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(number)));
+        } else if (kind == TextKind && sqlite3_column_type(row, 3) == SQLITE_TEXT) {
+            c.rows.emplace_back(key, Value(std::in_place_type<std::string>, ColumnText(row, 3)));
+        } else {
+            engine::Log::Warning("prefs: " + file.string() + " holds an unreadable value for \"" +
+                                 std::string(key) + "\"; it reads as absent until written again");
+        }
+    }
+    if (step != SQLITE_DONE) throw OpenFailure{step, ErrorMessage(db)};
+    select.reset();
+
+    // Only now, once the file has proved readable: turning on the log rewrites
+    // its header, and a file moved aside should keep the bytes it was found with.
+    Statement journal = prepare("PRAGMA journal_mode=WAL");
+    step = sqlite3_step(journal.get());
+    if (step != SQLITE_ROW) throw OpenFailure{step, ErrorMessage(db)};
+    if (const std::string_view mode = ColumnText(journal.get(), 0); mode != "wal") {
+        engine::Log::Warning("prefs: " + file.string() + " cannot use a write-ahead log (journal mode " +
+                             std::string(mode) + "); saves stay durable but are slower");
+    }
+    journal.reset();
+    Exec(db, "PRAGMA synchronous=FULL");
+
+    c.write = prepare(
+        "INSERT INTO prefs(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"
+        " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, int_value = excluded.int_value,"
+        " text_value = excluded.text_value");
+    return c;
+}
+
+std::unique_ptr<Store> SqliteStore::Open(const fs::path& dataDir) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) throw std::runtime_error("prefs: cannot create the data folder " + dataDir.string() + ": " + ec.message());
+    const fs::path file = dataDir / FileName;
+
+    try {
+        return std::unique_ptr<Store>(new SqliteStore(Connect(file)));
+    } catch (const OpenFailure& failure) {
+        if (!IsUnreadableContent(failure.code) || !fs::exists(file, ec)) {
+            throw std::runtime_error("prefs: cannot open the database " + file.string() + ": " + failure.message);
+        }
+        MoveAside(file, failure.message);
+    }
+    try {
+        return std::unique_ptr<Store>(new SqliteStore(Connect(file)));
+    } catch (const OpenFailure& failure) {
+        throw std::runtime_error("prefs: cannot create the database " + file.string() + ": " + failure.message);
+    }
+}
+
+SqliteStore::SqliteStore(Connection connection)
+    : file_(std::move(connection.file)), db_(std::move(connection.db)), write_(std::move(connection.write)) {
+    for (auto& [key, value] : connection.rows) Load(std::move(key), std::move(value));
+    engine::Log::Info("prefs: opened " + file_.string() + " with " + std::to_string(connection.rows.size()) +
+                      " saved keys");
+}
+
+SqliteStore::~SqliteStore() = default;
+
+void SqliteStore::Persist(std::string_view key, const Value& value) {
+    sqlite3_stmt* write = write_.get();
+    // Both strings live in memory beyond this call, so SQLite need not copy them.
+    int rc = sqlite3_bind_text64(write, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(write, 2, IntKind);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(write, 3, *number);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_null(write, 4);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(write, 2, TextKind);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_null(write, 3);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text64(write, 4, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(write) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_.get());
+    const std::string message = rc == SQLITE_OK ? std::string() : ErrorMessage(db_.get());
+    sqlite3_reset(write);
+    if (rc != SQLITE_OK) {
+        engine::Log::Error("prefs: could not save \"" + std::string(key) + "\" to " + file_.string() + ": " +
+                           message + "; the value holds for this session only");
+    }
+}
+
+}  // namespace prefs

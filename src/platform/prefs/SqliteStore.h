@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "platform/prefs/Store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace prefs {
+
+// The saved data on disk: one SQLite file in the data folder, loaded whole at
+// open. A write is on disk when the call returns, so a crash or a kill right
+// after it loses nothing; a write that fails is logged and the session goes on
+// with the value in memory.
+class SqliteStore final : public Store {
+public:
+    static constexpr std::string_view FileName = "prefs.sqlite3";
+
+    // Creates the folder when missing. A file that is not a readable store is
+    // moved aside next to it (never deleted) and the store starts empty. Throws
+    // std::runtime_error only when the folder or a fresh database cannot be made.
+    static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir);
+
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+private:
+    struct CloseDb {
+        void operator()(sqlite3* db) const;
+    };
+    struct FinalizeStatement {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Db = std::unique_ptr<sqlite3, CloseDb>;
+    using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+    struct Connection;
+    static Connection Connect(const std::filesystem::path& file);
+
+    explicit SqliteStore(Connection connection);
+    void Persist(std::string_view key, const Value& value) override;
+
+    std::filesystem::path file_;
+    Db db_;
+    Statement write_;  // after db_: finalized before the database closes
+};
+
+}  // namespace prefs

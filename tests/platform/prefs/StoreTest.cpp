@@ -1,0 +1,335 @@
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/prefs/SqliteStore.h"
+#include "platform/prefs/Store.h"
+
+namespace prefstest {
+namespace {
+
+namespace fs = std::filesystem;
+using prefs::SqliteStore;
+using prefs::Store;
+using ::testing::HasSubstr;
+
+// A fresh folder of its own for each test, gone afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "commando-prefs-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder from " + pattern);
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+    fs::path file() const { return path_ / SqliteStore::FileName; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on the file through a connection of the test's own.
+void RunSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Logs stay out of the test output; each test reads what it needs from the sink.
+class QuietLog {
+public:
+    QuietLog() { engine::Log::SetStderrEnabled(false); }
+    ~QuietLog() { engine::Log::SetStderrEnabled(true); }
+};
+
+struct MemoryBackend {
+    std::unique_ptr<Store> Open() { return std::make_unique<prefs::MemoryStore>(); }
+    // A memory store is its own only copy: reopening hands the same one back.
+    std::unique_ptr<Store> Reopen(std::unique_ptr<Store> store) { return store; }
+};
+
+struct SqliteBackend {
+    TempDir dir;
+    std::unique_ptr<Store> Open() { return SqliteStore::Open(dir.path()); }
+    std::unique_ptr<Store> Reopen(std::unique_ptr<Store> store) {
+        store.reset();
+        return Open();
+    }
+};
+
+template <class Backend>
+class PrefsStoreTest : public ::testing::Test {
+protected:
+    QuietLog quiet;
+    Backend backend;
+};
+
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
+TYPED_TEST_SUITE(PrefsStoreTest, Backends);
+
+TYPED_TEST(PrefsStoreTest, AbsentKeyReadsAsTheGivenDefaultOrZeroAndEmpty) {
+    auto store = this->backend.Open();
+    store->SetString("PWepStatus1", "Unlocked");
+    store->SetInt("Level", 3);
+    for (const char* key : {"Never", "PWepStatus", "pwepstatus1", "Level "}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(store->HasKey(key));
+        EXPECT_FALSE(store->Peek(key).has_value());
+        EXPECT_EQ(store->GetInt(key), 0);
+        EXPECT_EQ(store->GetInt(key, -7), -7);
+        EXPECT_EQ(store->GetString(key), "");
+        EXPECT_EQ(store->GetString(key, "fallback"), "fallback");
+    }
+}
+
+// The last write decides what a key holds; a read of the other kind gets its default.
+TYPED_TEST(PrefsStoreTest, KeyHoldsItsLastWriteOfEitherKindAcrossReopening) {
+    struct Case {
+        std::string key;
+        std::vector<Store::Value> writes;
+    };
+    const std::vector<Case> cases = {
+        {"SelectedLevel", {3}},
+        {"PlayerName", {std::string("Ace")}},
+        {"Lowest", {INT_MIN}},
+        {"Highest", {INT_MAX}},
+        {"EmptyText", {std::string()}},
+        {"NumberThenText", {5, std::string("five")}},
+        {"TextThenNumber", {std::string("five"), 5}},
+        {"Rewritten", {1, 2, 3}},
+        {"a'); DROP TABLE prefs;--", {std::string("x'); DELETE FROM prefs; --")}},
+        {"quote\" back\\slash %_? ?1 :name", {9}},
+        {"", {std::string("empty key")}},
+        {std::string("nul\0inside", 10), {std::string("and\0here", 8)}},
+        {"clé ключ 鍵", {std::string("valeur значение 値")}},
+    };
+    constexpr int kSentinel = -12345;
+    const std::string textSentinel = "<default>";
+
+    auto check = [&](const Store& store) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("key \"" + c.key + "\"");
+            EXPECT_TRUE(store.HasKey(c.key));
+            EXPECT_EQ(store.Peek(c.key), c.writes.back());
+            if (const int* number = std::get_if<std::int32_t>(&c.writes.back())) {
+                EXPECT_EQ(store.GetInt(c.key, kSentinel), *number);
+                EXPECT_EQ(store.GetString(c.key, textSentinel), textSentinel);
+            } else {
+                EXPECT_EQ(store.GetString(c.key, textSentinel), std::get<std::string>(c.writes.back()));
+                EXPECT_EQ(store.GetInt(c.key, kSentinel), kSentinel);
+            }
+        }
+    };
+
+    auto store = this->backend.Open();
+    for (const Case& c : cases) {
+        for (const Store::Value& value : c.writes) {
+            if (const int* number = std::get_if<std::int32_t>(&value)) {
+                store->SetInt(c.key, *number);
+            } else {
+                store->SetString(c.key, std::get<std::string>(value));
+            }
+        }
+    }
+    check(*store);
+    store = this->backend.Reopen(std::move(store));
+    check(*store);
+}
+
+class PrefsSqliteStoreTest : public ::testing::Test {
+protected:
+    QuietLog quiet;
+    engine::CapturingSink log;
+    TempDir dir;
+};
+
+TEST_F(PrefsSqliteStoreTest, CreatesAMissingDataFolderWithItsFile) {
+    const fs::path nested = dir.path() / "save" / "slot";
+    SqliteStore::Open(nested)->SetInt("SessionCount", 1);
+    EXPECT_TRUE(fs::is_regular_file(nested / SqliteStore::FileName));
+    EXPECT_EQ(SqliteStore::Open(nested)->GetInt("SessionCount"), 1);
+}
+
+TEST_F(PrefsSqliteStoreTest, FolderThatCannotBeCreatedFailsStartUpNamingIt) {
+    WriteBytes(dir.path() / "plain-file", "not a folder");
+    const fs::path blocked = dir.path() / "plain-file" / "data";
+    try {
+        SqliteStore::Open(blocked);
+        FAIL() << "opened a store under a plain file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr(blocked.string()));
+    }
+}
+
+// A file the store cannot read is kept, byte for byte, under a new name next
+// to where it was, and the game starts over with a working store.
+TEST_F(PrefsSqliteStoreTest, UnreadableFileIsMovedAsideWithItsSideFilesAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes",
+         [](const fs::path& file) {
+             WriteBytes(file, std::string(4096, '\x5a') + "not a database");
+             WriteBytes(fs::path(file.string() + "-wal"), "stray log");
+             WriteBytes(fs::path(file.string() + "-shm"), "stray index");
+         }},
+        {"database of another layout",
+         [](const fs::path& file) {
+             RunSql(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
+                          "INSERT INTO prefs VALUES('SelectedLevel', '4');");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const fs::path file = caseDir.file();
+        c.make(file);
+        std::map<std::string, std::string> original;  // suffix -> bytes
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            if (fs::exists(file.string() + suffix)) original[suffix] = ReadBytes(file.string() + suffix);
+        }
+        log.Clear();
+
+        auto store = SqliteStore::Open(caseDir.path());
+        EXPECT_FALSE(store->HasKey("SelectedLevel"));
+
+        std::vector<fs::path> moved;
+        for (const auto& entry : fs::directory_iterator(caseDir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+                moved.push_back(entry.path());
+            }
+        }
+        ASSERT_EQ(moved.size(), 1u);
+        for (const auto& [suffix, bytes] : original) {
+            SCOPED_TRACE("side \"" + suffix + "\"");
+            EXPECT_EQ(ReadBytes(moved[0].string() + suffix), bytes);
+        }
+        const int line = log.Find(moved[0].string());
+        ASSERT_GE(line, 0);
+        EXPECT_EQ(log.Lines()[line].level, engine::LogLevel::Error);
+        EXPECT_THAT(log.Lines()[line].text, HasSubstr(file.string() + " "));
+
+        store->SetInt("SelectedLevel", 2);
+        store.reset();
+        EXPECT_EQ(SqliteStore::Open(caseDir.path())->GetInt("SelectedLevel"), 2);
+        EXPECT_EQ(std::distance(fs::directory_iterator(caseDir.path()), fs::directory_iterator()),
+                  static_cast<long>(1 + original.size()));
+    }
+}
+
+TEST_F(PrefsSqliteStoreTest, RowThatFitsNeitherKindReadsAsAbsentAndTheRestLoads) {
+    SqliteStore::Open(dir.path())->SetInt("TotalMoney", 250);
+    RunSql(dir.file(),
+           "INSERT INTO prefs VALUES('UnknownKind', 9, 1, 'x');"
+           "INSERT INTO prefs VALUES('TooBig', 1, 4294967296, NULL);"
+           "INSERT INTO prefs VALUES('NumberAsText', 1, 'seven', NULL);"
+           "INSERT INTO prefs VALUES('MissingText', 2, NULL, NULL);");
+
+    auto store = SqliteStore::Open(dir.path());
+    EXPECT_EQ(store->GetInt("TotalMoney"), 250);
+    for (const char* key : {"UnknownKind", "TooBig", "NumberAsText", "MissingText"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(store->HasKey(key));
+        EXPECT_TRUE(log.Contains("\"" + std::string(key) + "\""));
+    }
+    EXPECT_FALSE(log.Contains("corrupt-"));
+}
+
+// A second copy of the game holding the write lock stands in for any failing save.
+TEST_F(PrefsSqliteStoreTest, FailedSaveIsLoggedAndTheValueHoldsForTheSession) {
+    auto store = SqliteStore::Open(dir.path());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    store->SetInt("TotalMoney", 500);
+    EXPECT_EQ(store->GetInt("TotalMoney"), 500);
+    const int line = log.Find("\"TotalMoney\"");
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(log.Lines()[line].level, engine::LogLevel::Error);
+    EXPECT_THAT(log.Lines()[line].text, HasSubstr(dir.file().string()));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    log.Clear();
+    store->SetInt("TotalMoney", 600);
+    EXPECT_TRUE(log.Find("could not save") < 0);
+    store.reset();
+    EXPECT_EQ(SqliteStore::Open(dir.path())->GetInt("TotalMoney"), 600);
+}
+
+// Killed the instant a save returns, the process must still have left it on disk.
+TEST_F(PrefsSqliteStoreTest, SaveSurvivesAKillRightAfterItReturns) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        std::unique_ptr<Store> store;  // still open when the kill comes
+        try {
+            store = SqliteStore::Open(dir.path());
+            store->SetInt("TotalMoney", 4321);
+            store->SetString("PlayerName", "Durable");
+        } catch (...) {
+            _exit(1);
+        }
+        const char saved = 1;
+        if (write(pipeFds[1], &saved, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    close(pipeFds[1]);
+    char saved = 0;
+    const ssize_t got = read(pipeFds[0], &saved, 1);
+    close(pipeFds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(got, 1) << "the child never reported its saves";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    auto store = SqliteStore::Open(dir.path());
+    EXPECT_EQ(store->GetInt("TotalMoney"), 4321);
+    EXPECT_EQ(store->GetString("PlayerName"), "Durable");
+}
+
+}  // namespace
+}  // namespace prefstest
