@@ -1,5 +1,7 @@
 #include "platform/engine/Audio.h"
 
+#include <cmath>
+
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -35,7 +37,7 @@ void AudioSource::Update() {
     position_ += world().time().unscaledDeltaTime;
     if (current_->length > 0 && position_ >= current_->length) {
         if (loop && current_ == clip) {
-            position_ -= current_->length;
+            position_ = std::fmod(position_, current_->length);
         } else {
             playing_ = false;
             position_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,8 +27,10 @@ public:
 struct Rect {
     float x = 0, y = 0;           // centre, canvas units
     float width = 0, height = 0;  // canvas units, scale applied
+    // A mirrored widget has a negative size; it is hit all the same.
     bool Contains(Vec2 p) const {
-        return p.x >= x - width / 2 && p.x <= x + width / 2 && p.y >= y - height / 2 && p.y <= y + height / 2;
+        float hw = std::fabs(width) / 2, hh = std::fabs(height) / 2;
+        return p.x >= x - hw && p.x <= x + hw && p.y >= y - hh && p.y <= y + hh;
     }
 };
 
@@ -80,7 +83,10 @@ public:
 
     void AddListener(std::function<void()> onClick) { clickHandlers_.push_back(std::move(onClick)); }
     void AddPointerDownListener(std::function<void()> onDown) { downHandlers_.push_back(std::move(onDown)); }
-    void RemoveAllListeners() { clickHandlers_.clear(); }
+    void RemoveAllListeners() {
+        clickHandlers_.clear();
+        downHandlers_.clear();
+    }
     // Whether a press reaches the handlers: interactable and shown.
     bool Pressable() const { return interactable && isActiveAndEnabled(); }
     // Runs the handlers when pressable; returns whether it did.
