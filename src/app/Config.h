@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// One knob of a [services.NAME] table, given to that service at the start of every run.
+struct KnobSetting {
+    std::string service;
+    std::string knob;
+    std::string value;   // as text; numbers and flags as the file writes them
+    std::string origin;  // "file:line", for the message when the service refuses it
+};
+
+// The settings of this machine: the configuration file first, then the command line over it.
+struct Config {
+    std::filesystem::path dataDir = "commando-data";  // saved data; relative to the working folder
+    int fps = 60;                                     // headless frames per second, 1..1000
+    std::uint32_t seed = 1;                           // the game's chance, seeded at every run's start
+    std::vector<KnobSetting> knobs;                   // in the order of the file
+};
+
+// A configuration that cannot be used; the message names the file, the line, the key and the problem.
+class ConfigError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a TOML configuration file over the defaults. Throws ConfigError.
+Config LoadConfig(const std::filesystem::path& file);

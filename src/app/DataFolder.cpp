@@ -1,0 +1,49 @@
+#include "app/DataFolder.h"
+
+#include <fstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMarker = ".commando-data";
+
+std::string Problem(const fs::path& folder, const fs::filesystem_error& e) {
+    return "data folder " + folder.string() + ": " + e.code().message();
+}
+
+}  // namespace
+
+std::string PrepareDataFolder(const fs::path& folder) {
+    try {
+        fs::create_directories(folder);
+        if (!fs::is_empty(folder)) return {};
+    } catch (const fs::filesystem_error& e) {
+        return Problem(folder, e);
+    }
+    std::ofstream marker(folder / kMarker);
+    marker << "This folder holds the saved data of commando; the driver's `fresh` empties it.\n";
+    if (!marker) return "data folder " + folder.string() + ": cannot write " + kMarker;
+    return {};
+}
+
+std::string EmptyDataFolder(const fs::path& folder) {
+    try {
+        if (fs::exists(folder)) {
+            if (!fs::is_empty(folder) && !fs::exists(folder / kMarker)) {
+                return "refusing to empty " + folder.string() + ": it holds files but not the " + kMarker +
+                       " mark of a data folder of the game";
+            }
+            std::vector<fs::path> doomed;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+                if (entry.path().filename() != kMarker) doomed.push_back(entry.path());
+            }
+            for (const fs::path& path : doomed)
+                fs::remove_all(path);
+        }
+    } catch (const fs::filesystem_error& e) {
+        return Problem(folder, e);
+    }
+    return PrepareDataFolder(folder);
+}

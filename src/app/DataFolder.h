@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The folder that holds the saved data of a run. `fresh` empties it, so a
+// folder is marked as the game's when the game takes it on empty, and one
+// that holds anything else is never emptied: a mistyped --data must not
+// cost anyone their files.
+//
+// Both return what went wrong, or an empty text.
+
+// Creates the folder when it is missing and marks it when it is empty.
+std::string PrepareDataFolder(const std::filesystem::path& folder);
+// Removes everything in a marked (or empty) folder and keeps the folder.
+std::string EmptyDataFolder(const std::filesystem::path& folder);

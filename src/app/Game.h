@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "app/ServiceKnobs.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/World.h"
+#include "platform/prefs/Store.h"
+
+// The composition root of one run: the saved store, the device services and
+// the world with every scene of the game registered.
+class Game {
+public:
+    Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Application> application);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    engine::World& world() { return *world_; }
+    prefs::Store& store() { return *store_; }
+    engine::Application& application() { return *application_; }
+    ServiceKnobs& knobs() { return knobs_; }
+
+    // Opens the start-up scene (build position 0) when the game has one.
+    void Start();
+
+private:
+    ServiceKnobs knobs_;  // first in, last out: services reach it until they are gone
+    std::unique_ptr<prefs::Store> store_;
+    std::unique_ptr<engine::Application> application_;
+    std::unique_ptr<engine::World> world_;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Config.h"
+#include "app/Game.h"
+#include "app/Script.h"
+#include "platform/engine/Log.h"
+
+// Builds the game of one run over its store and application. The driver
+// plays the real game; tests hand in one that adds scenes of their own.
+using GameFactory =
+    std::function<std::unique_ptr<Game>(std::unique_ptr<prefs::Store>, std::unique_ptr<engine::Application>)>;
+
+std::unique_ptr<Game> MakeGame(std::unique_ptr<prefs::Store> store,
+                               std::unique_ptr<engine::Application> application);
+
+// Plays a parsed script against the game without a window. Every command is
+// echoed with the game time before it runs; expectations are counted, and a
+// failed one or a command that cannot be carried out prints a FAIL line and
+// the script goes on.
+class HeadlessDriver {
+public:
+    HeadlessDriver(Config config, std::ostream& out, GameFactory makeGame = MakeGame);
+    ~HeadlessDriver();
+    HeadlessDriver(const HeadlessDriver&) = delete;
+    HeadlessDriver& operator=(const HeadlessDriver&) = delete;
+
+    // Plays every command and prints the closing count. Returns the exit status:
+    // 0 when nothing failed, 1 when something did, 2 when a run could not start
+    // because a service refused a knob of the configuration.
+    int Run(const std::vector<script::Command>& commands);
+
+private:
+    // Runs.
+    void StartRun(const script::Command& command);
+    void EndRun();
+    bool NeedRun(const script::Command& command);  // a failure when there is none
+    void Step(const script::Command& command, int frames);
+    std::unique_ptr<prefs::Store> OpenStore(const script::Command& command);
+
+    // Outcomes.
+    void Echo(const script::Command& command);
+    void Failure(const script::Command& command, const std::string& problem);
+    void Expectation(const script::Command& command, bool met, const std::string& expected,
+                     const std::string& got);
+
+    // One operation per command.
+    void Do(const script::Command& c, const script::Fresh&);
+    void Do(const script::Command& c, const script::Start&);
+    void Do(const script::Command& c, const script::Quit&);
+    void Do(const script::Command& c, const script::Frames& a);
+    void Do(const script::Command& c, const script::Advance& a);
+    void Do(const script::Command& c, const script::Fps& a);
+    void Do(const script::Command& c, const script::Press& a);
+    void Do(const script::Command& c, const script::Touch& a);
+    void Do(const script::Command& c, const script::Axis& a);
+    void Do(const script::Command& c, const script::Button& a);
+    void Do(const script::Command& c, const script::BackKey&);
+    void Do(const script::Command& c, const script::Net& a);
+    void Do(const script::Command& c, const script::PrefSet& a);
+    void Do(const script::Command& c, const script::Load& a);
+    void Do(const script::Command& c, const script::Service& a);
+    void Do(const script::Command& c, const script::Screen&);
+    void Do(const script::Command& c, const script::ExpectScene& a);
+    void Do(const script::Command& c, const script::ExpectShown& a);
+    void Do(const script::Command& c, const script::ExpectText& a);
+    void Do(const script::Command& c, const script::ExpectPref& a);
+    void Do(const script::Command& c, const script::ExpectLog& a);
+    void Do(const script::Command& c, const script::ExpectTimescale& a);
+
+    Config config_;
+    std::ostream& out_;
+    GameFactory makeGame_;
+    engine::CapturingSink log_;  // every line the game logged while the script ran
+    size_t logMark_ = 0;         // `expect log` searches from here; a match moves it past itself
+
+    std::unique_ptr<Game> game_;                     // the current run, null between runs; dies before log_
+    engine::ScriptedApplication* device_ = nullptr;  // the current run's application, owned by game_
+    engine::NetworkReachability reachability_ =      // kept across runs
+        engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    int fps_;               // frames per second of `frames` and `advance`
+    bool refused_ = false;  // a service refused the configuration: the script stops
+    int passed_ = 0;        // expectations met
+    int failed_ = 0;        // expectations missed and commands that could not be carried out
+};

@@ -1,0 +1,285 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace script {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The words of one line. A word is a run of non-blanks or a double-quoted
+// run (for object names with spaces); a word starting with '#' begins a
+// comment. Texts at the end of a line are taken whole, '#' included, since
+// labels and log lines may hold one.
+class Words {
+public:
+    explicit Words(std::string_view line) : line_(line) {}
+
+    // The next word; nothing at the end of the line or at a comment.
+    std::optional<std::string> Next() {
+        SkipBlanks();
+        if (pos_ == line_.size() || line_[pos_] == '#') return std::nullopt;
+        if (line_[pos_] == '"') {
+            size_t close = line_.find('"', pos_ + 1);
+            if (close == std::string_view::npos) {
+                error_ = "a quote is not closed";
+                return std::nullopt;
+            }
+            std::string word(line_.substr(pos_ + 1, close - pos_ - 1));
+            pos_ = close + 1;
+            return word;
+        }
+        size_t start = pos_;
+        while (pos_ < line_.size() && !IsBlank(line_[pos_]))
+            ++pos_;
+        return std::string(line_.substr(start, pos_ - start));
+    }
+    // Everything after the words taken so far, as written.
+    std::string Rest() {
+        SkipBlanks();
+        std::string rest(Trim(line_.substr(pos_)));
+        pos_ = line_.size();
+        return rest;
+    }
+    // Exactly `count` more words, then nothing but a comment.
+    std::optional<std::vector<std::string>> Exactly(size_t count) {
+        std::vector<std::string> words;
+        while (words.size() < count) {
+            std::optional<std::string> word = Next();
+            if (!word) return std::nullopt;
+            words.push_back(std::move(*word));
+        }
+        size_t end = pos_;
+        bool more = Next().has_value();
+        pos_ = end;
+        if (more) return std::nullopt;
+        return words;
+    }
+
+    const std::string& error() const { return error_; }
+    // The command as written, up to the last word or text taken.
+    std::string Taken() const { return std::string(Trim(line_.substr(0, pos_))); }
+
+private:
+    void SkipBlanks() {
+        while (pos_ < line_.size() && IsBlank(line_[pos_]))
+            ++pos_;
+    }
+
+    std::string_view line_;
+    size_t pos_ = 0;
+    std::string error_;
+};
+
+bool ParseInt(const std::string& s, int& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+std::string Quoted(const std::string& word) {
+    return "'" + word + "'";
+}
+
+using Parsed = std::variant<Action, std::string>;
+
+std::string Usage(std::string_view usage) {
+    return "wrong arguments, usage: " + std::string(usage);
+}
+
+Parsed ParseExpect(Words& words) {
+    std::optional<std::string> what = words.Next();
+    if (!what) return Usage("expect scene|shown|hidden|text|pref|log|timescale ...");
+    if (*what == "scene") {
+        auto a = words.Exactly(1);
+        if (!a) return Usage("expect scene NAME");
+        return ExpectScene{(*a)[0]};
+    }
+    if (*what == "shown" || *what == "hidden") {
+        auto a = words.Exactly(1);
+        if (!a) return Usage("expect " + *what + " PATH");
+        return ExpectShown{(*a)[0], *what == "shown"};
+    }
+    if (*what == "text") {
+        std::optional<std::string> path = words.Next();
+        if (!path) return Usage("expect text PATH TEXT");
+        return ExpectText{*path, words.Rest()};
+    }
+    if (*what == "pref") {
+        std::optional<std::string> key = words.Next();
+        std::string value = words.Rest();
+        if (!key || value.empty()) return Usage("expect pref KEY VALUE|absent");
+        if (value == "absent") return ExpectPref{*key, std::nullopt};
+        return ExpectPref{*key, value};
+    }
+    if (*what == "log") {
+        std::string text = words.Rest();
+        if (text.empty()) return Usage("expect log TEXT");
+        return ExpectLog{text};
+    }
+    if (*what == "timescale") {
+        auto a = words.Exactly(1);
+        if (!a) return Usage("expect timescale X");
+        double scale;
+        if (!ParseNumber((*a)[0], scale) || scale < 0)
+            return "time scale " + Quoted((*a)[0]) + " is not a number >= 0";
+        return ExpectTimescale{static_cast<float>(scale)};
+    }
+    return "unknown expectation " + Quoted(*what);
+}
+
+Parsed ParsePref(Words& words) {
+    std::optional<std::string> verb = words.Next();
+    std::optional<std::string> key = words.Next();
+    std::optional<std::string> kind = words.Next();
+    if (!verb || *verb != "set" || !key || !kind) return Usage("pref set KEY int|text VALUE");
+    if (*kind == "text") return PrefSet{*key, words.Rest()};
+    if (*kind != "int") return "pref kind " + Quoted(*kind) + " is neither int nor text";
+    auto a = words.Exactly(1);
+    if (!a) return Usage("pref set KEY int VALUE");
+    int value;
+    if (!ParseInt((*a)[0], value)) return Quoted((*a)[0]) + " is not a whole number";
+    return PrefSet{*key, value};
+}
+
+std::optional<engine::TouchPhase> PhaseNamed(const std::string& name) {
+    if (name == "began") return engine::TouchPhase::Began;
+    if (name == "moved") return engine::TouchPhase::Moved;
+    if (name == "stationary") return engine::TouchPhase::Stationary;
+    if (name == "ended") return engine::TouchPhase::Ended;
+    return std::nullopt;
+}
+
+std::optional<engine::NetworkReachability> ReachabilityNamed(const std::string& name) {
+    if (name == "none") return engine::NetworkReachability::NotReachable;
+    if (name == "data") return engine::NetworkReachability::ReachableViaCarrierDataNetwork;
+    if (name == "wifi") return engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    return std::nullopt;
+}
+
+Parsed ParseAction(const std::string& name, Words& words) {
+    if (name == "expect") return ParseExpect(words);
+    if (name == "pref") return ParsePref(words);
+
+    if (name == "fresh" || name == "start" || name == "quit" || name == "screen") {
+        if (!words.Exactly(0)) return Usage(name);
+        if (name == "fresh") return Fresh{};
+        if (name == "start") return Start{};
+        if (name == "quit") return Quit{};
+        return Screen{};
+    }
+    if (name == "frames" || name == "fps") {
+        auto a = words.Exactly(1);
+        if (!a) return Usage(name + " N");
+        int n;
+        if (name == "frames") {
+            if (!ParseInt((*a)[0], n) || n < 0) return Quoted((*a)[0]) + " is not a whole number of frames";
+            return Frames{n};
+        }
+        if (!ParseInt((*a)[0], n) || n < 1 || n > 1000)
+            return "frame rate " + Quoted((*a)[0]) + " is not 1..1000";
+        return Fps{n};
+    }
+    if (name == "advance") {
+        auto a = words.Exactly(1);
+        if (!a) return Usage("advance SECONDS");
+        double seconds;
+        // A million seconds keeps the frame count of even 1000 fps within an int.
+        if (!ParseNumber((*a)[0], seconds) || seconds < 0 || seconds > 1e6)
+            return Quoted((*a)[0]) + " is not a number of seconds 0..1000000";
+        return Advance{seconds};
+    }
+    if (name == "press" || name == "load") {
+        auto a = words.Exactly(1);
+        if (!a) return Usage(name == "press" ? "press PATH" : "load SCENE");
+        if (name == "press") return Press{(*a)[0]};
+        return Load{(*a)[0]};
+    }
+    if (name == "touch") {
+        auto a = words.Exactly(3);
+        if (!a) return Usage("touch X Y began|moved|stationary|ended");
+        double x, y;
+        if (!ParseNumber((*a)[0], x) || !ParseNumber((*a)[1], y)) return "touch position is not two numbers";
+        std::optional<engine::TouchPhase> phase = PhaseNamed((*a)[2]);
+        if (!phase) return "touch phase " + Quoted((*a)[2]) + " is not began, moved, stationary or ended";
+        return Touch{static_cast<float>(x), static_cast<float>(y), *phase};
+    }
+    if (name == "axis") {
+        auto a = words.Exactly(3);
+        if (!a) return Usage("axis CONTROL AXIS VALUE");
+        double value;
+        if (!ParseNumber((*a)[2], value)) return "axis value " + Quoted((*a)[2]) + " is not a number";
+        return Axis{(*a)[0], (*a)[1], static_cast<float>(value)};
+    }
+    if (name == "button") {
+        auto a = words.Exactly(2);
+        if (!a) return Usage("button NAME down|up");
+        if ((*a)[1] != "down" && (*a)[1] != "up")
+            return "button state " + Quoted((*a)[1]) + " is neither down nor up";
+        return Button{(*a)[0], (*a)[1] == "down"};
+    }
+    if (name == "key") {
+        auto a = words.Exactly(1);
+        if (!a || (*a)[0] != "back") return Usage("key back");
+        return BackKey{};
+    }
+    if (name == "net") {
+        auto a = words.Exactly(1);
+        if (!a) return Usage("net none|data|wifi");
+        std::optional<engine::NetworkReachability> reachability = ReachabilityNamed((*a)[0]);
+        if (!reachability) return "network " + Quoted((*a)[0]) + " is not none, data or wifi";
+        return Net{*reachability};
+    }
+    if (name == "service") {
+        auto a = words.Exactly(3);
+        if (!a) return Usage("service NAME KNOB VALUE");
+        return Service{(*a)[0], (*a)[1], (*a)[2]};
+    }
+    return "unknown command " + Quoted(name);
+}
+
+}  // namespace
+
+std::variant<std::monostate, Command, Error> ParseLine(std::string_view line, int lineNumber) {
+    Words words(line);
+    std::optional<std::string> name = words.Next();
+    if (!words.error().empty()) return Error{lineNumber, words.error()};
+    if (!name) return std::monostate{};
+    Parsed parsed = ParseAction(*name, words);
+    // An unclosed quote makes a word go missing; say so rather than blame the argument count.
+    if (!words.error().empty()) return Error{lineNumber, words.error()};
+    if (auto* message = std::get_if<std::string>(&parsed)) return Error{lineNumber, *message};
+    return Command{lineNumber, words.Taken(), std::get<Action>(std::move(parsed))};
+}
+
+Script Parse(std::string_view text) {
+    Script script;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+        auto parsed = ParseLine(line, ++lineNumber);
+        if (auto* command = std::get_if<Command>(&parsed)) script.commands.push_back(std::move(*command));
+        if (auto* error = std::get_if<Error>(&parsed)) script.errors.push_back(std::move(*error));
+    }
+    return script;
+}
+
+}  // namespace script

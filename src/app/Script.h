@@ -1,0 +1,117 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Input.h"
+
+// The headless driver's script language: one command a line. The whole
+// script is parsed before anything runs, so that a typo on the last line
+// does not cost a run of every line before it.
+namespace script {
+
+using PrefValue = std::variant<int, std::string>;
+
+// Runs.
+struct Fresh {};  // empty the data folder, then start
+struct Start {};  // a new run on the same data folder
+struct Quit {};   // end the current run
+
+// Time.
+struct Frames {
+    int count;
+};
+struct Advance {
+    double seconds;  // real time
+};
+struct Fps {
+    int rate;  // frames per second
+};
+
+// Input and device.
+struct Press {
+    std::string path;
+};
+struct Touch {
+    float x, y;  // pixels, origin bottom left
+    engine::TouchPhase phase;
+};
+struct Axis {
+    std::string control;
+    std::string axis;
+    float value;  // -1..1, clamped by the controls
+};
+struct Button {
+    std::string name;
+    bool down;
+};
+struct BackKey {};
+struct Net {
+    engine::NetworkReachability reachability;
+};
+struct PrefSet {
+    std::string key;
+    PrefValue value;
+};
+struct Load {
+    std::string scene;
+};
+struct Service {
+    std::string name;
+    std::string knob;
+    std::string value;
+};
+struct Screen {};
+
+// Expectations: each counts once as passed or failed.
+struct ExpectScene {
+    std::string name;
+};
+struct ExpectShown {
+    std::string path;
+    bool shown;  // false for `expect hidden`
+};
+struct ExpectText {
+    std::string path;
+    std::string text;
+};
+struct ExpectPref {
+    std::string key;
+    std::optional<std::string> value;  // as written; nothing for `absent`
+};
+struct ExpectLog {
+    std::string text;
+};
+struct ExpectTimescale {
+    float scale;
+};
+
+using Action = std::variant<Fresh, Start, Quit, Frames, Advance, Fps, Press, Touch, Axis, Button, BackKey,
+                            Net, PrefSet, Load, Service, Screen, ExpectScene, ExpectShown, ExpectText,
+                            ExpectPref, ExpectLog, ExpectTimescale>;
+
+struct Command {
+    int line;          // 1-based line of the script
+    std::string text;  // the command as written, without a trailing comment
+    Action action;
+};
+
+struct Error {
+    int line;
+    std::string message;
+};
+
+struct Script {
+    std::vector<Command> commands;
+    std::vector<Error> errors;  // every bad line; the script runs only when there are none
+};
+
+// A blank or comment line gives neither a command nor an error.
+std::variant<std::monostate, Command, Error> ParseLine(std::string_view line, int lineNumber);
+Script Parse(std::string_view text);
+
+}  // namespace script

@@ -1,0 +1,116 @@
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "app/Config.h"
+#include "app/HeadlessDriver.h"
+#include "app/Script.h"
+#include "platform/engine/Log.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: commando --headless [--data DIR] [--config FILE] [--seed N] [--script FILE|-] [--verbose]\n"
+    "  --headless     run without a window, playing a script\n"
+    "  --data DIR     folder of the saved data (overrides the configuration)\n"
+    "  --config FILE  configuration file (default: assets/commando.toml)\n"
+    "  --seed N       seed of the game's chance, 0..4294967295 (overrides the configuration)\n"
+    "  --script FILE  the script to play; - reads it from standard input\n"
+    "  --verbose      also write the game's log to standard error\n";
+
+struct Arguments {
+    bool headless = false;
+    bool verbose = false;
+    std::optional<std::string> data;
+    std::optional<std::string> config;
+    std::optional<std::uint32_t> seed;
+    std::optional<std::string> script;
+};
+
+// Nothing when the arguments make no sense; the caller prints the usage.
+std::optional<Arguments> ParseArguments(int argc, char** argv) {
+    Arguments args;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--headless") {
+            args.headless = true;
+        } else if (arg == "--verbose") {
+            args.verbose = true;
+        } else if (arg == "--data" && hasValue) {
+            args.data = argv[++i];
+        } else if (arg == "--config" && hasValue) {
+            args.config = argv[++i];
+        } else if (arg == "--script" && hasValue) {
+            args.script = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            std::string_view text = argv[++i];
+            std::uint32_t seed;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+            if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+            args.seed = seed;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return args;
+}
+
+std::optional<std::string> ReadScript(const std::string& name) {
+    std::ostringstream text;
+    if (name == "-") {
+        text << std::cin.rdbuf();
+        return text.str();
+    }
+    std::ifstream file(name, std::ios::binary);
+    if (!file) return std::nullopt;
+    text << file.rdbuf();
+    if (file.bad()) return std::nullopt;
+    return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<Arguments> args = ParseArguments(argc, argv);
+    if (!args || (args->headless && !args->script)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    if (!args->headless) {
+        std::cerr << "commando: the window front end is not built yet; run with --headless and a script\n"
+                  << kUsage;
+        return 2;
+    }
+
+    Config config;
+    try {
+        config = LoadConfig(args->config ? *args->config : COMMANDO_ASSETS_DIR "/commando.toml");
+    } catch (const ConfigError& e) {
+        std::cerr << "commando: " << e.what() << '\n';
+        return 2;
+    }
+    if (args->data) config.dataDir = *args->data;
+    if (args->seed) config.seed = *args->seed;
+
+    const std::string scriptName = *args->script == "-" ? "stdin" : *args->script;
+    std::optional<std::string> text = ReadScript(*args->script);
+    if (!text) {
+        std::cerr << "commando: " << scriptName << ": cannot read the script\n";
+        return 2;
+    }
+    script::Script parsed = script::Parse(*text);
+    for (const script::Error& error : parsed.errors) {
+        std::cerr << scriptName << ':' << error.line << ": " << error.message << '\n';
+    }
+    if (!parsed.errors.empty()) return 2;
+
+    engine::Log::SetStderrEnabled(args->verbose);
+    HeadlessDriver driver(std::move(config), std::cout);
+    return driver.Run(parsed.commands);
+}

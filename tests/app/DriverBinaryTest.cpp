@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;          // exit status of the game
+    std::string output;  // standard output and error together
+};
+
+// Runs the built game through the shell, as `make run` and ctest do.
+Result Commando(const std::string& arguments, const std::string& input = "") {
+    std::string command = "'" COMMANDO_BINARY "' " + arguments + " 2>&1";
+    if (!input.empty()) command = "printf '" + input + "' | " + command;
+    Result result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        result.output.append(buffer, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Script(const char* name) {
+    return std::string(COMMANDO_TEST_DIR "/app/scripts/") + name;
+}
+
+std::string LastLine(const std::string& output) {
+    std::string text = output.substr(0, output.find_last_not_of('\n') + 1);
+    return text.substr(text.find_last_of('\n') + 1);
+}
+
+class DriverBinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("commando-binary-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string Data() const { return "--data '" + (folder / "data").string() + "'"; }
+
+    fs::path folder;
+};
+
+TEST_F(DriverBinaryTest, APassingScriptEndsWithItsCountAndExitsZero) {
+    Result result = Commando("--headless " + Data() + " --script " + Script("passing.play"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(LastLine(result.output), "3 passed, 0 failed");
+    EXPECT_NE(result.output.find("[t=0.017] pref set coins int 250\n"), std::string::npos) << result.output;
+}
+
+TEST_F(DriverBinaryTest, AFailingScriptGoesOnAndExitsOne) {
+    Result result = Commando("--headless " + Data() + " --script " + Script("failing.play"));
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("FAIL line 3: expected timescale 0.5, got timescale 1\n"),
+              std::string::npos);
+    EXPECT_NE(result.output.find("FAIL line 5: no object at Canvas/Nowhere\n"), std::string::npos);
+    EXPECT_EQ(LastLine(result.output), "1 passed, 3 failed");
+}
+
+TEST_F(DriverBinaryTest, AScriptFromStandardInputPlaysLikeAFile) {
+    Result result = Commando("--headless " + Data() + " --script -", "fresh\\nexpect timescale 1\\n");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(LastLine(result.output), "1 passed, 0 failed");
+}
+
+TEST_F(DriverBinaryTest, AnUnknownCommandStopsTheScriptBeforeItRuns) {
+    Result result = Commando("--headless " + Data() + " --script " + Script("unknown-command.play"));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.output.find("unknown-command.play:4: unknown command 'jump'"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("[no run]"), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(folder / "data"));
+}
+
+TEST_F(DriverBinaryTest, ABadConfigurationStopsStartUpNamingFileAndLine) {
+    fs::path config = folder / "broken.toml";
+    std::ofstream(config) << "data = \"saves\"\n[headless]\nfps = \"fast\"\n";
+    Result result =
+        Commando("--headless --config '" + config.string() + "' --script " + Script("passing.play"));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.output.find(config.string() + ":3: headless.fps: expected a whole number"),
+              std::string::npos)
+        << result.output;
+}
+
+TEST_F(DriverBinaryTest, BadStartsExitTwoWithAReason) {
+    const std::pair<std::string, const char*> starts[] = {
+        {"--script " + Script("passing.play"), "the window front end is not built yet"},
+        {"--headless", "usage: commando --headless"},
+        {"--headless --seed many --script " + Script("passing.play"), "usage: commando --headless"},
+        {"--headless --frobnicate --script " + Script("passing.play"), "usage: commando --headless"},
+        {"--headless --script " + Script("absent.play"), "absent.play: cannot read the script"},
+    };
+    for (const auto& [arguments, reason] : starts) {
+        Result result = Commando(arguments + " " + Data());
+        EXPECT_EQ(result.status, 2) << arguments;
+        EXPECT_NE(result.output.find(reason), std::string::npos) << arguments << " gave: " << result.output;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "app/Script.h"
+
+namespace {
+
+using script::Action;
+
+struct GoodLine {
+    const char* line;
+    Action action;
+    const char* echo;  // the text the driver echoes
+};
+
+// The fields of each action, so that a table row pins what the parser made of its line.
+struct Fields {
+    static auto Of(const script::Frames& a) { return std::tie(a.count); }
+    static auto Of(const script::Advance& a) { return std::tie(a.seconds); }
+    static auto Of(const script::Fps& a) { return std::tie(a.rate); }
+    static auto Of(const script::Press& a) { return std::tie(a.path); }
+    static auto Of(const script::Touch& a) { return std::tie(a.x, a.y, a.phase); }
+    static auto Of(const script::Axis& a) { return std::tie(a.control, a.axis, a.value); }
+    static auto Of(const script::Button& a) { return std::tie(a.name, a.down); }
+    static auto Of(const script::Net& a) { return std::tie(a.reachability); }
+    static auto Of(const script::PrefSet& a) { return std::tie(a.key, a.value); }
+    static auto Of(const script::Load& a) { return std::tie(a.scene); }
+    static auto Of(const script::Service& a) { return std::tie(a.name, a.knob, a.value); }
+    static auto Of(const script::ExpectScene& a) { return std::tie(a.name); }
+    static auto Of(const script::ExpectShown& a) { return std::tie(a.path, a.shown); }
+    static auto Of(const script::ExpectText& a) { return std::tie(a.path, a.text); }
+    static auto Of(const script::ExpectPref& a) { return std::tie(a.key, a.value); }
+    static auto Of(const script::ExpectLog& a) { return std::tie(a.text); }
+    static auto Of(const script::ExpectTimescale& a) { return std::tie(a.scale); }
+    template <class T>
+    static auto Of(const T&) {
+        return std::tie();  // commands without arguments
+    }
+};
+
+bool Same(const Action& a, const Action& b) {
+    if (a.index() != b.index()) return false;
+    return std::visit(
+        [&](const auto& left) {
+            return Fields::Of(left) == Fields::Of(std::get<std::decay_t<decltype(left)>>(b));
+        },
+        a);
+}
+
+TEST(ScriptTest, GoodLinesGiveTheirCommand) {
+    const GoodLine lines[] = {
+        {"fresh", script::Fresh{}, "fresh"},
+        {"  start   # a second run", script::Start{}, "start"},
+        {"quit", script::Quit{}, "quit"},
+        {"frames 30", script::Frames{30}, "frames 30"},
+        {"advance 1.5", script::Advance{1.5}, "advance 1.5"},
+        {"fps 30", script::Fps{30}, "fps 30"},
+        {"press Canvas/Menu/Play", script::Press{"Canvas/Menu/Play"}, "press Canvas/Menu/Play"},
+        {"press \"Canvas/Play Button\"", script::Press{"Canvas/Play Button"}, "press \"Canvas/Play Button\""},
+        {"touch 640 360.5 began", script::Touch{640, 360.5f, engine::TouchPhase::Began},
+         "touch 640 360.5 began"},
+        {"touch 1 2 stationary", script::Touch{1, 2, engine::TouchPhase::Stationary}, "touch 1 2 stationary"},
+        {"axis Joystick Vertical -0.9", script::Axis{"Joystick", "Vertical", -0.9f},
+         "axis Joystick Vertical -0.9"},
+        {"button Fire up", script::Button{"Fire", false}, "button Fire up"},
+        {"key back", script::BackKey{}, "key back"},
+        {"net data", script::Net{engine::NetworkReachability::ReachableViaCarrierDataNetwork}, "net data"},
+        {"pref set coins int -20", script::PrefSet{"coins", -20}, "pref set coins int -20"},
+        {"pref set name text Mission #3  ", script::PrefSet{"name", std::string("Mission #3")},
+         "pref set name text Mission #3"},
+        {"pref set name text", script::PrefSet{"name", std::string()}, "pref set name text"},
+        {"load Shop", script::Load{"Shop"}, "load Shop"},
+        {"service ads fill 0.5", script::Service{"ads", "fill", "0.5"}, "service ads fill 0.5"},
+        {"screen", script::Screen{}, "screen"},
+        {"expect scene Menu", script::ExpectScene{"Menu"}, "expect scene Menu"},
+        {"expect hidden Canvas/Shop", script::ExpectShown{"Canvas/Shop", false}, "expect hidden Canvas/Shop"},
+        {"expect text Canvas/Coins 1 200 # coins", script::ExpectText{"Canvas/Coins", "1 200 # coins"},
+         "expect text Canvas/Coins 1 200 # coins"},
+        {"expect text Canvas/Empty", script::ExpectText{"Canvas/Empty", ""}, "expect text Canvas/Empty"},
+        {"expect pref coins 500", script::ExpectPref{"coins", "500"}, "expect pref coins 500"},
+        {"expect pref coins absent", script::ExpectPref{"coins", std::nullopt}, "expect pref coins absent"},
+        {"expect log saved 3 keys", script::ExpectLog{"saved 3 keys"}, "expect log saved 3 keys"},
+        {"expect timescale 0", script::ExpectTimescale{0}, "expect timescale 0"},
+    };
+    for (const GoodLine& good : lines) {
+        auto parsed = script::ParseLine(good.line, 7);
+        const auto* command = std::get_if<script::Command>(&parsed);
+        ASSERT_NE(command, nullptr) << good.line;
+        EXPECT_TRUE(Same(command->action, good.action)) << good.line;
+        EXPECT_EQ(command->text, good.echo);
+        EXPECT_EQ(command->line, 7);
+    }
+}
+
+TEST(ScriptTest, BadLinesSayWhatIsWrong) {
+    const std::pair<const char*, const char*> lines[] = {
+        {"jump", "unknown command 'jump'"},
+        {"fresh now", "usage: fresh"},
+        {"frames", "usage: frames N"},
+        {"frames 1 2", "usage: frames N"},
+        {"frames -1", "'-1' is not a whole number of frames"},
+        {"frames ten", "'ten' is not a whole number of frames"},
+        {"fps 0", "frame rate '0' is not 1..1000"},
+        {"advance soon", "'soon' is not a number of seconds"},
+        {"advance inf", "'inf' is not a number of seconds"},
+        {"advance 2e6", "'2e6' is not a number of seconds 0..1000000"},
+        {"touch 1 2 tapped", "touch phase 'tapped'"},
+        {"touch x 2 began", "touch position is not two numbers"},
+        {"axis Joystick Vertical", "usage: axis CONTROL AXIS VALUE"},
+        {"button Fire pressed", "button state 'pressed'"},
+        {"key home", "usage: key back"},
+        {"net 5g", "network '5g'"},
+        {"pref get coins", "usage: pref set"},
+        {"pref set coins float 1.5", "pref kind 'float'"},
+        {"pref set coins int many", "'many' is not a whole number"},
+        {"expect", "usage: expect scene|shown"},
+        {"expect colour Canvas", "unknown expectation 'colour'"},
+        {"expect pref coins", "usage: expect pref KEY VALUE|absent"},
+        {"expect log", "usage: expect log TEXT"},
+        {"expect timescale fast", "time scale 'fast'"},
+        {"press \"Canvas/Play", "a quote is not closed"},
+        {"service ads fill", "usage: service NAME KNOB VALUE"},
+    };
+    for (const auto& [line, message] : lines) {
+        auto parsed = script::ParseLine(line, 3);
+        const auto* error = std::get_if<script::Error>(&parsed);
+        ASSERT_NE(error, nullptr) << line;
+        EXPECT_NE(error->message.find(message), std::string::npos) << line << " gave: " << error->message;
+        EXPECT_EQ(error->line, 3);
+    }
+}
+
+TEST(ScriptTest, ScriptKeepsCommandsInOrderAndReportsEveryBadLine) {
+    script::Script parsed = script::Parse("# set-up\n\nfresh\njump\r\nframes 2\nfly away\n");
+    ASSERT_EQ(parsed.commands.size(), 2u);
+    EXPECT_EQ(parsed.commands[0].line, 3);
+    EXPECT_EQ(parsed.commands[1].line, 5);
+    ASSERT_EQ(parsed.errors.size(), 2u);
+    EXPECT_EQ(parsed.errors[0].line, 4);
+    EXPECT_EQ(parsed.errors[1].line, 6);
+}
+
+}  // namespace
