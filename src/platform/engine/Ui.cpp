@@ -16,13 +16,31 @@ Rect RectTransform::CanvasRect() const {
     return {centre.x, centre.y, size.x * scale.x, size.y * scale.y};
 }
 
-bool Button::Press() {
+void Button::Run(const std::vector<std::function<void()>>& handlers) {
+    // Handlers may add or remove handlers, or destroy the button: run a copy.
+    auto copy = handlers;
+    for (auto& h : copy) h();
+}
+
+bool Button::PointerDown() {
     if (!Pressable()) return false;
-    // Handlers may add or remove handlers, or destroy the button: run copies.
-    auto down = downHandlers_;
-    auto click = clickHandlers_;
-    for (auto& h : down) h();
-    for (auto& h : click) h();
+    held_ = true;
+    Run(downHandlers_);
+    return true;
+}
+
+bool Button::PointerUp() {
+    // A finger lifted from a button that went away still ends the hold.
+    if (!held_) return false;
+    held_ = false;
+    Run(upHandlers_);
+    return true;
+}
+
+bool Button::Press() {
+    if (!PointerDown()) return false;
+    PointerUp();
+    if (Pressable()) Run(clickHandlers_);
     return true;
 }
 

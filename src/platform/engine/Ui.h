@@ -75,26 +75,37 @@ public:
     float fillAmount = 1;              // 0..1, horizontal fill from the left
 };
 
-// A pressable widget. The front end (or a script) presses it; the press runs
-// the pointer-down handlers, then the click handlers, in the order added.
+// A pressable widget. The front end (or a script) presses it: pointer down,
+// pointer up, then the click. Handlers run in the order added; none runs
+// unless the button is pressable.
 class Button : public Component {
 public:
     bool interactable = true;
 
     void AddListener(std::function<void()> onClick) { clickHandlers_.push_back(std::move(onClick)); }
     void AddPointerDownListener(std::function<void()> onDown) { downHandlers_.push_back(std::move(onDown)); }
+    void AddPointerUpListener(std::function<void()> onUp) { upHandlers_.push_back(std::move(onUp)); }
     void RemoveAllListeners() {
         clickHandlers_.clear();
         downHandlers_.clear();
+        upHandlers_.clear();
     }
     // Whether a press reaches the handlers: interactable and shown.
     bool Pressable() const { return interactable && isActiveAndEnabled(); }
-    // Runs the handlers when pressable; returns whether it did.
+    // A whole press: down, up, click. Returns whether it reached the handlers.
     bool Press();
+    // Half a press, for held buttons (fire): the finger goes down, later up.
+    bool PointerDown();
+    bool PointerUp();
+    bool held() const { return held_; }
 
 private:
+    static void Run(const std::vector<std::function<void()>>& handlers);
+
     std::vector<std::function<void()>> downHandlers_;
+    std::vector<std::function<void()>> upHandlers_;
     std::vector<std::function<void()>> clickHandlers_;
+    bool held_ = false;
 };
 
 }  // namespace engine

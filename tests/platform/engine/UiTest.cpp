@@ -57,16 +57,34 @@ TEST(UiRect, ContainsIncludesItsEdges) {
     }
 }
 
-TEST_F(UiTest, PressRunsPointerDownThenClickHandlersInOrder) {
+TEST_F(UiTest, PressRunsPointerDownUpThenClickHandlersInOrder) {
     GameObject& o = world.CreateObject("Play");
     auto& button = o.AddComponent<Button>();
     std::vector<std::string> calls;
     button.AddListener([&] { calls.push_back("click 1"); });
     button.AddPointerDownListener([&] { calls.push_back("down"); });
+    button.AddPointerUpListener([&] { calls.push_back("up"); });
     button.AddListener([&] { calls.push_back("click 2"); });
 
     EXPECT_TRUE(button.Press());
-    EXPECT_EQ(calls, (std::vector<std::string>{"down", "click 1", "click 2"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"down", "up", "click 1", "click 2"}));
+}
+
+TEST_F(UiTest, HeldButtonIsReleasedEvenAfterItWasHidden) {
+    GameObject& o = world.CreateObject("Fire");
+    auto& button = o.AddComponent<Button>();
+    std::vector<std::string> calls;
+    button.AddPointerDownListener([&] { calls.push_back("down"); });
+    button.AddPointerUpListener([&] { calls.push_back("up"); });
+    button.AddListener([&] { calls.push_back("click"); });
+
+    EXPECT_TRUE(button.PointerDown());
+    EXPECT_TRUE(button.held());
+    o.SetActive(false);
+    EXPECT_TRUE(button.PointerUp());
+    EXPECT_FALSE(button.held());
+    EXPECT_FALSE(button.PointerUp());
+    EXPECT_EQ(calls, (std::vector<std::string>{"down", "up"}));
 }
 
 TEST_F(UiTest, PressIsRefusedWhenNotInteractableOrHidden) {
