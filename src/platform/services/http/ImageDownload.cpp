@@ -1,0 +1,46 @@
+#include "platform/services/http/ImageDownload.h"
+
+#include <climits>
+
+#include "platform/engine/Log.h"
+
+// Static, so that another part of the program may bring its own copy of the decoder.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include "stb_image.h"
+
+namespace http {
+
+ImageDownload::ImageDownload(std::string url, long long maxPixels)
+    : Download(std::move(url)), maxPixels_(maxPixels) {}
+
+void ImageDownload::TakeBody(std::string body) {
+    auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
+    int length = body.size() > INT_MAX ? INT_MAX : static_cast<int>(body.size());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
+        engine::Log::Warning("Picture not decoded (" + std::string(stbi_failure_reason()) + "): " + url());
+        return;
+    }
+    if (static_cast<long long>(width) * height > maxPixels_) {
+        engine::Log::Warning("Picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                             " pixels is too large: " + url());
+        return;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
+    if (!pixels) {
+        engine::Log::Warning("Picture not decoded (" + std::string(stbi_failure_reason()) + "): " + url());
+        return;
+    }
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = width;
+    texture->height = height;
+    texture->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    texture_ = std::move(texture);
+}
+
+}  // namespace http

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <cstddef>
+#include <string>
+
+#include "platform/services/http/Limits.h"
+
+namespace http {
+
+// One curl transfer of a download: the easy handle, its options and the body
+// received so far. Private to the download service.
+struct Transfer {
+    Transfer(const std::string& url, const Limits& limits, std::size_t maxBytes, void* owner);
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    // Why the finished transfer failed, or empty when its body is good.
+    std::string Problem(CURLcode result) const;
+
+    CURL* easy;
+    std::string setupProblem;  // an option curl refused; the transfer must not start
+    std::string body;
+    std::size_t maxBytes;  // a longer body is an error
+    bool tooLarge = false;
+    char errorText[CURL_ERROR_SIZE] = {};  // curl's own words for the last failure
+
+private:
+    static std::size_t Receive(char* data, std::size_t size, std::size_t count, void* self);
+};
+
+}  // namespace http
