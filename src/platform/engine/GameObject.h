@@ -113,6 +113,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    bool destroyFinished_ = false;  // its OnDestroy hooks ran; freed by the sweep
 };
 
 }  // namespace engine

@@ -183,6 +183,7 @@ void World::FinishDestroy(GameObject& root) {
             DestroyComponentNow(c);
         }
         o->alive_.reset();
+        o->destroyFinished_ = true;
     }
     if (root.parent_ && !root.parent_->destroyRequested_) std::erase(root.parent_->children_, &root);
 }
@@ -209,8 +210,10 @@ void World::SweepDestroyed() {
         for (Scene* scene : {persistent_.get(), active_.get()}) {
             std::vector<std::unique_ptr<GameObject>> gone;
             auto& objects = scene->objects_;
+            // Only what was finished above: an OnDestroy may have asked for more,
+            // which the next pass takes, hooks first.
             for (auto& o : objects) {
-                if (o->destroyRequested_) gone.push_back(std::move(o));
+                if (o->destroyFinished_) gone.push_back(std::move(o));
             }
             std::erase(objects, nullptr);
             gone.clear();

@@ -63,6 +63,25 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
     EXPECT_EQ(world.Find("Parent"), nullptr);
 }
 
+TEST_F(LifecycleTest, ObjectDestroyedFromAnOnDestroyGetsItsHooksAndLeavesItsParent) {
+    struct Linked : engine::Component {
+        engine::GameObject* other = nullptr;
+        void OnDestroy() override { world().Destroy(*other); }
+    };
+    engine::GameObject& keeper = world.CreateObject("Keeper");
+    engine::GameObject& marker = world.CreateObject("Marker", &keeper);
+    marker.AddComponent<Recorder>(journal, "marker");
+    world.CreateObject("Owner").AddComponent<Linked>().other = &marker;
+    Frames(1);
+    journal.clear();
+
+    world.Destroy(*world.Find("Owner"));
+    Frames(1);
+    ASSERT_GE(journal.size(), 2u);
+    EXPECT_THAT(std::vector(journal.end() - 2, journal.end()), ElementsAre("marker.OnDisable", "marker.OnDestroy"));
+    EXPECT_THAT(keeper.children(), IsEmpty());
+}
+
 TEST_F(LifecycleTest, NeverAwokenComponentGetsNoDestroy) {
     engine::GameObject& o = world.CreateObject("A");
     o.SetActive(false);
