@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "scenes/Content.h"
+
+namespace {
+
+const std::vector<int> kTargets = {1, 2, 4, 6, 9, 7, 8, 11, 9, 12, 8, 4, 6, 9, 7, 8, 11, 9, 12, 13};
+
+std::filesystem::path Asset(const char* name) { return std::filesystem::path(COMMANDO_ASSETS_DIR) / name; }
+
+TEST(ContentTest, ShippedWeaponsLoadWithFreeFirstWeapons) {
+    WeaponContent w = LoadWeapons(Asset("weapons.toml"));
+    EXPECT_EQ(w.primary.size(), 6u);
+    EXPECT_EQ(w.secondary.size(), 3u);
+    EXPECT_EQ(w.melee.size(), 3u);
+    EXPECT_EQ(w.primary[0].price, 0);
+    EXPECT_GT(w.melee[0].swingDelay, 0);
+    EXPECT_GT(w.grenade.count, 0);
+}
+
+TEST(ContentTest, ShippedMissionsHoldTheirTargetsAndGetHarder) {
+    MissionContent m = LoadMissions(Asset("missions.toml"), kTargets);
+    ASSERT_EQ(m.missions.size(), 20u);
+    for (size_t i = 0; i < m.missions.size(); ++i) {
+        EXPECT_GE(static_cast<int>(m.missions[i].enemies.size()), kTargets[i]) << "mission " << i + 1;
+        EXPECT_EQ(m.missions[i].hasStation, i >= 2) << "mission " << i + 1;
+    }
+    EXPECT_GT(m.missions[19].enemies.size(), m.missions[0].enemies.size());
+    EXPECT_GT(m.missions[19].toughness, m.missions[0].toughness);
+}
+
+class BrokenContentTest : public ::testing::Test {
+protected:
+    std::filesystem::path Write(const std::string& text) {
+        std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                  ("commando-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                   "-" + std::to_string(counter_++) + ".toml");
+        std::ofstream(p) << text;
+        files_.push_back(p);
+        return p;
+    }
+    void TearDown() override {
+        for (auto& f : files_) std::filesystem::remove(f);
+    }
+
+private:
+    int counter_ = 0;
+    std::vector<std::filesystem::path> files_;
+};
+
+TEST_F(BrokenContentTest, MessagesNameTheFileTheFieldAndTheProblem) {
+    const std::string grenade = "\n[grenade]\nname = \"g\"\ncount = 3\nfuse = 2\nblast_radius = 5\ndamage = 10\nthrow_speed = 9\n";
+    const std::string pistol =
+        "name = \"P\"\nprice = 0\nmagazine = 8\nreserve = 8\nmax_reserve = 16\nfire_interval = 0.2\nreload = 1\n"
+        "damage = 10\nrange = 20\nspread = 0.01\n";
+    const std::string knife = "[[melee]]\nname = \"K\"\nprice = 0\ndamage = 10\nrange = 1\nswing_delay = 0.2\nfire_interval = 0.5\n";
+    struct Case {
+        std::string text;
+        std::string field;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"[[primary]]\n" + pistol + "[[secondary]]\n" + pistol + knife, "grenade", "missing"},
+        {"[[primary]]\n" + pistol + "price = 5\n", "line 12", "redefine"},
+        {"[[primary]]\nname = \"P\"\nprice = 9\n", "primary[0].damage", "missing"},
+        {"primary = []\n", "primary", "at least one"},
+        {"[[primary]]\n" + pistol + "[[secondary]]\n" + pistol + knife + "[[melee]]\nname = 3\n" + grenade,
+         "melee[1].name", "must be a text"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::path file = Write(c.text);
+        try {
+            LoadWeapons(file);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ContentError& e) {
+            std::string message = e.what();
+            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+            EXPECT_NE(message.find(c.field), std::string::npos) << message;
+            EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+        }
+    }
+}
+
+TEST_F(BrokenContentTest, MissionWithTooFewEnemiesForItsTargetIsRefused) {
+    std::string text = "[kinds.grunt]\nhit_points = 10\nmove_speed = 1\nattack_damage = 1\nattack_interval = 1\n"
+                       "attack_range = 5\nnotice_radius = 5\ndeath = \"animated\"\n"
+                       "[[missions]]\nnumber = 1\narena = 10\nalarm = 30\ntoughness = 1\n"
+                       "start = { position = [0.0, 0.0, -5.0], yaw = 0 }\ncover = []\n"
+                       "enemies = [ { kind = \"grunt\", at = [0.0, 0.0, 5.0], yaw = 180 } ]\n";
+    EXPECT_NO_THROW(LoadMissions(Write(text), {1}));
+    try {
+        LoadMissions(Write(text), {2});
+        ADD_FAILURE() << "accepted a mission short of enemies";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("missions[0].enemies"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("at least 2"), std::string::npos) << e.what();
+    }
+    std::string unknown = text;
+    unknown.replace(unknown.rfind("grunt"), 5, "ghost");
+    EXPECT_THROW(LoadMissions(Write(unknown), {1}), ContentError);
+}
+
+}  // namespace
