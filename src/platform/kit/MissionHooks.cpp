@@ -1,0 +1,7 @@
+#include "platform/kit/MissionHooks.h"
+
+namespace kit {
+
+MissionHooks* MissionHooks::current = nullptr;
+
+}  // namespace kit
