@@ -6,6 +6,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/Store.h"
+#include "platform/services/ads/SimulatedAdNetworks.h"
 
 // The composition root of one run: the saved store, the device services and
 // the world with every scene of the game registered.
@@ -20,13 +21,21 @@ public:
     prefs::Store& store() { return *store_; }
     engine::Application& application() { return *application_; }
     ServiceKnobs& knobs() { return knobs_; }
+    ads::SimulatedAdNetworks& adNetworks() { return *adNetworks_; }
 
     // Opens the start-up scene (build position 0) when the game has one.
     void Start();
+    // One frame of `realSeconds`: the simulated services first (they run on
+    // real time, also while an advertisement keeps the world suspended), so
+    // that their events reach the game before the frame that reacts to them,
+    // then the world.
+    void Frame(float realSeconds);
 
 private:
     ServiceKnobs knobs_;  // first in, last out: services reach it until they are gone
     std::unique_ptr<prefs::Store> store_;
     std::unique_ptr<engine::Application> application_;
+    std::unique_ptr<ads::SimulatedAdNetworks>
+        adNetworks_;  // outlives the world, whose components hold its clients
     std::unique_ptr<engine::World> world_;
 };

@@ -131,7 +131,7 @@ bool HeadlessDriver::NeedRun(const script::Command& command) {
 void HeadlessDriver::Step(const script::Command& command, int frames) {
     const float frameSeconds = 1.0f / static_cast<float>(fps_);
     for (int i = 0; i < frames && game_; ++i) {
-        game_->world().Step(frameSeconds);
+        game_->Frame(frameSeconds);
         // The player closed the game: the process would end here, so the run does.
         if (device_->quitRequested) {
             out_ << "  the game quit after line " << command.line << '\n';
