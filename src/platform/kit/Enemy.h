@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Component.h"
+#include "platform/kit/Physics.h"
+
+namespace kit {
+
+class EnemyBrain;
+
+// An enemy's hit points and death. Deaths come in three kinds: the animated
+// death and the ragdoll death are reported to the mission; the plain death
+// (the body swapped for a wreck) is not.
+class EnemyDamage : public engine::Component {
+public:
+    float hitPoints = 100;
+    bool hasDeathAnimation = true;       // plays a dying animation when killed
+    std::vector<RigidBody*> ragdollBodies;  // limbs that go limp in a ragdoll death
+    bool ragdollActive = false;
+    float deathAnimationTime = 1.5f;     // seconds the dying animation lasts
+    float hideDelay = 5;                 // seconds from a reported death to hiding the enemy
+    EnemyBrain* brain = nullptr;         // the enemy's AI, on the same object
+    engine::Component* gameAi = nullptr; // the game's own behaviour on the same object, if any
+
+    void ApplyDamage(float damage, bool fromPlayer);
+    bool deathBegun() const { return deathBegun_; }
+    // Which death was chosen, for the scene's looks and for tests.
+    enum class Death { None, Animated, Ragdoll, Plain };
+    Death death() const { return death_; }
+
+protected:
+    void OnEnable() override;
+
+private:
+    void ChooseDeath();
+    void ReportedDeath(Death kind);
+    void PlainDeath();
+
+    bool deathBegun_ = false;
+    Death death_ = Death::None;
+};
+
+// One hit zone of an enemy: passes damage to the enemy; a zone with a head-shot
+// sound is the head.
+class BodyPart : public HitZone {
+public:
+    std::shared_ptr<const engine::AudioClip> headShotSound;  // set only on heads
+    float damageMultiplier = 1;  // heads hurt more
+    EnemyDamage* enemy = nullptr;  // found on a parent when null
+
+    bool isHead() const { return headShotSound != nullptr; }
+    void ApplyDamage(float damage, bool fromPlayer) override;
+
+protected:
+    void Awake() override;
+};
+
+// Where an enemy is in its hunt: idle at its post until the player comes near
+// (or the mission wakes it), then turning, closing in and attacking.
+class EnemyBrain : public engine::Component {
+public:
+    bool huntPlayer = false;    // set when it notices the player or is woken
+    float noticeRadius = 18;    // metres; closer and in sight wakes it
+    float moveSpeed = 2.5f;     // metres per second while closing in
+    float turnSpeed = 180;      // degrees per second
+    float attackRange = 12;     // metres; it stops and attacks from here
+    float attackDamage = 4;     // hit points per attack
+    float attackInterval = 1.5f;  // seconds between attacks
+    float eyeHeight = 1.6f;     // metres above its feet, for line of sight
+    float alarmDelay = -1;      // seconds after its start at which the base's alarm sends it hunting; < 0 never
+    bool registered() const { return registered_; }
+    int attacksMade() const { return attacks_; }
+
+    // Called by the enemy's death.
+    void Unregister();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool SeesPlayer(engine::Vec3 playerPos) const;
+
+    bool registered_ = false;
+    double startTime_ = 0;
+    double nextAttack_ = 0;
+    int attacks_ = 0;
+};
+
+// The live enemies of the mission and their on-screen indicators; entry i of
+// `indicators` belongs to enemy i. One per mission.
+class NpcRegistry : public engine::Component {
+public:
+    static NpcRegistry* instance;
+
+    std::vector<EnemyBrain*> npcs;
+    std::vector<engine::GameObject*> indicators;
+    float indicatorRange = 25;  // metres: nearer enemies show their indicator
+
+    void Register(EnemyBrain& npc);
+    // Clones the mission's indicator template for the enemy registered last.
+    void RegisterIndicator();
+    void Unregister(EnemyBrain& npc);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+};
+
+}  // namespace kit

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Component.h"
+
+namespace kit {
+
+class WeaponManager;
+
+// One weapon the player can hold: a firearm, a melee weapon or a stack of
+// grenades (a weapon that does not reload). Held on its own object under the
+// weapon manager; only the weapon in hand is active.
+class Weapon : public engine::Component {
+public:
+    // set-up, from the scene
+    std::string weaponName;
+    int bulletsPerClip = 30;    // magazine size
+    int bulletsLeft = 30;       // cartridges in the magazine
+    int ammo = 90;              // reserve (for grenades: the count)
+    int maxAmmo = 180;          // most reserve that can be carried
+    float fireRate = 0.1f;      // seconds between shots
+    bool semiAuto = false;      // one shot per pull of the trigger
+    float reloadTime = 1.5f;    // seconds
+    float damage = 25;          // per hit
+    float range = 100;          // metres
+    float spread = 0.01f;       // radians of scatter per shot
+    bool doesNotReload = false; // single-use items such as grenades: each shot spends the reserve
+    bool unarmed = false;       // empty hands
+    float meleeSwingDelay = 0;  // seconds from the swing to the hit; 0 for firearms
+    float meleeRange = 1.8f;    // metres a swing reaches
+    // grenades
+    float fuseTime = 3;         // seconds from the throw to the blast
+    float blastRadius = 6;      // metres
+    float throwSpeed = 14;      // metres per second
+    std::shared_ptr<const engine::AudioClip> fireSound, reloadSound, emptySound;
+
+    bool isMelee() const { return meleeSwingDelay > 0; }
+    bool reloading() const { return reloading_; }
+    int shotsFired() const { return shotsFired_; }
+
+    // Pulls the trigger this frame (pressed: the pull began this frame).
+    // Returns whether a shot (or swing, or throw) went off.
+    bool Fire(bool pressed);
+    void ReleaseTrigger() { triggerReleased_ = true; }
+    void Reload();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    friend class WeaponManager;
+    const engine::Transform& Aim() const;  // the manager's aim, or the weapon itself without one
+    void Shoot();
+    void Swing();
+    void Throw();
+    void FailedAttempt();
+
+    WeaponManager* manager_ = nullptr;
+    double nextShotTime_ = 0;
+    bool triggerReleased_ = true;
+    bool reloading_ = false;
+    int shotsFired_ = 0;
+};
+
+// A thrown grenade: flies as a rigid body, bursts when its fuse runs out.
+class GrenadeProjectile : public engine::Component {
+public:
+    float fuseTime = 3;     // seconds, game time
+    float blastRadius = 6;  // metres
+    float damage = 200;     // at the centre, falling to half at the edge
+    bool exploded() const { return exploded_; }
+
+protected:
+    void Update() override;
+
+private:
+    void Explode();
+    float elapsed_ = 0;
+    bool exploded_ = false;
+};
+
+}  // namespace kit
