@@ -10,6 +10,12 @@ Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Applicat
             return network->SetKnob(knob, value);
         });
     }
+    RegisterScenes(*world_, Content());
+}
+
+const GameContent& Game::Content() {
+    static const GameContent content = LoadContent(COMMANDO_ASSETS_DIR);
+    return content;
 }
 
 Game::~Game() = default;

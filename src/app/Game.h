@@ -7,6 +7,7 @@
 #include "platform/engine/World.h"
 #include "platform/prefs/Store.h"
 #include "platform/services/ads/SimulatedAdNetworks.h"
+#include "scenes/Scenes.h"
 
 // The composition root of one run: the saved store, the device services and
 // the world with every scene of the game registered.
@@ -22,6 +23,10 @@ public:
     engine::Application& application() { return *application_; }
     ServiceKnobs& knobs() { return knobs_; }
     ads::SimulatedAdNetworks& adNetworks() { return *adNetworks_; }
+
+    // The game's content, read and checked from assets/ the first time it is
+    // asked for; throws ContentError when a file is bad. Shared by every run.
+    static const GameContent& Content();
 
     // Opens the start-up scene (build position 0) when the game has one.
     void Start();

@@ -118,6 +118,7 @@ void HeadlessDriver::StartRun(const script::Command& command) {
 }
 
 void HeadlessDriver::EndRun() {
+    if (bot_) bot_.emplace();  // what it held belonged to the run that ends
     game_.reset();
     device_ = nullptr;
 }
@@ -131,6 +132,7 @@ bool HeadlessDriver::NeedRun(const script::Command& command) {
 void HeadlessDriver::Step(const script::Command& command, int frames) {
     const float frameSeconds = 1.0f / static_cast<float>(fps_);
     for (int i = 0; i < frames && game_; ++i) {
+        if (bot_) bot_->Tick(game_->world());
         game_->Frame(frameSeconds);
         // The player closed the game: the process would end here, so the run does.
         if (device_->quitRequested) {
@@ -265,6 +267,15 @@ void HeadlessDriver::Do(const script::Command& c, const script::Service& a) {
     if (!NeedRun(c)) return;
     if (std::string problem = game_->knobs().Set(a.name, a.knob, a.value); !problem.empty())
         Failure(c, problem);
+}
+
+void HeadlessDriver::Do(const script::Command&, const script::Bot& a) {
+    if (!a.on && bot_ && game_) bot_->Release(game_->world());
+    if (a.on) {
+        bot_.emplace();
+    } else {
+        bot_.reset();
+    }
 }
 
 void HeadlessDriver::Do(const script::Command& c, const script::Screen&) {

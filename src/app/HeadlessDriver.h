@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "app/Config.h"
 #include "app/Game.h"
 #include "app/Script.h"
@@ -66,6 +68,7 @@ private:
     void Do(const script::Command& c, const script::Load& a);
     void Do(const script::Command& c, const script::Service& a);
     void Do(const script::Command& c, const script::Screen&);
+    void Do(const script::Command& c, const script::Bot& a);
     void Do(const script::Command& c, const script::ExpectScene& a);
     void Do(const script::Command& c, const script::ExpectShown& a);
     void Do(const script::Command& c, const script::ExpectText& a);
@@ -83,6 +86,7 @@ private:
     engine::ScriptedApplication* device_ = nullptr;  // the current run's application, owned by game_
     engine::NetworkReachability reachability_ =      // kept across runs
         engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::optional<Bot> bot_;  // plays the mission before every frame while on; kept across runs
     int fps_;               // frames per second of `frames` and `advance`
     bool refused_ = false;  // a service refused the configuration: the script stops
     int passed_ = 0;        // expectations met

@@ -246,6 +246,11 @@ Parsed ParseAction(const std::string& name, Words& words) {
         if (!reachability) return "network " + Quoted((*a)[0]) + " is not none, data or wifi";
         return Net{*reachability};
     }
+    if (name == "bot") {
+        auto a = words.Exactly(1);
+        if (!a || ((*a)[0] != "on" && (*a)[0] != "off")) return Usage("bot on|off");
+        return Bot{(*a)[0] == "on"};
+    }
     if (name == "service") {
         auto a = words.Exactly(3);
         if (!a) return Usage("service NAME KNOB VALUE");

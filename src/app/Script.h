@@ -66,6 +66,9 @@ struct Service {
     std::string value;
 };
 struct Screen {};
+struct Bot {
+    bool on;  // the bot plays the mission through the player's input
+};
 
 // Expectations: each counts once as passed or failed.
 struct ExpectScene {
@@ -91,7 +94,7 @@ struct ExpectTimescale {
 };
 
 using Action = std::variant<Fresh, Start, Quit, Frames, Advance, Fps, Press, Touch, Axis, Button, BackKey,
-                            Net, PrefSet, Load, Service, Screen, ExpectScene, ExpectShown, ExpectText,
+                            Net, PrefSet, Load, Service, Screen, Bot, ExpectScene, ExpectShown, ExpectText,
                             ExpectPref, ExpectLog, ExpectTimescale>;
 
 struct Command {

@@ -97,6 +97,12 @@ int main(int argc, char** argv) {
     }
     if (args->data) config.dataDir = *args->data;
     if (args->seed) config.seed = *args->seed;
+    try {
+        Game::Content();  // bad content stops the game here, not in the middle of a run
+    } catch (const ContentError& e) {
+        std::cerr << "commando: " << e.what() << '\n';
+        return 2;
+    }
 
     const std::string scriptName = *args->script == "-" ? "stdin" : *args->script;
     std::optional<std::string> text = ReadScript(*args->script);

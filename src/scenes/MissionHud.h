@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/engine/World.h"
+
+class GameManager;
+class InputControl;
+
+// The mission's screen: the HUD with its touch buttons and read-outs, the
+// pause panel, the tutorial and help panels, the banners and the popups,
+// wired to the mission controller and the player's input.
+void BuildMissionHud(engine::World& world, GameManager& mission, InputControl& input);

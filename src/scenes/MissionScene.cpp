@@ -1,0 +1,260 @@
+#include "scenes/MissionScene.h"
+
+#include <string>
+
+#include "mission/EnemyAi.h"
+#include "mission/GameManager.h"
+#include "mission/InputControl.h"
+#include "mission/RefillAmmo.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Renderer.h"
+#include "platform/kit/CameraRig.h"
+#include "platform/kit/Enemy.h"
+#include "platform/kit/Movement.h"
+#include "platform/kit/Physics.h"
+#include "platform/kit/Player.h"
+#include "platform/kit/Weapon.h"
+#include "platform/kit/WeaponManager.h"
+#include "scenes/MissionHud.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Renderer;
+using engine::Vec3;
+using engine::World;
+
+constexpr float kEyeHeight = 1.6f;
+constexpr float kWallHeight = 4;
+
+const Theme kThemes[] = {
+    {"Theme1", {0.76f, 0.66f, 0.45f, 1}, {0.55f, 0.45f, 0.3f, 1}, {0.45f, 0.36f, 0.22f, 1}, {0.35f, 0.75f, 0.3f, 1},
+     {0.95f, 0.8f, 0.55f, 1}, "desert"},
+    {"Theme2", {0.85f, 0.9f, 0.95f, 1}, {0.5f, 0.6f, 0.7f, 1}, {0.4f, 0.48f, 0.58f, 1}, {0.6f, 0.3f, 0.8f, 1},
+     {0.7f, 0.82f, 0.95f, 1}, "frozen"},
+    {"Theme3", {0.2f, 0.22f, 0.25f, 1}, {0.3f, 0.3f, 0.35f, 1}, {0.25f, 0.25f, 0.3f, 1}, {0.9f, 0.35f, 0.2f, 1},
+     {0.05f, 0.06f, 0.12f, 1}, "hive"},
+};
+
+std::shared_ptr<const engine::AudioClip> Clip(const char* name, float length) {
+    return std::make_shared<engine::AudioClip>(engine::AudioClip{name, length});
+}
+
+GameObject& Solid(World& world, GameObject& parent, std::string name, Vec3 centre, Vec3 size, Color color,
+                  const std::string& material) {
+    GameObject& o = world.CreateObject(std::move(name), &parent);
+    o.transform().localPosition = centre;
+    o.AddComponent<kit::BoxCollider>(size);
+    Renderer& r = o.AddComponent<Renderer>(Renderer::Shape::Box, size, color);
+    r.material = material;
+    return o;
+}
+
+// ------------------------------------------------------------------ player
+
+kit::Weapon& AddWeapon(World& world, GameObject& holder, std::string name, const WeaponSpec& spec) {
+    GameObject& o = world.CreateObject(std::move(name), &holder);
+    o.SetActive(false);
+    kit::Weapon& w = o.AddComponent<kit::Weapon>();
+    w.weaponName = spec.name;
+    w.bulletsPerClip = spec.magazine;
+    w.bulletsLeft = spec.magazine;
+    w.ammo = spec.reserve;
+    w.maxAmmo = spec.maxReserve;
+    w.fireRate = spec.fireInterval;
+    w.semiAuto = spec.semiAuto;
+    w.reloadTime = spec.reload;
+    w.damage = spec.damage;
+    w.range = spec.range;
+    w.spread = spec.spread;
+    w.meleeSwingDelay = spec.swingDelay;
+    if (spec.swingDelay > 0) w.meleeRange = spec.range;
+    w.fireSound = Clip(spec.swingDelay > 0 ? "swing.wav" : "shot.wav", 0.3f);
+    w.reloadSound = Clip("reload.wav", 0.8f);
+    w.emptySound = Clip("empty.wav", 0.2f);
+    return w;
+}
+
+struct PlayerRig {
+    GameObject* player;
+    InputControl* input;
+};
+
+PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
+    GameObject& player = world.CreateObject("Player");
+    player.tag = "Player";
+    player.SetActive(false);  // the mission controller shows it once placed
+    player.AddComponent<kit::CharacterController>();
+    InputControl& input = player.AddComponent<InputControl>();
+    kit::Player& body = player.AddComponent<kit::Player>();
+    body.dieSound = Clip("die.wav", 1.2f);
+    body.drownSound = Clip("drown.wav", 1.5f);
+    body.painSound = Clip("pain.wav", 0.3f);
+    player.AddComponent<engine::AudioSource>();
+    kit::Movement& movement = player.AddComponent<kit::Movement>();
+
+    GameObject& camera = world.CreateObject("Camera", &player);
+    camera.transform().localPosition = {0, kEyeHeight, 0};
+    kit::CameraRig& rig = camera.AddComponent<kit::CameraRig>();
+    movement.cameraPivot = &camera.transform();
+
+    GameObject& holder = world.CreateObject("Weapons", &camera);
+    rig.weaponObj = &holder;
+    kit::WeaponManager& manager = holder.AddComponent<kit::WeaponManager>();
+    manager.input = &input;
+    manager.aim = &camera.transform();
+    manager.weaponOrder.assign(4, nullptr);
+    for (size_t i = 0; i < weapons.primary.size(); ++i) {
+        manager.primaryCandidates.push_back(
+            &AddWeapon(world, holder, "Primary" + std::to_string(i + 1), weapons.primary[i]));
+    }
+    for (size_t i = 0; i < weapons.secondary.size(); ++i) {
+        manager.secondaryCandidates.push_back(
+            &AddWeapon(world, holder, "Secondary" + std::to_string(i + 1), weapons.secondary[i]));
+    }
+    for (size_t i = 0; i < weapons.melee.size(); ++i) {
+        manager.meleeCandidates.push_back(&AddWeapon(world, holder, "Melee" + std::to_string(i + 1), weapons.melee[i]));
+    }
+    GameObject& grenadeObject = world.CreateObject("Grenade", &holder);
+    grenadeObject.SetActive(false);
+    kit::Weapon& grenade = grenadeObject.AddComponent<kit::Weapon>();
+    const GrenadeSpec& g = weapons.grenade;
+    grenade.weaponName = g.name;
+    grenade.doesNotReload = true;
+    grenade.bulletsPerClip = 1;
+    grenade.bulletsLeft = 1;
+    grenade.ammo = g.count;
+    grenade.maxAmmo = g.count;
+    grenade.fireRate = 1;
+    grenade.semiAuto = true;
+    grenade.fuseTime = g.fuse;
+    grenade.blastRadius = g.blastRadius;
+    grenade.damage = g.damage;
+    grenade.throwSpeed = g.throwSpeed;
+    manager.grenadeOrder.push_back(&grenade);
+    return {&player, &input};
+}
+
+// ------------------------------------------------------------------ levels
+
+void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement& placement, const EnemyKind& kind,
+              const MissionSpec& mission, const Theme& theme, engine::Transform& playerTransform) {
+    GameObject& o = world.CreateObject("Enemy" + std::to_string(index), &parent);
+    o.tag = "Enemy";
+    o.transform().localPosition = placement.position;
+    o.transform().localRotation = engine::Quat::Euler(0, placement.yaw, 0);
+    o.AddComponent<Renderer>(Renderer::Shape::Capsule, Vec3{0.8f, 1.8f, 0.8f}, theme.enemy).material =
+        std::string(theme.material) + "-" + kind.name;
+
+    kit::EnemyDamage& damage = o.AddComponent<kit::EnemyDamage>();
+    damage.hitPoints = kind.hitPoints * mission.toughness;
+    damage.hasDeathAnimation = !kind.ragdollDeath;
+    kit::EnemyBrain& brain = o.AddComponent<kit::EnemyBrain>();
+    brain.moveSpeed = kind.moveSpeed;
+    brain.attackDamage = kind.attackDamage * mission.toughness;
+    brain.attackInterval = kind.attackInterval;
+    brain.attackRange = kind.attackRange;
+    brain.noticeRadius = kind.noticeRadius;
+    brain.alarmDelay = kind.stationary ? -1 : mission.alarm;
+    damage.brain = &brain;
+    if (kind.stationary) {
+        EnemyAi& sentry = o.AddComponent<EnemyAi>();
+        sentry.speed = kind.turnSpeed;
+        sentry.target = &playerTransform;
+        damage.gameAi = &sentry;
+    }
+
+    struct Zone {
+        const char* name;
+        float height, radius, multiplier;
+        bool head;
+    };
+    const Zone zones[] = {{"Head", 1.62f, 0.2f, 2.5f, true}, {"Body", 1.15f, 0.38f, 1, false},
+                          {"Legs", 0.5f, 0.32f, 0.75f, false}};
+    for (const Zone& z : zones) {
+        GameObject& part = world.CreateObject(z.name, &o);
+        part.transform().localPosition = {0, z.height, 0};
+        kit::BodyPart& zone = part.AddComponent<kit::BodyPart>();
+        zone.radius = z.radius;
+        zone.damageMultiplier = z.multiplier;
+        zone.enemy = &damage;
+        if (z.head) zone.headShotSound = Clip("headshot.wav", 0.5f);
+    }
+    if (kind.ragdollDeath) {
+        // Limbs that hang still until the body goes limp.
+        const Vec3 limbs[] = {{-0.3f, 1.2f, 0}, {0.3f, 1.2f, 0}, {-0.15f, 0.5f, 0}, {0.15f, 0.5f, 0}};
+        for (size_t i = 0; i < std::size(limbs); ++i) {
+            GameObject& limb = world.CreateObject("Limb" + std::to_string(i + 1), &o);
+            limb.transform().localPosition = limbs[i];
+            kit::RigidBody& body = limb.AddComponent<kit::RigidBody>();
+            body.isKinematic = true;
+            body.radius = 0.15f;
+            damage.ragdollBodies.push_back(&body);
+        }
+    }
+}
+
+GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec, const MissionContent& content,
+                       const Theme& theme, engine::Transform& playerTransform) {
+    GameObject& level = world.CreateObject("Level" + std::to_string(spec.number), &parent);
+    level.SetActive(false);
+    const float a = spec.arena;
+    const std::string material = theme.material;
+    Solid(world, level, "Ground", {0, -0.5f, 0}, {2 * a, 1, 2 * a}, theme.ground, material + "-ground");
+    Solid(world, level, "WallNorth", {0, kWallHeight / 2, a + 0.5f}, {2 * a + 2, kWallHeight, 1}, theme.walls,
+          material + "-wall");
+    Solid(world, level, "WallSouth", {0, kWallHeight / 2, -a - 0.5f}, {2 * a + 2, kWallHeight, 1}, theme.walls,
+          material + "-wall");
+    Solid(world, level, "WallEast", {a + 0.5f, kWallHeight / 2, 0}, {1, kWallHeight, 2 * a}, theme.walls,
+          material + "-wall");
+    Solid(world, level, "WallWest", {-a - 0.5f, kWallHeight / 2, 0}, {1, kWallHeight, 2 * a}, theme.walls,
+          material + "-wall");
+    for (size_t i = 0; i < spec.cover.size(); ++i) {
+        const CoverBox& c = spec.cover[i];
+        Solid(world, level, "Cover" + std::to_string(i + 1), {c.x, c.height / 2, c.z}, {c.width, c.height, c.depth},
+              theme.cover, material + "-crate");
+    }
+    GameObject& enemies = world.CreateObject("Enemies", &level);
+    for (size_t i = 0; i < spec.enemies.size(); ++i) {
+        const EnemyPlacement& p = spec.enemies[i];
+        AddEnemy(world, enemies, static_cast<int>(i + 1), p, content.kinds.at(p.kind), spec, theme, playerTransform);
+    }
+    if (spec.hasStation) {
+        GameObject& station = world.CreateObject("AmmoStation", &level);
+        station.transform().localPosition = spec.station + Vec3{0, 1, 0};
+        station.AddComponent<kit::BoxCollider>(Vec3{2.5f, 2, 2.5f}, true);
+        station.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{2.5f, 0.1f, 2.5f}, Color{0.2f, 0.8f, 1, 0.6f})
+            .material = "ammo-pad";
+        station.AddComponent<RefillAmmo>();
+    }
+    return level;
+}
+
+}  // namespace
+
+const Theme& ThemeOf(int index) { return kThemes[std::clamp(index, 1, 3) - 1]; }
+
+void BuildMissionScene(World& world, const WeaponContent& weapons, const MissionContent& missions, const Theme& theme) {
+    GameObject& physics = world.CreateObject("Physics");
+    physics.AddComponent<kit::PhysicsWorld>();
+    physics.AddComponent<kit::NpcRegistry>();
+
+    GameObject& controller = world.CreateObject("GameManager");
+    GameManager& mission = controller.AddComponent<GameManager>();
+
+    PlayerRig rig = BuildPlayer(world, weapons);
+    mission.Player = rig.player;
+
+    GameObject& starts = world.CreateObject("PlayerPos");
+    GameObject& levels = world.CreateObject("Levels");
+    for (const MissionSpec& spec : missions.missions) {
+        GameObject& start = world.CreateObject("Start" + std::to_string(spec.number), &starts);
+        start.transform().localPosition = spec.start;
+        start.transform().localRotation = engine::Quat::Euler(0, spec.startYaw, 0);
+        mission.PlayerPos.push_back(&start.transform());
+        mission.Levels.push_back(&BuildLevel(world, levels, spec, missions, theme, rig.player->transform()));
+    }
+
+    BuildMissionHud(world, mission, *rig.input);
+}

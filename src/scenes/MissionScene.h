@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/engine/World.h"
+#include "scenes/Content.h"
+
+// The mission scenes "Theme1", "Theme2" and "Theme3": the player with his
+// weapons, the HUD with its panels and popups, and one level object for each
+// of the twenty missions, dressed in the theme's colours. The mission
+// controller shows the level of the chosen mission.
+struct Theme {
+    const char* scene;
+    engine::Color ground, walls, cover, enemy, sky;
+    const char* material;  // texture set of the front end
+};
+
+const Theme& ThemeOf(int index);  // 1..3
+void BuildMissionScene(engine::World& world, const WeaponContent& weapons, const MissionContent& missions,
+                       const Theme& theme);

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "mission/GameManager.h"
+#include "platform/engine/Log.h"
+#include "platform/kit/Enemy.h"
+#include "platform/kit/Weapon.h"
+#include "platform/kit/WeaponManager.h"
+#include "progress/Keys.h"
+#include "scenes/MissionScene.h"
+
+namespace {
+
+class MissionSceneTest : public ::testing::TestWithParam<int> {
+protected:
+    void Open(const char* scene, int level, int primary) {
+        auto store = std::make_unique<prefs::MemoryStore>();
+        progress::Set(*store, progress::SelectedLevel, level);
+        progress::Set(*store, progress::SelWeapon1, primary);
+        progress::Set(*store, progress::SelWeapon2, 1);
+        progress::Set(*store, progress::SelWeapon3, 1);
+        game_ = std::make_unique<Game>(std::move(store), std::make_unique<engine::ScriptedApplication>());
+        game_->world().LoadScene(scene);
+        for (int i = 0; i < 10; ++i) game_->Frame(1.0f / 60);
+    }
+
+    engine::CapturingSink log_;
+    std::unique_ptr<Game> game_;
+};
+
+// Every theme holds all twenty missions; only the chosen one is shown, the
+// player stands at its start and its enemies are registered for the target.
+TEST_P(MissionSceneTest, ShowsOnlyTheChosenLevelWithThePlayerAtItsStart) {
+    const int level = GetParam();
+    const MissionSpec& spec = Game::Content().missions.missions[level - 1];
+    for (int theme = 1; theme <= 3; ++theme) {
+        Open(ThemeOf(theme).scene, level, 2);
+        engine::World& world = game_->world();
+        for (int n = 1; n <= 20; ++n) {
+            engine::GameObject* o = world.Find("Levels/Level" + std::to_string(n));
+            ASSERT_NE(o, nullptr) << "level " << n;
+            EXPECT_EQ(o->activeInHierarchy(), n == level) << "level " << n;
+        }
+        engine::Vec3 at = world.Find("Player")->transform().position();
+        EXPECT_NEAR(at.x, spec.start.x, 0.05f);
+        EXPECT_NEAR(at.z, spec.start.z, 0.05f);
+        ASSERT_NE(kit::NpcRegistry::instance, nullptr);
+        EXPECT_EQ(kit::NpcRegistry::instance->npcs.size(), spec.enemies.size());
+        EXPECT_GE(static_cast<int>(spec.enemies.size()), GameManager::instance->levelTarget);
+        EXPECT_EQ(world.Find("Levels/Level" + std::to_string(level) + "/AmmoStation") != nullptr, level >= 3);
+        ASSERT_NE(kit::WeaponManager::instance, nullptr);
+        EXPECT_EQ(kit::WeaponManager::instance->weaponOrder[1]->weaponName, Game::Content().weapons.primary[1].name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionSceneTest, ::testing::Values(1, 3, 20));
+
+}  // namespace
