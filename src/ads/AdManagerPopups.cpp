@@ -1,0 +1,221 @@
+// AdManager's popups, coins, social actions and the operations it passes on
+// to other controllers; pacing and rotation are in AdManager.cpp.
+
+#include <algorithm>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "ads/CallbacksController.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "progress/Keys.h"
+
+namespace {
+
+constexpr float kSocialRewardDelay = 2;  // seconds from a follow or share to its coins
+constexpr int kSessionAbsent = 1;        // what the popup checks take a missing "SessionCount" for
+
+bool Contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Counts one more visit under `key` and returns the new count.
+int CountVisit(prefs::Store& store, const progress::IntKey& key) {
+    const int count = progress::Get(store, key) + 1;
+    progress::Set(store, key, count);
+    return count;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- rate and share
+
+bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
+    const prefs::Store& store = world().prefs();
+    const bool online = isWifi_OR_Data_Availble();
+    // Rating wins: one popup per completion at most.
+    if (online && Contains(RatingPopInLevels, LvlNo) &&
+        progress::Get(store, progress::IsRated) == progress::False) {
+        Trace("popup", "rate in " + Seconds(PopUpDelayTime) + " s for level " + std::to_string(LvlNo));
+        Invoke("ShowRatePopUp", PopUpDelayTime, [this] { ShowRatePopUp(); });
+        return true;
+    }
+    if (online && Contains(SharingPopInLevels, LvlNo) &&
+        progress::Get(store, progress::IsFBShared) == progress::False) {
+        Trace("popup", "share in " + Seconds(PopUpDelayTime) + " s for level " + std::to_string(LvlNo));
+        Invoke("ShowSharePopUp", PopUpDelayTime, [this] { ShowSharePopUp(); });
+        return true;
+    }
+    return false;
+}
+
+void AdManager::ShowRatePopUp() {
+    Trace("popup", "rate page");
+}
+
+void AdManager::ShowSharePopUp() {
+    Trace("popup", "share page");
+}
+
+// ---------------------------------------------------------------- purchase popups
+
+void AdManager::CheckUpgradeInAppPopUp(PageType CurrentPage) {
+    prefs::Store& store = world().prefs();
+    if (!isWifi_OR_Data_Availble() || UpgradeUnlocked(store) == 1) return;
+    SessionCount = store.GetInt(progress::SessionCount.name, kSessionAbsent);
+    if (CurrentPage == PageType::Upgrade) {
+        PageNavigateCount = CountVisit(store, progress::UpgradePageNavigationCount);
+        if (!UnlockPopIn_UP_LS.empty() && PageNavigateCount == UnlockPopIn_UP_LS[0]) {
+            Trace(PageName(CurrentPage), "upgrades popup on visit " + std::to_string(PageNavigateCount));
+            progress::Set(store, progress::UpgradePageNavigationCount, 0);
+        }
+    } else if (CurrentPage == PageType::Menu) {
+        if (IsUpgradeShownInMenu) return;
+        PageNavigateCount = CountVisit(store, progress::MenuPageNavigationCount);
+        if (IsOpenUpgradeDiscountFrmPush || Contains(DiscountPopInMenu, SessionCount)) {
+            Trace(PageName(CurrentPage),
+                  "discounted upgrades popup in session " + std::to_string(SessionCount));
+            IsUpgradeShownInMenu = true;
+            IsOpenUpgradeDiscountFrmPush = false;
+        }
+    }
+    engine::Log::Info("---CheckUpgradeInAppPopUp SessionCount=" + std::to_string(SessionCount) +
+                      ":::pageNavigationCount=" + std::to_string(PageNavigateCount));
+}
+
+void AdManager::CheckLevelsInAppPopUp(PageType CurrentPage) {
+    prefs::Store& store = world().prefs();
+    if (!isWifi_OR_Data_Availble() || LevelsUnlocked(store) == 1) return;
+    SessionCount = store.GetInt(progress::SessionCount.name, kSessionAbsent);
+    if (CurrentPage == PageType::LvlSelection) {
+        PageNavigateCount = CountVisit(store, progress::LevelsPageNavigationCount);
+        if (UnlockPopIn_UP_LS.size() >= 2 && PageNavigateCount == UnlockPopIn_UP_LS[1]) {
+            Trace(PageName(CurrentPage), "levels popup on visit " + std::to_string(PageNavigateCount));
+            progress::Set(store, progress::LevelsPageNavigationCount, 0);
+        }
+    } else if (CurrentPage == PageType::Menu) {
+        if (IsUpgradeShownInMenu) return;
+        PageNavigateCount = CountVisit(store, progress::MenuPageNavigationCount);
+        // Levels have no session list: only a discount notification opens their offer here.
+        if (IsOpenLevelDiscountFrmPush) {
+            Trace(PageName(CurrentPage), "discounted levels popup from a notification");
+            IsUpgradeShownInMenu = true;
+            IsOpenLevelDiscountFrmPush = false;
+        }
+    }
+    engine::Log::Info("---CheckLevelsInAppPopUp SessionCount=" + std::to_string(SessionCount) +
+                      ":::pageNavigationCount=" + std::to_string(PageNavigateCount));
+}
+
+int AdManager::UpgradeUnlocked(const prefs::Store& store) {
+    return progress::Get(store, progress::UpgradeUnlockedA);
+}
+
+void AdManager::UpgradeUnlocked(prefs::Store& store, int value) {
+    progress::Set(store, progress::UpgradeUnlockedA, value);
+}
+
+int AdManager::LevelsUnlocked(const prefs::Store& store) {
+    return progress::Get(store, progress::LevelsUnlockedA);
+}
+
+void AdManager::LevelsUnlocked(prefs::Store& store, int value) {
+    progress::Set(store, progress::LevelsUnlockedA, value);
+}
+
+// ---------------------------------------------------------------- coins, social, sharing
+
+engine::Routine AdManager::AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc) {
+    co_await engine::WaitForSeconds(waitTime);
+    if (CallbacksController::instance)
+        CallbacksController::instance->AddCoins(coins, TypeofDesc, RewardType::Coins);
+}
+
+void AdManager::YoutubeSubscribe(int rewardCoins) {
+    SocialVisit("YouTube", youtubeLink, progress::YoutubeUsed, rewardCoins);
+}
+
+void AdManager::TwitterFollow(int rewardCoins) {
+    SocialVisit("Twitter", twitterLink, progress::TwitterUsed, rewardCoins);
+}
+
+void AdManager::FBLike(int rewardCoins) {
+    SocialVisit("Facebook", facebookLink, progress::FacebookUsed, rewardCoins);
+}
+
+void AdManager::InstagramFollow(int rewardCoins) {
+    SocialVisit("Instagram", instagramLink, progress::InstagramUsed, rewardCoins);
+}
+
+void AdManager::SocialVisit(std::string_view service, const std::string& link,
+                            const progress::TextKey& usedKey, int rewardCoins) {
+    if (link.empty()) {
+        engine::Log::Warning("AdManager: no " + std::string(service) + " page is set, so none opens");
+    } else {
+        world().application().OpenURL(link);
+    }
+    progress::Set(world().prefs(), usedKey, progress::True);
+    if (rewardCoins > 0)
+        StartCoroutine(AddCoinsWithDelay(kSocialRewardDelay, rewardCoins, RewardDescType::Sharing));
+}
+
+void AdManager::FacebookShare(int rewardCoins) {
+    Trace("share", "Facebook, link \"" + ShareUrl + "\"");
+    if (rewardCoins > 0)
+        StartCoroutine(AddCoinsWithDelay(kSocialRewardDelay, rewardCoins, RewardDescType::Sharing));
+}
+
+void AdManager::ShareIT() {
+    Trace("share", "the device's share sheet");
+}
+
+void AdManager::ShowToast(std::string msg) {
+    engine::Log::Info("ads: toast: " + msg);
+}
+
+// ---------------------------------------------------------------- passed on to other controllers
+
+void AdManager::BuyItem(int index, bool IsNonConsumable, [[maybe_unused]] engine::GameObject* BuyBtn) {
+    Trace("buy", std::string(IsNonConsumable ? "non-consumable " : "consumable ") + std::to_string(index));
+}
+
+void AdManager::GoToPush() {
+    world().LoadScene("PushController");
+}
+
+void AdManager::SubmitScore(int score) {
+    Trace("services", "score " + std::to_string(score) + " to the leaderboard");
+}
+
+void AdManager::ShowLeaderBoards() {
+    Trace("services", "leaderboards");
+}
+
+void AdManager::ShowAchievements() {
+    Trace("services", "achievements");
+}
+
+void AdManager::UnlockAchievements(int LvlNo) {
+    Trace("services", "achievement of level " + std::to_string(LvlNo));
+}
+
+void AdManager::ShowSocialBtns() {
+    Trace("social", "buttons shown");
+}
+
+void AdManager::HideSocialBtns() {
+    Trace("social", "buttons hidden");
+}
+
+void AdManager::ShowMoreGames() {
+    Trace("more games", "web view");
+}
+
+void AdManager::ShowLCMoreGames() {
+    Trace("more games", "level-complete strip shown");
+}
+
+void AdManager::HideLCMoreGames() {
+    Trace("more games", "level-complete strip hidden");
+}

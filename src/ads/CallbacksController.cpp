@@ -1,0 +1,81 @@
+#include "ads/CallbacksController.h"
+
+#include <array>
+#include <string>
+
+#include "ads/CoinsAddedPopUp.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "progress/Keys.h"
+
+CallbacksController* CallbacksController::instance = nullptr;
+
+namespace {
+
+// Coins of the consumable products, by position.
+constexpr std::array<int, 5> kCoinPacks{5000, 15000, 30000, 75000, 100000};
+constexpr int kAllLevels = 20;  // "LevelsUnlocked" once every mission is bought
+// Which non-consumable products open every mission, by position; each of them ends the ads.
+constexpr std::array<bool, 4> kOpensAllLevels{false, true, false, true};
+
+}  // namespace
+
+void CallbacksController::Awake() {
+    instance = this;
+    world().DontDestroyOnLoad(gameObject());
+}
+
+void CallbacksController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CallbacksController::VideoRewardCallback(bool isRewarded) {
+    if (!isRewarded || !AdManager::instance) return;
+    const AdManager& manager = *AdManager::instance;
+    switch (manager.VideoRewardType) {
+        case RewardType::Coins:
+            engine::Log::Info("------ Give coins as reward");
+            AddCoins(manager.VideoRewardCoins, RewardDescType::WatchVideo, RewardType::Coins);
+            break;
+        // Features that grant something else than coins apply it in their own callback.
+        case RewardType::DoubleCoins:
+            engine::Log::Info("----- Give Double coins as reward");
+            break;
+        case RewardType::Resume:
+            engine::Log::Info("----- Resume Game play");
+            break;
+        case RewardType::WelcomeGift:
+        case RewardType::WatchVideoAgain:
+            break;
+    }
+}
+
+void CallbacksController::AddCoins(int coins, RewardDescType rewardDescType, RewardType rewardType) {
+    prefs::Store& store = world().prefs();
+    progress::Set(store, progress::TotalMoney, progress::Get(store, progress::TotalMoney) + coins);
+    if (rewardType == RewardType::WelcomeGift || rewardType == RewardType::WatchVideoAgain) return;
+    if (CoinsAddedPopUp::instance) CoinsAddedPopUp::instance->Open(coins, rewardDescType);
+}
+
+void CallbacksController::InAppCallBacks(std::string_view productID,
+                                         const std::vector<std::string>& ConsumableProducts,
+                                         const std::vector<std::string>& NonConsumableProducts) {
+    prefs::Store& store = world().prefs();
+    auto matches = [productID](const std::vector<std::string>& products, size_t position) {
+        if (position >= products.size() || products[position] != productID) return false;
+        engine::Log::Info("Purchase Success product ID=" + std::string(productID));
+        return true;
+    };
+    for (size_t i = 0; i < kCoinPacks.size(); ++i) {
+        if (matches(ConsumableProducts, i)) {
+            progress::Set(store, progress::TotalMoney,
+                          progress::Get(store, progress::TotalMoney) + kCoinPacks[i]);
+        }
+    }
+    for (size_t i = 0; i < kOpensAllLevels.size(); ++i) {
+        if (!matches(NonConsumableProducts, i)) continue;
+        if (kOpensAllLevels[i]) progress::Set(store, progress::LevelsUnlocked, kAllLevels);
+        progress::Set(store, progress::NoAds, progress::True);
+    }
+}
