@@ -187,11 +187,11 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
     return c;
 }
 
-std::unique_ptr<Store> SqliteStore::Open(const fs::path& dataDir) {
+std::unique_ptr<Store> SqliteStore::Open(const fs::path& dataDir, std::string_view fileName) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) throw std::runtime_error("prefs: cannot create the data folder " + dataDir.string() + ": " + ec.message());
-    const fs::path file = dataDir / FileName;
+    const fs::path file = dataDir / fileName;
 
     try {
         return std::unique_ptr<Store>(new SqliteStore(Connect(file)));

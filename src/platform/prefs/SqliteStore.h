@@ -22,7 +22,11 @@ public:
     // Creates the folder when missing. A file that is not a readable store is
     // moved aside next to it (never deleted) and the store starts empty. Throws
     // std::runtime_error only when the folder or a fresh database cannot be made.
-    static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir);
+    // A simulated service keeps its own store in the same folder under a name of its own.
+    static std::unique_ptr<Store> Open(const std::filesystem::path& dataDir,
+                                       std::string_view fileName = FileName);
+
+    const std::filesystem::path& file() const { return file_; }  // the database on disk
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;

@@ -185,6 +185,19 @@ TEST_F(PrefsSqliteStoreTest, CreatesAMissingDataFolderWithItsFile) {
     EXPECT_EQ(SqliteStore::Open(nested)->GetInt("SessionCount"), 1);
 }
 
+// A simulated service keeps its own file next to the game's; neither sees the other's keys.
+TEST_F(PrefsSqliteStoreTest, AStoreOfAnotherNameInTheSameFolderIsAStoreOfItsOwn) {
+    SqliteStore::Open(dir.path())->SetInt("TotalMoney", 5);
+    SqliteStore::Open(dir.path(), "purchases.sqlite3")->SetString("transaction.1", "pending");
+    auto game = SqliteStore::Open(dir.path());
+    auto service = SqliteStore::Open(dir.path(), "purchases.sqlite3");
+    EXPECT_EQ(game->GetInt("TotalMoney"), 5);
+    EXPECT_FALSE(game->HasKey("transaction.1"));
+    EXPECT_EQ(service->GetString("transaction.1"), "pending");
+    EXPECT_FALSE(service->HasKey("TotalMoney"));
+    EXPECT_EQ(static_cast<const SqliteStore&>(*service).file(), dir.path() / "purchases.sqlite3");
+}
+
 TEST_F(PrefsSqliteStoreTest, FolderThatCannotBeCreatedFailsStartUpNamingIt) {
     WriteBytes(dir.path() / "plain-file", "not a folder");
     const fs::path blocked = dir.path() / "plain-file" / "data";

@@ -1,0 +1,68 @@
+#include "platform/services/games/Dialog.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ui.h"
+
+namespace games {
+
+namespace {
+
+constexpr int kSortingOrder = 1100;  // the service's own window, above the game and its advertisements
+
+engine::GameObject& Widget(engine::World& world, engine::GameObject& parent, const std::string& name,
+                           engine::Vec2 position, engine::Vec2 size) {
+    engine::GameObject& object = world.CreateObject(name, &parent);
+    object.transform().localPosition = {position.x, position.y, 0};
+    object.AddComponent<engine::RectTransform>(size);
+    return object;
+}
+
+}  // namespace
+
+Dialog::Dialog(engine::World& world, std::string name, std::string title, std::vector<Choice> choices)
+    : world_(world), name_(std::move(name)), title_(std::move(title)), choices_(std::move(choices)) {}
+
+Dialog::~Dialog() {
+    if (built()) world_.Destroy(*root_);
+}
+
+bool Dialog::shown() const {
+    return built() && root_->activeInHierarchy();
+}
+
+void Dialog::Show(std::string body) {
+    if (!built()) Build();
+    body_ = std::move(body);
+    bodyText_->text = body_;
+    root_->SetActive(true);
+}
+
+void Dialog::Hide() {
+    if (built()) root_->SetActive(false);
+}
+
+void Dialog::Build() {
+    root_ = &world_.CreateObject(name_);
+    rootAlive_ = root_->Lifetime();
+    world_.DontDestroyOnLoad(*root_);
+    root_->AddComponent<engine::Canvas>().sortingOrder = kSortingOrder;
+    root_->AddComponent<engine::RectTransform>(engine::Vec2{engine::kCanvasWidth, engine::kCanvasHeight});
+    root_->AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};
+
+    Widget(world_, *root_, "Title", {0, 220}, {900, 70}).AddComponent<engine::Text>(title_).fontSize = 40;
+    bodyText_ = &Widget(world_, *root_, "Body", {0, 20}, {900, 300}).AddComponent<engine::Text>();
+
+    // The buttons side by side along the bottom, the first on the right as the stores place "yes".
+    const float spacing = 280;
+    float x = spacing * static_cast<float>(choices_.size() - 1) / 2;
+    for (size_t i = 0; i < choices_.size(); ++i, x -= spacing) {
+        engine::GameObject& object = Widget(world_, *root_, choices_[i].name, {x, -220}, {240, 80});
+        object.AddComponent<engine::Text>(choices_[i].name);
+        object.AddComponent<engine::Button>().AddListener([this, i, alive = std::weak_ptr<int>(alive_)] {
+            if (!alive.expired() && choices_[i].onPress) choices_[i].onPress();
+        });
+    }
+    root_->SetActive(false);
+}
+
+}  // namespace games

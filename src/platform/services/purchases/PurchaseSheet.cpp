@@ -1,0 +1,69 @@
+#include "platform/services/purchases/PurchaseSheet.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ui.h"
+
+namespace purchases {
+
+namespace {
+
+constexpr int kSortingOrder = 1100;  // the store's own window, above the game and its advertisements
+
+engine::GameObject& Widget(engine::World& world, engine::GameObject& parent, const char* name,
+                           engine::Vec2 position, engine::Vec2 size) {
+    engine::GameObject& object = world.CreateObject(name, &parent);
+    object.transform().localPosition = {position.x, position.y, 0};
+    object.AddComponent<engine::RectTransform>(size);
+    return object;
+}
+
+}  // namespace
+
+PurchaseSheet::PurchaseSheet(engine::World& world) : world_(world) {}
+
+PurchaseSheet::~PurchaseSheet() {
+    if (built()) world_.Destroy(*root_);
+}
+
+void PurchaseSheet::Show(const Product& product, std::function<void(bool buy)> onAnswer) {
+    if (!built()) Build();
+    onAnswer_ = std::move(onAnswer);
+    product_->text = product.definition.id;
+    price_->text = product.metadata.localizedPriceString;
+    root_->SetActive(true);
+}
+
+bool PurchaseSheet::Answer(bool buy) {
+    if (!onAnswer_) return false;
+    std::function<void(bool)> onAnswer = std::move(onAnswer_);
+    onAnswer_ = nullptr;
+    if (built()) root_->SetActive(false);
+    onAnswer(buy);
+    return true;
+}
+
+void PurchaseSheet::Build() {
+    root_ = &world_.CreateObject("PurchaseSheet");
+    rootAlive_ = root_->Lifetime();
+    world_.DontDestroyOnLoad(*root_);
+    root_->AddComponent<engine::Canvas>().sortingOrder = kSortingOrder;
+    root_->AddComponent<engine::RectTransform>(engine::Vec2{engine::kCanvasWidth, engine::kCanvasHeight});
+    root_->AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};
+
+    Widget(world_, *root_, "Title", {0, 150}, {800, 70}).AddComponent<engine::Text>("Confirm your purchase");
+    product_ = &Widget(world_, *root_, "Product", {0, 60}, {800, 60}).AddComponent<engine::Text>();
+    price_ = &Widget(world_, *root_, "Price", {0, -10}, {400, 60}).AddComponent<engine::Text>();
+
+    auto button = [this](const char* name, engine::Vec2 position, const char* label, bool buy) {
+        engine::GameObject& object = Widget(world_, *root_, name, position, {220, 80});
+        object.AddComponent<engine::Text>(label);
+        object.AddComponent<engine::Button>().AddListener([this, buy, alive = std::weak_ptr<int>(alive_)] {
+            if (!alive.expired()) Answer(buy);
+        });
+    };
+    button("Buy", {140, -130}, "Buy", true);
+    button("Cancel", {-140, -130}, "Cancel", false);
+    root_->SetActive(false);
+}
+
+}  // namespace purchases
