@@ -132,8 +132,15 @@ private:
         gm->grenadeCountText = &Widget<engine::Text>("GrenadeCount", gm->HUD, true);
         gm->targetText = &Widget<engine::Text>("Target", gm->HUD, true);
         gm->RefillCircle = &Widget<engine::Image>("RefillCircle", gm->HUD, true);
-        gm->CellActivator = &Widget<engine::Image>("CellActivator", gm->HUD, true);
-        gm->CellCollector = &Widget<engine::Image>("CellCollector", gm->HUD, true);
+        // The cell's prompts wait with the HUD hidden, so they sit beside it.
+        gm->CellActivator = &Widget<engine::Image>("CellActivator", canvas, true);
+        gm->CellCollector = &Widget<engine::Image>("CellCollector", canvas, true);
+        for (engine::Image* prompt : {gm->CellActivator, gm->CellCollector}) {
+            prompt->gameObject().AddComponent<engine::Button>().AddListener([this] { gm->cellActions(); });
+        }
+        gm->chargingHUD = Panel("ChargingHUD", gm->HUD);
+        gm->ChargeStatus = &Widget<engine::Image>("ChargeStatus", gm->chargingHUD, true);
+        gm->CollectText = Panel("CollectText", gm->HUD);
         gm->EnemyIndicator = Panel("EnemyIndicator", gm->HUD);
         gm->headShotAnimObj = Panel("HeadShot", gm->HUD);
         gm->grenedeHelpTextAnim = Panel("GrenadeHint", gm->HUD);
