@@ -1,0 +1,147 @@
+#include "frontend/LevelComplete.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <utility>
+
+#include "ads/AdManager.h"
+#include "frontend/AudioManager.h"
+#include "frontend/Loading.h"
+#include "mission/GameManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Tween.h"
+#include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+#include "progress/Keys.h"
+
+namespace {
+
+constexpr int kLevelCompleteSound = 4;
+constexpr double kAdReportDelay = 0.1;     // seconds from opening to the page report
+constexpr float kBoardGrowTime = 1;        // seconds
+constexpr float kButtonsRiseFrom = -1500;  // units below where the row rests
+constexpr float kButtonsRiseTime = 0.5f;   // seconds
+constexpr int kLastReplayInFirstTheme = 5;
+
+void SetText(engine::Text* label, int value) {
+    if (label) label->text = std::to_string(value);
+}
+
+// Entry n - 1 of a per-mission list; 0 when the list has none.
+int Entry(const std::vector<int>& list, int level) {
+    return level >= 1 && level <= static_cast<int>(list.size()) ? list[static_cast<size_t>(level - 1)] : 0;
+}
+
+}  // namespace
+
+std::string_view LevelComplete::ReplaySceneOf(int level) {
+    return level <= kLastReplayInFirstTheme ? "Theme1" : "Theme2";
+}
+
+// ---------------------------------------------------------------- opening
+
+void LevelComplete::Start() {
+    const std::pair<const void*, const char*> references[] = {
+        {LevelText, "LevelText"},   {AlienCountText, "AlienCountText"}, {headShotsText, "headShotsText"},
+        {RewardText, "RewardText"}, {BonusText, "BonusText"},           {TotalRewardText, "TotalRewardText"},
+        {ScoreBoard, "ScoreBoard"}, {buttonsObj, "buttonsObj"},
+    };
+    for (const auto& [reference, name] : references) {
+        if (!reference)
+            engine::Log::Error(std::string("LevelComplete: ") + name + " is not set in the scene");
+    }
+
+    engine::TweenSystem& tweens = world().tweens();
+    if (ScoreBoard) {
+        tweens.ScaleFrom(*ScoreBoard, {0, 0, 0}, {.time = kBoardGrowTime, .ease = engine::Ease::EaseInCubic});
+    }
+    if (buttonsObj) {
+        tweens.MoveFrom(*buttonsObj, {.y = buttonsObj->transform().position().y + kButtonsRiseFrom},
+                        {.time = kButtonsRiseTime, .ease = engine::Ease::EaseOutExpo});
+    }
+    Invoke("ShowAd", kAdReportDelay, [this] { ShowAd(); });
+    if (AudioManager::instance) {
+        AudioManager::instance->StopMusic(true);
+        AudioManager::instance->PlaySound(kLevelCompleteSound);
+    }
+    selLevel = MissionFromSave();
+    Unlock();
+    ShowFiguresAndPay();
+}
+
+// The screen flow always saves a mission the arrays hold; anything else came
+// from outside it, and the nearest mission is paid rather than none.
+int LevelComplete::MissionFromSave() const {
+    const int saved = progress::Get(world().prefs(), progress::SelectedLevel);
+    const int missions = static_cast<int>(std::min(LevelReward.size(), LevelBonus.size()));
+    if (missions == 0) {
+        engine::Log::Error("LevelComplete: the scene gives no LevelReward or LevelBonus; nothing is paid");
+        return saved;
+    }
+    const int level = std::clamp(saved, 1, missions);
+    if (level != saved) {
+        engine::Log::Warning("LevelComplete: saved SelectedLevel " + std::to_string(saved) +
+                             " is no mission; taking mission " + std::to_string(level));
+    }
+    return level;
+}
+
+// The mission normally raised the key when it ended; this covers a screen opened without it.
+void LevelComplete::Unlock() {
+    prefs::Store& store = world().prefs();
+    if (progress::Get(store, progress::LevelsUnlocked) != selLevel) return;
+    progress::Set(store, progress::LevelsUnlocked, selLevel + 1);
+    engine::Log::Info("UnlockLevel" + std::to_string(selLevel + 1));
+}
+
+// Kills and head shots are shown only; the payment is the same on every completion.
+void LevelComplete::ShowFiguresAndPay() {
+    const GameManager::MissionResult& mission = GameManager::lastResult();
+    const int reward = Entry(LevelReward, selLevel);
+    const int bonus = Entry(LevelBonus, selLevel);
+    SetText(LevelText, selLevel);
+    SetText(AlienCountText, mission.enemiesKilled);
+    SetText(headShotsText, mission.headShots);
+    SetText(RewardText, reward);
+    SetText(BonusText, bonus);
+    SetText(TotalRewardText, reward + bonus);
+
+    // A purse already at the limit of the store's integers stays there instead of wrapping negative.
+    prefs::Store& store = world().prefs();
+    const long long total =
+        static_cast<long long>(progress::Get(store, progress::TotalMoney)) + reward + bonus;
+    progress::Set(store, progress::TotalMoney, static_cast<int>(std::min<long long>(total, INT_MAX)));
+}
+
+void LevelComplete::ShowAd() {
+    if (!AdManager::instance) return;
+    engine::Log::Info("call add in level " + std::to_string(selLevel));
+    AdManager::instance->RunActions(AdManager::PageType::LC, selLevel,
+                                    progress::Get(world().prefs(), progress::TotalMoney));
+}
+
+// ---------------------------------------------------------------- buttons
+
+void LevelComplete::Next() {
+    world().LoadScene("WeaponSelection");
+}
+
+void LevelComplete::Home() {
+    world().LoadScene("Menu");
+}
+
+void LevelComplete::Replay() {
+    LoadLevel(selLevel);
+}
+
+void LevelComplete::LoadLevel(int level) {
+    progress::Set(world().prefs(), progress::SelectedLevel, level);
+    Loading::LevelToLoad = ReplaySceneOf(level);
+    world().LoadScene("Loading");
+}
+
+void LevelComplete::mGames() {
+    world().application().OpenURL(kPublisherGamesLink);
+}
