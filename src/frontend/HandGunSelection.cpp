@@ -1,0 +1,92 @@
+#include "frontend/HandGunSelection.h"
+
+#include <string>
+
+#include "frontend/WeaponSelection.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+#include "progress/Keys.h"
+
+namespace {
+
+constexpr const char* kEquipped = "EQUIPED";
+constexpr const char* kEquip = "EQUIP";
+
+void SetText(engine::Text* label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+}  // namespace
+
+void HandGunSelection::Start() {
+    CheckGunStatus();
+}
+
+engine::Text* HandGunSelection::Caption(int gun) const {
+    switch (gun) {
+        case 1:
+            return buy1Text;
+        case 2:
+            return buy2Text;
+        default:
+            return buy3Text;
+    }
+}
+
+void HandGunSelection::ShowOffer(int gun) {
+    if (progress::IsUnlocked(world().prefs(), progress::SWepStatus(gun))) {
+        SetText(Caption(gun), kEquip);
+    } else if (gun - 1 < static_cast<int>(costs.size())) {
+        SetText(Caption(gun), std::to_string(costs[static_cast<size_t>(gun - 1)]));
+    }
+}
+
+void HandGunSelection::CheckGunStatus() {
+    if (progress::IsUnlocked(world().prefs(), progress::SWepStatus(1))) SetText(buy1Text, kEquipped);
+    ShowOffer(2);
+    ShowOffer(3);
+}
+
+void HandGunSelection::Buy1() {
+    prefs::Store& store = world().prefs();
+    if (!progress::IsUnlocked(store, progress::SWepStatus(1))) return;
+    progress::Set(store, progress::SelWeapon2, 1);
+    SetText(buy1Text, kEquipped);
+    ShowOffer(2);
+    ShowOffer(3);
+}
+
+void HandGunSelection::Buy2() {
+    Buy(2);
+}
+void HandGunSelection::Buy3() {
+    Buy(3);
+}
+
+void HandGunSelection::Buy(int gun) {
+    prefs::Store& store = world().prefs();
+    if (!progress::IsUnlocked(store, progress::SWepStatus(gun))) {
+        if (gun - 1 >= static_cast<int>(costs.size())) {
+            engine::Log::Error("HandGunSelection: no cost for hand gun " + std::to_string(gun) +
+                               " in the scene");
+            return;
+        }
+        const int price = costs[static_cast<size_t>(gun - 1)];
+        const int money = progress::Get(store, progress::TotalMoney);
+        if (money < price) return;
+        progress::Set(store, progress::SWepStatus(gun), progress::Unlocked);
+        progress::Set(store, progress::TotalMoney, money - price);
+        if (WeaponSelection::instance) WeaponSelection::instance->RefreshMoney();
+    }
+    SetText(buy1Text, kEquip);
+    SetText(Caption(gun), kEquipped);
+    ShowOffer(gun == 2 ? 3 : 2);
+    progress::Set(store, progress::SelWeapon2, gun);
+}
+
+void HandGunSelection::SelectHandGun(int indx) {
+    if (indx < 0 || indx > 2) return;
+    progress::Set(world().prefs(), progress::SelWeapon2, indx + 1);
+    gunIndx = indx;
+}

@@ -1,0 +1,59 @@
+#include "scenes/LevelSelectionScene.h"
+
+#include <string>
+
+#include "frontend/LevelSelection.h"
+#include "platform/engine/GameObject.h"
+#include "scenes/UiBuild.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using uibuild::Label;
+using uibuild::Picture;
+using uibuild::Press;
+
+constexpr Vec2 kFullScreen{engine::kCanvasWidth, engine::kCanvasHeight};
+constexpr Color kBoard{0.05f, 0.08f, 0.1f, 0.92f};
+constexpr int kColumns = 5;
+constexpr Vec2 kGridTopLeft{-560, 200};  // centre of the first button
+constexpr float kPitch = 118;            // canvas units from one button to the next
+constexpr Vec2 kButton{104, 104};
+
+}  // namespace
+
+void BuildLevelSelectionScene(engine::World& world, const LevelContent& levels) {
+    LevelSelection& screen = world.CreateObject("LevelSelection").AddComponent<LevelSelection>();
+    screen.lvlButtonSprites = {"level-locked", "level-open", "level-current"};
+
+    GameObject& canvas = uibuild::Canvas(world, "Canvas");
+    Picture(world, canvas, "Background", {0, 0}, kFullScreen, "levels-background");
+    Label(world, canvas, "Title", {0, 320}, {800, 70}, "SELECT MISSION", 48);
+
+    GameObject& grid = uibuild::Node(world, canvas, "Missions", {0, 0}, kFullScreen);
+    for (size_t i = 0; i < levels.missions.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const Vec2 at{kGridTopLeft.x + kPitch * static_cast<float>(index % kColumns),
+                      kGridTopLeft.y - kPitch * static_cast<float>(index / kColumns)};
+        engine::Button& button =
+            Press(world, grid, "Mission" + std::to_string(i + 1), at, kButton, screen.lvlButtonSprites[0],
+                  std::to_string(i + 1), [&screen, index] { screen.DisplayLevel(index); });
+        screen.LevelButtons.push_back(button.gameObject().GetComponent<engine::Image>());
+        // Shown by design; the screen lifts the overlays of the open missions.
+        screen.locks.push_back(
+            &Picture(world, button.gameObject(), "Lock", {30, -30}, {40, 40}, "lock").gameObject());
+        screen.levelImages.push_back(levels.missions[i].picture);
+        screen.levelsTexts.push_back(levels.missions[i].description);
+    }
+
+    GameObject& detail =
+        Picture(world, canvas, "Detail", {330, 10}, {560, 560}, "panel", kBoard).gameObject();
+    screen.levelImage = &Picture(world, detail, "Picture", {0, 120}, {500, 280}, "");
+    screen.levelInfoText = &Label(world, detail, "Name", {0, -55}, {500, 50}, "", 36);
+    screen.levelsText = &Label(world, detail, "Briefing", {0, -165}, {500, 160}, "", 22);
+    Press(world, canvas, "Play", {330, -310}, {260, 80}, "btn-play", "PLAY",
+          [&screen] { screen.LoadLevel(0); });
+    Press(world, canvas, "Back", {-540, -310}, {160, 70}, "button", "BACK", [&screen] { screen.Back(); });
+}

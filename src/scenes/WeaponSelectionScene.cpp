@@ -1,0 +1,219 @@
+#include "scenes/WeaponSelectionScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontend/HandGunSelection.h"
+#include "frontend/WatchToUnlockWeapon.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Renderer.h"
+#include "scenes/UiBuild.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Renderer;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+using uibuild::Label;
+using uibuild::Node;
+using uibuild::Picture;
+using uibuild::Press;
+
+constexpr Vec2 kFullScreen{engine::kCanvasWidth, engine::kCanvasHeight};
+constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr Color kBoard{0.05f, 0.08f, 0.1f, 0.92f};
+constexpr Color kShadow{0, 0, 0, 0.5f};
+constexpr Vec3 kTurntable{0, 1.2f, 3};  // in front of the screen's camera, metres
+constexpr int kVideosForAWeapon = 3;    // what the watch caption names
+
+// Steel, olive, sand, graphite, ...: one finish per weapon of a category, in turn.
+constexpr Color kFinishes[] = {{0.35f, 0.37f, 0.4f, 1}, {0.33f, 0.36f, 0.22f, 1}, {0.62f, 0.55f, 0.4f, 1},
+                               {0.18f, 0.19f, 0.2f, 1}, {0.45f, 0.3f, 0.2f, 1},   {0.25f, 0.5f, 0.7f, 1}};
+
+Color Finish(size_t i) {
+    return kFinishes[i % std::size(kFinishes)];
+}
+
+enum class Kind { Primary, Secondary, Melee };
+
+// A firearm is a receiver with a barrel as long as its reach suggests; a
+// melee weapon a grip with a blade.
+GameObject& Model(World& world, GameObject& turntable, const std::string& name, const WeaponSpec& spec,
+                  Kind kind, size_t i) {
+    GameObject& model = world.CreateObject(name, &turntable);
+    const Color finish = Finish(i);
+    if (kind == Kind::Melee) {
+        model.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.04f, 0.04f, 0.14f},
+                                     Color{0.1f, 0.1f, 0.1f, 1});
+        GameObject& blade = world.CreateObject("Blade", &model);
+        blade.transform().localPosition = {0, 0, 0.07f + spec.range * 0.12f};
+        blade.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.01f, 0.05f, spec.range * 0.24f}, finish);
+        return model;
+    }
+    const float length = kind == Kind::Primary ? 0.55f : 0.18f;
+    model.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.07f, 0.16f, length}, finish);
+    GameObject& barrel = world.CreateObject("Barrel", &model);
+    const float barrelLength = std::fmin(spec.range / 200.0f, 0.6f);
+    barrel.transform().localPosition = {0, 0.04f, (length + barrelLength) / 2};
+    barrel.AddComponent<Renderer>(Renderer::Shape::Capsule, Vec3{0.03f, barrelLength, 0.03f},
+                                  Color{0.1f, 0.1f, 0.1f, 1});
+    return model;
+}
+
+std::string RoundsPerMinute(float interval) {
+    return std::to_string(std::lround(60.0f / interval));
+}
+
+GameObject& Spec(World& world, GameObject& parent, const std::string& name, const WeaponSpec& spec,
+                 Kind kind) {
+    GameObject& panel = Picture(world, parent, name, {-440, -90}, {320, 210}, "panel", kBoard).gameObject();
+    char range[32];
+    std::snprintf(range, sizeof range, "RANGE  %g m", spec.range);
+    std::vector<std::pair<const char*, std::string>> rows = {
+        {"Damage", "DAMAGE  " + std::to_string(std::lround(spec.damage))}};
+    if (kind == Kind::Melee) {
+        rows.emplace_back("FireRate", "SWINGS/MIN  " + RoundsPerMinute(spec.fireInterval));
+    } else {
+        rows.emplace_back("FireRate", "FIRE RATE  " + RoundsPerMinute(spec.fireInterval) + " RPM");
+        rows.emplace_back("Magazine", "MAGAZINE  " + std::to_string(spec.magazine));
+    }
+    rows.emplace_back("Range", range);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        Label(world, panel, rows[r].first, {0, 70.0f - 45 * static_cast<float>(r)}, {300, 40}, rows[r].second,
+              24)
+            .alignment = engine::Text::Align::Left;
+    }
+    panel.SetActive(false);
+    return panel;
+}
+
+void Category(World& world, GameObject& turntable, GameObject& canvas, const std::vector<WeaponSpec>& list,
+              Kind kind, const char* prefix, std::vector<GameObject*>& models,
+              std::vector<GameObject*>& specs, std::vector<int>& prices) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        models.push_back(&Model(world, turntable, prefix + n, list[i], kind, i));
+        specs.push_back(&Spec(world, canvas, std::string(prefix) + "Spec" + n, list[i], kind));
+        prices.push_back(list[i].price);
+    }
+}
+
+// The shadow goes in before the caption, so that the caption is drawn over it.
+void Tabs(World& world, GameObject& canvas, WeaponSelection& screen) {
+    const char* names[] = {"Primary", "Secondary", "Melee"};
+    const char* captions[] = {"PRIMARY", "HANDGUNS", "MELEE"};
+    for (int c = 1; c <= 3; ++c) {
+        constexpr Vec2 size{240, 64};
+        GameObject& tab = Press(world, canvas, names[c - 1], {-260.0f + 260 * static_cast<float>(c - 1), 235},
+                                size, "tab", "", [&screen, c] { screen.SelUpdateType(c); })
+                              .gameObject();
+        Picture(world, tab, "Shadow", {6, -6}, size, "", kShadow).gameObject().SetActive(false);
+        Label(world, tab, "Text", {0, 0}, size, captions[c - 1]);
+        screen.TypeButtons[static_cast<size_t>(c - 1)] = &tab;
+    }
+}
+
+void HandGunPanel(World& world, GameObject& canvas, WeaponSelection& screen,
+                  const std::vector<WeaponSpec>& guns) {
+    GameObject& panel = Picture(world, canvas, "HandGunPanel", {0, 0}, kFullScreen, "", kDim).gameObject();
+    GameObject& board = Picture(world, panel, "Board", {0, 0}, {960, 480}, "panel", kBoard).gameObject();
+    Label(world, board, "Title", {0, 195}, {900, 60}, "HANDGUNS", 40);
+    HandGunSelection& hand = panel.AddComponent<HandGunSelection>();
+    engine::Text** captions[] = {&hand.buy1Text, &hand.buy2Text, &hand.buy3Text};
+    void (HandGunSelection::*buys[])() = {&HandGunSelection::Buy1, &HandGunSelection::Buy2,
+                                          &HandGunSelection::Buy3};
+    const size_t cards = std::min<size_t>(guns.size(), 3);
+    for (size_t i = 0; i < cards; ++i) {
+        const WeaponSpec& gun = guns[i];
+        hand.costs.push_back(gun.price);
+        GameObject& card = Picture(world, board, "HandGun" + std::to_string(i + 1),
+                                   {-300.0f + 300 * static_cast<float>(i), 10}, {280, 300}, "card", kBoard)
+                               .gameObject();
+        Label(world, card, "Name", {0, 110}, {260, 50}, gun.name, 28);
+        Label(world, card, "Stats", {0, 20}, {260, 110},
+              "DAMAGE  " + std::to_string(std::lround(gun.damage)) + "\nMAGAZINE  " +
+                  std::to_string(gun.magazine) + "\nFIRE RATE  " + RoundsPerMinute(gun.fireInterval) + " RPM",
+              22);
+        engine::Button& buy = Press(world, card, "Buy", {0, -100}, {200, 64}, "button", "EQUIP",
+                                    [&hand, action = buys[i]] { (hand.*action)(); });
+        *captions[i] = buy.gameObject().Find("Text")->GetComponent<engine::Text>();
+    }
+    Press(world, board, "Close", {0, -195}, {200, 60}, "button", "CLOSE",
+          [&screen] { screen.HideHandGuns(); });
+    panel.SetActive(false);
+    screen.handGunObj = &panel;
+}
+
+void StorePanel(World& world, GameObject& canvas, WeaponSelection& screen) {
+    GameObject& panel = Picture(world, canvas, "StorePanel", {0, 0}, kFullScreen, "", kDim).gameObject();
+    GameObject& board = Picture(world, panel, "Board", {0, 0}, {900, 440}, "panel", kBoard).gameObject();
+    Label(world, board, "Title", {0, 175}, {860, 60}, "COIN STORE", 40);
+    Press(world, board, "Close", {0, -175}, {200, 60}, "button", "CLOSE", [&screen] { screen.CloseStore(); });
+    panel.SetActive(false);
+    screen.StoreObj = &panel;
+}
+
+}  // namespace
+
+WeaponCounts WeaponCountsOf(const WeaponContent& weapons) {
+    return {static_cast<int>(weapons.primary.size()), static_cast<int>(weapons.secondary.size()),
+            static_cast<int>(weapons.melee.size())};
+}
+
+void BuildWeaponSelectionScene(World& world, const WeaponContent& weapons) {
+    WeaponSelection& screen = world.CreateObject("WeaponSelection").AddComponent<WeaponSelection>();
+    GameObject& turntable = world.CreateObject("Turntable");
+    turntable.transform().localPosition = kTurntable;
+    screen.WeaponParent = &turntable.transform();
+
+    GameObject& canvas = uibuild::Canvas(world, "Canvas");
+    Label(world, canvas, "Title", {0, 320}, {600, 70}, "ARMOURY", 48);
+    GameObject& coins = Picture(world, canvas, "Coins", {480, 320}, {260, 60}, "coins-box").gameObject();
+    screen.MoneyText = &Label(world, coins, "Money", {20, 0}, {180, 50}, "0", 30);
+    Press(world, coins, "Add", {150, 0}, {50, 50}, "btn-add", "+", [&screen] { screen.ShowStore(); });
+    Tabs(world, canvas, screen);
+
+    Category(world, turntable, canvas, weapons.primary, Kind::Primary, "Primary", screen.pWeapons,
+             screen.pSpecs, screen.PrimaryPrices);
+    Category(world, turntable, canvas, weapons.secondary, Kind::Secondary, "Secondary", screen.sWeapons,
+             screen.sSpecs, screen.SecPrices);
+    Category(world, turntable, canvas, weapons.melee, Kind::Melee, "Melee", screen.mWeapons, screen.mSpecs,
+             screen.MeleePrices);
+    for (const WeaponSpec& gun : weapons.primary)
+        screen.pGunNames.push_back(gun.name);
+
+    screen.gunNameTxt = &Label(world, canvas, "GunName", {0, 160}, {700, 60}, "", 40);
+    screen.prevBtn = &Press(world, canvas, "Prev", {-230, 20}, {90, 90}, "btn-prev", "<", [&screen] {
+                          screen.prev();
+                      }).gameObject();
+    screen.nextBtn = &Press(world, canvas, "Next", {230, 20}, {90, 90}, "btn-next", ">", [&screen] {
+                          screen.next();
+                      }).gameObject();
+
+    GameObject& lock = Picture(world, canvas, "Lock", {0, -130}, {300, 120}, "lock", kBoard).gameObject();
+    screen.Lock = &lock;
+    screen.Price = &Label(world, lock, "Price", {0, 30}, {280, 50}, "", 34);
+    WatchToUnlockWeapon& watch = lock.AddComponent<WatchToUnlockWeapon>();
+    watch.TotalViews = kVideosForAWeapon;
+    watch.WatchText = &Label(world, lock, "Watch", {0, -25}, {280, 60}, "", 20);
+
+    engine::Button& buy = Press(world, canvas, "Buy", {0, -250}, {260, 80}, "button", "Buy",
+                                [&screen] { screen.BuyButtonAction(); });
+    screen.buyBtn = &buy.gameObject();
+    screen.ButtonText = buy.gameObject().Find("Text")->GetComponent<engine::Text>();
+    screen.continueBtn =
+        &Press(world, canvas, "Continue", {470, -290}, {280, 80}, "btn-play", "CONTINUE", [&screen] {
+             screen.Continue();
+         }).gameObject();
+    Press(world, canvas, "Menu", {-540, -290}, {160, 70}, "button", "MENU", [&screen] { screen.GotoMenu(); });
+
+    HandGunPanel(world, canvas, screen, weapons.secondary);
+    StorePanel(world, canvas, screen);
+}

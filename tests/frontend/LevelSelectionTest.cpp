@@ -1,0 +1,160 @@
+#include <string>
+
+#include "SelectionFixture.h"
+#include "frontend/LevelSelection.h"
+#include "frontend/Loading.h"
+#include "progress/Keys.h"
+
+namespace {
+
+using selectiontest::Levels;
+
+std::string Button(int mission) {
+    return "Canvas/Missions/Mission" + std::to_string(mission);
+}
+std::string Face(engine::GameObject& button) {
+    return button.GetComponent<engine::Image>()->sprite;
+}
+
+class LevelSelectionTest : public selectiontest::SelectionFixture {
+protected:
+    void OpenScreen() { Open("LevelSelection"); }
+    std::string FaceOf(int mission) { return Face(Object(Button(mission))); }
+    bool Locked(int mission) { return Shown(Button(mission) + "/Lock"); }
+};
+
+TEST_F(LevelSelectionTest, FirstOpeningOpensMissionOneOnly) {
+    engine::AudioSource& music = AddMutedMusic();
+    OpenScreen();
+    EXPECT_EQ(progress::Get(store, progress::LevelsUnlocked), 1);
+    EXPECT_EQ(FaceOf(1), "level-current");
+    EXPECT_FALSE(Locked(1));
+    for (int n = 2; n <= 20; ++n) {
+        EXPECT_EQ(FaceOf(n), "level-locked") << "mission " << n;
+        EXPECT_TRUE(Locked(n)) << "mission " << n;
+        EXPECT_EQ(Text(Button(n) + "/Text"), std::to_string(n));
+    }
+    EXPECT_EQ(Text("Canvas/Detail/Name"), "MISSION 1");
+    EXPECT_EQ(Object("Canvas/Detail/Picture").GetComponent<engine::Image>()->sprite,
+              Levels().missions[0].picture);
+    EXPECT_EQ(Text("Canvas/Detail/Briefing"), Levels().missions[0].description);
+    EXPECT_FALSE(music.mute);
+}
+
+TEST_F(LevelSelectionTest, OpeningReportsThePageWithTheSavedMission) {
+    AddAdManager();
+    progress::Set(store, progress::SelectedLevel, 6);
+    OpenScreen();
+    EXPECT_TRUE(log.Contains("RunActions CurrentPage=LvlSelection LvlNo=6 score=0"));
+}
+
+struct Pointing {
+    int saved;    // "SelectedLevel"
+    int shown;    // mission in the detail area
+    bool warned;  // a saved value no screen writes
+};
+
+class PointingTest : public LevelSelectionTest, public ::testing::WithParamInterface<Pointing> {};
+
+// The mission after the one played last; after the last mission, the last one.
+TEST_P(PointingTest, OpensPointingAfterTheMissionPlayedLast) {
+    const Pointing& p = GetParam();
+    progress::Set(store, progress::SelectedLevel, p.saved);
+    OpenScreen();
+    EXPECT_EQ(Text("Canvas/Detail/Name"), "MISSION " + std::to_string(p.shown));
+    EXPECT_EQ(Text("Canvas/Detail/Briefing"),
+              Levels().missions[static_cast<size_t>(p.shown - 1)].description);
+    EXPECT_EQ(log.Contains("no mission at index"), p.warned);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelSelection, PointingTest,
+                         ::testing::Values(Pointing{3, 4, false}, Pointing{0, 1, false},
+                                           Pointing{19, 20, false}, Pointing{20, 20, false},
+                                           Pointing{25, 20, true}, Pointing{-2, 1, true}));
+
+TEST_F(LevelSelectionTest, PointingAtALockedMissionShowsIt) {
+    OpenScreen();
+    Press(Button(12));
+    EXPECT_EQ(Text("Canvas/Detail/Name"), "MISSION 12");
+    EXPECT_EQ(Object("Canvas/Detail/Picture").GetComponent<engine::Image>()->sprite,
+              Levels().missions[11].picture);
+}
+
+class LockedPlayTest : public LevelSelectionTest, public ::testing::WithParamInterface<bool> {};
+
+// With the ad manager the unlock-all-missions purchase starts; without it the step is skipped.
+TEST_P(LockedPlayTest, PlayOnALockedMissionOffersThePurchaseAndStays) {
+    const bool withAds = GetParam();
+    if (withAds) AddAdManager();
+    progress::Set(store, progress::LevelsUnlocked, 2);
+    progress::Set(store, progress::SelectedLevel, 1);
+    OpenScreen();
+    Press(Button(5));
+    Press("Canvas/Play");
+    EXPECT_TRUE(log.Contains("purchase all level"));
+    EXPECT_TRUE(log.Contains("loading level 5"));
+    EXPECT_EQ(log.Contains("buy at") && log.Contains("non-consumable 1"), withAds);
+    Frames(2);
+    EXPECT_EQ(world.activeScene().name(), "LevelSelection");
+    EXPECT_EQ(progress::Get(store, progress::SelectedLevel), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelSelection, LockedPlayTest, ::testing::Bool());
+
+struct Start {
+    int mission;
+    const char* scene;
+};
+
+class StartTest : public LevelSelectionTest, public ::testing::WithParamInterface<Start> {};
+
+TEST_P(StartTest, PlayStoresTheMissionAndLoadsItsTheme) {
+    progress::Set(store, progress::LevelsUnlocked, 20);
+    OpenScreen();
+    Press(Button(GetParam().mission));
+    Press("Canvas/Play");
+    EXPECT_EQ(progress::Get(store, progress::SelectedLevel), GetParam().mission);
+    EXPECT_EQ(Loading::LevelToLoad, GetParam().scene);
+    EXPECT_TRUE(log.Contains("loading level " + std::to_string(GetParam().mission)));
+    Frames(1);
+    EXPECT_EQ(world.activeScene().name(), "Loading");
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelSelection, StartTest,
+                         ::testing::Values(Start{7, "Theme1"}, Start{9, "Theme3"}, Start{20, "Theme2"},
+                                           Start{2, "Theme2"}));
+
+TEST(LevelSelectionSceneRule, NumbersThatAreNoMissionGoToTheThirdTheme) {
+    for (int n : {0, -1, 21})
+        EXPECT_EQ(LevelSelection::SceneOf(n), "Theme3") << n;
+    EXPECT_EQ(LevelSelection::SceneOf(1), "Theme1");
+}
+
+struct Faces {
+    int unlocked;
+    int highest;  // the mission with the highest face; 0 for none
+};
+
+class FacesTest : public LevelSelectionTest, public ::testing::WithParamInterface<Faces> {};
+
+// Past the last mission every button is open and no overlay is left.
+TEST_P(FacesTest, EveryOpenMissionLosesItsLock) {
+    progress::Set(store, progress::LevelsUnlocked, GetParam().unlocked);
+    OpenScreen();
+    for (int n = 1; n <= 20; ++n) {
+        const char* face = n == GetParam().highest ? "level-current" : "level-open";
+        EXPECT_EQ(FaceOf(n), face) << "mission " << n;
+        EXPECT_FALSE(Locked(n)) << "mission " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelSelection, FacesTest, ::testing::Values(Faces{20, 20}, Faces{21, 0}));
+
+TEST_F(LevelSelectionTest, BackGoesToTheWeaponScreen) {
+    OpenScreen();
+    Press("Canvas/Back");
+    Frames(1);
+    EXPECT_EQ(world.activeScene().name(), "WeaponSelection");
+}
+
+}  // namespace
