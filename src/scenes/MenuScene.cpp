@@ -1,0 +1,161 @@
+#include "scenes/MenuScene.h"
+
+#include <iterator>
+#include <string>
+
+#include "ads/AdManager.h"
+#include "frontend/ExitPopUp.h"
+#include "frontend/Menu.h"
+#include "frontend/Settings.h"
+#include "frontend/Store.h"
+#include "scenes/UiBuild.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+using uibuild::Label;
+using uibuild::Picture;
+using uibuild::Press;
+
+constexpr Vec2 kFullScreen{engine::kCanvasWidth, engine::kCanvasHeight};
+constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr Color kBoard{0.05f, 0.08f, 0.1f, 0.92f};
+constexpr int kExitPromptOrder = 10;  // over every panel of the menu
+
+// The rest of the story, after the opening the menu holds.
+constexpr const char* kStorySecondPage =
+    "Twenty missions stand between the invaders and the end of our world.\n"
+    "Strike their bases one by one and leave no alien standing.\n"
+    "Where a nuclear cell waits, charge it, hold your ground, and carry it out.\n"
+    "Spend the coins you earn on better guns. Good luck, Commando.";
+
+// Coin packs of the store panel, in the order of the consumable products.
+constexpr const char* kCoinPacks[] = {"5,000 COINS", "15,000 COINS", "30,000 COINS", "75,000 COINS",
+                                      "100,000 COINS"};
+
+// A full-screen dimmer holding one board in its centre.
+GameObject& Panel(World& world, GameObject& parent, const char* name, const char* boardName,
+                  GameObject*& board, Vec2 boardSize, const char* title) {
+    GameObject& panel = Picture(world, parent, name, {0, 0}, kFullScreen, "", kDim).gameObject();
+    board = &Picture(world, panel, boardName, {0, 0}, boardSize, "panel", kBoard).gameObject();
+    Label(world, *board, "Title", {0, boardSize.y / 2 - 45}, {boardSize.x - 40, 60}, title, 40);
+    return panel;
+}
+
+void BuildButtons(World& world, GameObject& canvas, Menu& menu) {
+    menu.ButtonsRight = {
+        &Press(world, canvas, "Play", {470, -40}, {300, 110}, "btn-play", "PLAY",
+               [&menu] { menu.GotoWeaponSel(); })
+             .gameObject(),
+        &Press(world, canvas, "Store", {470, -180}, {300, 90}, "btn-store", "STORE",
+               [&menu] { menu.ShowStore(); })
+             .gameObject(),
+    };
+    menu.ButttonsTop = {
+        &Press(world, canvas, "Settings", {-580, 300}, {90, 90}, "btn-settings", "",
+               [&menu] { menu.ShowSettings(); })
+             .gameObject(),
+        &Press(world, canvas, "Story", {-470, 300}, {90, 90}, "btn-story", "", [&menu] { menu.ShowStory(); })
+             .gameObject(),
+    };
+    menu.ButtonsBottom = {
+        &Press(world, canvas, "Leaderboard", {-580, -290}, {90, 90}, "btn-leaderboard", "",
+               [&menu] { menu.ShowLeadeBoard(); })
+             .gameObject(),
+        &Press(world, canvas, "Achievements", {-470, -290}, {90, 90}, "btn-achievements", "",
+               [&menu] { menu.ShowAchievements(); })
+             .gameObject(),
+        &Press(world, canvas, "MoreGames", {-360, -290}, {90, 90}, "btn-moregames", "",
+               [&menu] { menu.mGames(); })
+             .gameObject(),
+    };
+}
+
+// Built open: the menu hides it when it opens, after the panel has woken and
+// set its sound buttons.
+void BuildSettings(World& world, GameObject& canvas, Menu& menu) {
+    GameObject& panel =
+        Panel(world, canvas, "SettingsPannel", "SettingsBoard", menu.SettingsBoard, {520, 360}, "SETTINGS");
+    menu.SettingsPannel = &panel;
+    Settings& settings = panel.AddComponent<Settings>();
+    GameObject& board = *menu.SettingsBoard;
+    settings.soundOnBtn =
+        &Press(world, board, "SoundOn", {0, 10}, {300, 80}, "btn-sound-on", "SOUND: ON", [&settings] {
+             settings.ToggleSound();
+         }).gameObject();
+    settings.soundOffBtn =
+        &Press(world, board, "SoundOff", {0, 10}, {300, 80}, "btn-sound-off", "SOUND: OFF", [&settings] {
+             settings.ToggleSound();
+         }).gameObject();
+    settings.soundOffBtn->SetActive(false);
+    Press(world, board, "Close", {0, -120}, {200, 60}, "button", "CLOSE", [&settings] { settings.Close(); });
+}
+
+// Each pack's button carries the price caption, "BUY" until the store has told us more.
+void BuildStore(World& world, GameObject& canvas, Menu& menu) {
+    GameObject& panel =
+        Panel(world, canvas, "StorePanel", "StoreBoard", menu.StoreBoard, {900, 440}, "COIN STORE");
+    menu.StorePanel = &panel;
+    Store& store = panel.AddComponent<Store>();
+    GameObject& board = *menu.StoreBoard;
+    for (int i = 0; i < static_cast<int>(std::size(kCoinPacks)); ++i) {
+        GameObject& pack = Picture(world, board, "Pack" + std::to_string(i + 1), {-340.0f + 170 * i, 20},
+                                   {160, 220}, "pack", kBoard)
+                               .gameObject();
+        Label(world, pack, "Coins", {0, 50}, {150, 60}, kCoinPacks[i], 22);
+        engine::Button& buy = Press(world, pack, "Buy", {0, -60}, {130, 56}, "button", "BUY", {});
+        buy.AddListener([i, button = &buy.gameObject()] {
+            if (AdManager::instance) AdManager::instance->BuyItem(i, false, button);
+        });
+    }
+    Press(world, board, "Close", {0, -175}, {200, 60}, "button", "CLOSE", [&store] { store.Close(); });
+    panel.SetActive(false);
+}
+
+void BuildStory(World& world, GameObject& canvas, Menu& menu) {
+    GameObject& panel =
+        Panel(world, canvas, "StoryPannel", "StoryBoard", menu.StoryBoard, {1000, 520}, "THE MISSION");
+    menu.StoryPannel = &panel;
+    GameObject& board = *menu.StoryBoard;
+    menu.StoryTexts[0] =
+        &Label(world, board, "Page1", {0, 20}, {920, 340}, menu.StoryTextMessge, 26).gameObject();
+    menu.StoryTexts[1] =
+        &Label(world, board, "Page2", {0, 20}, {920, 340}, kStorySecondPage, 26).gameObject();
+    menu.StoryTexts[1]->SetActive(false);
+    Press(world, board, "Next", {380, -210}, {180, 60}, "button", "NEXT", [&menu] { menu.StoryNext(); });
+    Press(world, board, "Close", {-380, -210}, {180, 60}, "button", "CLOSE", [&menu] { menu.HideStory(); });
+    panel.SetActive(false);
+}
+
+void BuildExitPrompt(World& world) {
+    GameObject& canvas = uibuild::Canvas(world, "ExitCanvas", kExitPromptOrder);
+    ExitPopUp& exit = canvas.AddComponent<ExitPopUp>();
+    GameObject& prompt = Picture(world, canvas, "ExitInNoNet", {0, 0}, kFullScreen, "", kDim).gameObject();
+    GameObject& box = Picture(world, prompt, "PopUp", {0, 0}, {560, 280}, "panel", kBoard).gameObject();
+    Label(world, box, "Message", {0, 60}, {500, 100}, "Do you really want to quit?", 34);
+    exit.ExitInNoNet = &prompt;
+    exit.PopUp = &box;
+    exit.YesBtn = &Press(world, box, "Yes", {-120, -70}, {180, 70}, "button", "YES", [&exit] {
+                       exit.YesClick();
+                   }).gameObject();
+    exit.NoBtn = &Press(world, box, "No", {120, -70}, {180, 70}, "button", "NO", [&exit] {
+                      exit.NoClick();
+                  }).gameObject();
+}
+
+}  // namespace
+
+void BuildMenuScene(World& world) {
+    Menu& menu = world.CreateObject("Menu").AddComponent<Menu>();
+    GameObject& canvas = uibuild::Canvas(world, "Canvas");
+    Picture(world, canvas, "Background", {0, 0}, kFullScreen, "menu-background");
+    Label(world, canvas, "Title", {0, 230}, {800, 110}, "COMMANDO", 80);
+    BuildButtons(world, canvas, menu);
+    BuildSettings(world, canvas, menu);
+    BuildStore(world, canvas, menu);
+    BuildStory(world, canvas, menu);
+    BuildExitPrompt(world);
+}
