@@ -1,0 +1,153 @@
+#include "scenes/BootScene.h"
+
+#include <string>
+
+#include "ads/AdController.h"
+#include "ads/AdManager.h"
+#include "ads/CallbacksController.h"
+#include "scenes/WeaponSelectionScene.h"
+#include "ads/CoinsAddedPopUp.h"
+#include "ads/LCMoreGames.h"
+#include "ads/MenuAdPage.h"
+#include "ads/WebViewController.h"
+#include "ads/WelcomeGiftPage.h"
+#include "ads/XMLReader.h"
+#include "app/Config.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
+#include "scenes/Scenes.h"
+#include "scenes/UiBuild.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+
+// Over the game's screens, in this order from the bottom: the strip sits on the
+// level-complete page, the popups over any page, the loading overlay over them
+// while the start-up waits for the menu.
+constexpr int kStripOrder = 500;
+constexpr int kMenuAdOrder = 600;
+constexpr int kPopupOrder = 700;
+constexpr int kLoadingOrder = 800;
+
+constexpr int kWelcomeGiftCoins = 500;   // about two missions' pay: the first weapon upgrade is near
+constexpr int kAnotherVideoCoins = 200;  // the coins popup's extra video
+constexpr int kMoreGamesEntries = 10;    // the common file names at most ten more-games pictures
+constexpr Color kDim{0, 0, 0, 0.6f};     // behind a popup, the page under it stays visible
+
+// A root canvas kept across scene changes, optionally with a dimmed backdrop.
+GameObject& SurvivingCanvas(World& world, const char* name, int sortingOrder, bool dim) {
+    GameObject& canvas = uibuild::Canvas(world, name, sortingOrder);
+    if (dim) canvas.AddComponent<engine::Image>().color = kDim;
+    world.DontDestroyOnLoad(canvas);
+    return canvas;
+}
+
+GameObject& BuildLoading(World& world) {
+    GameObject& loading = SurvivingCanvas(world, "Loading", kLoadingOrder, false);
+    loading.AddComponent<engine::Image>("loading-background").color = Color::Black();
+    uibuild::Label(world, loading, "Text", {0, -260}, {600, 60}, "Loading...", 36);
+    return loading;
+}
+
+void BuildManagers(World& world, const SceneServices& services, const WeaponContent& weapons, GameObject& loading) {
+    AdManager& manager = world.CreateObject("AdManager").AddComponent<AdManager>();
+    manager.Loading = &loading;
+    manager.WelcomeGiftReward = kWelcomeGiftCoins;
+    manager.RewardToWatchAnotherVideo = kAnotherVideoCoins;
+    manager.ShareUrl = "https://play.google.com/store/apps/details?id=" + world.application().identifier();
+    if (services.remote) {
+        manager.Game_Category = services.remote->gameCategory;
+        manager.AllCommonUrl = services.remote->baseUrl + "allcomman.xml";
+    } else {
+        engine::Log::Error("boot scene: no remote settings; the remote configuration has no address");
+    }
+
+    AdController& adapter = world.CreateObject("AdController").AddComponent<AdController>();
+    adapter.networks = services.adNetworks;
+    adapter.AdmobAdUnitID = adaccounts::AdmobAppId;
+    adapter.AdmobRewardID = adaccounts::AdmobRewardUnit;
+    adapter.UnityGameID = adaccounts::UnityGameId;
+
+    world.CreateObject("CallbacksController").AddComponent<CallbacksController>().weaponCounts =
+        WeaponCountsOf(weapons);
+    world.CreateObject("WebViewController").AddComponent<WebViewController>().androidBridge = services.bridge;
+
+    GameObject& readerObject = world.CreateObject("XMLReader");
+    world.DontDestroyOnLoad(readerObject);
+    XMLReader& reader = readerObject.AddComponent<XMLReader>();
+    reader.downloads = services.downloads;
+    if (services.remote) reader.packageIdentifier = services.remote->packageIdentifier;
+}
+
+void BuildCoinsAddedPopUp(World& world) {
+    GameObject& root = SurvivingCanvas(world, "CoinsAddedPopUp", kPopupOrder, true);
+    CoinsAddedPopUp& popup = root.AddComponent<CoinsAddedPopUp>();
+    GameObject& panel = uibuild::Picture(world, root, "PopUp", {0, 0}, {640, 420}, "panel").gameObject();
+    popup.PopUp = &panel;
+    popup.Desc = &uibuild::Label(world, panel, "Desc", {0, 120}, {580, 60}, "", 34);
+    popup.RewardDesc = &uibuild::Label(world, panel, "RewardDesc", {0, 40}, {580, 60}, "", 30);
+    uibuild::Press(world, panel, "WatchVideo", {0, -100}, {420, 90}, "button",
+                   "WATCH VIDEO +" + std::to_string(kAnotherVideoCoins),
+                   [&popup] { popup.WatchVideoClick(); });
+    popup.CloseBtn = &uibuild::Press(world, panel, "Close", {290, 180}, {70, 70}, "btn-close", "X", [&popup] {
+                          popup.Close();
+                      }).gameObject();
+}
+
+void BuildWelcomeGiftPage(World& world) {
+    GameObject& root = SurvivingCanvas(world, "WelcomeGiftPage", kPopupOrder, true);
+    WelcomeGiftPage& page = root.AddComponent<WelcomeGiftPage>();
+    GameObject& panel = uibuild::Picture(world, root, "PopUp", {0, 0}, {680, 460}, "panel").gameObject();
+    page.PopUp = &panel;
+    uibuild::Label(world, panel, "Title", {0, 160}, {620, 70}, "WELCOME, COMMANDO!", 40);
+    page.Desc = &uibuild::Label(world, panel, "Desc", {0, 40}, {620, 120},
+                                "Here is a gift of " + std::to_string(kWelcomeGiftCoins) +
+                                    " coins to arm yourself for the first mission.");
+    page.ClaimBtn = &uibuild::Press(world, panel, "Claim", {0, -150}, {320, 90}, "btn-play", "CLAIM",
+                                    [&page] { page.claimBtnClick(); });
+}
+
+void BuildMenuAdPage(World& world) {
+    GameObject& root = SurvivingCanvas(world, "MenuAdPage", kMenuAdOrder, true);
+    MenuAdPage& page = root.AddComponent<MenuAdPage>();
+    // The picture fades in from nothing when the page shows.
+    page.MenuAdImg = &uibuild::Picture(world, root, "MenuAdImg", {0, 0}, {900, 520}, "", Color{1, 1, 1, 0});
+    page.MenuAdImg->gameObject().AddComponent<engine::Button>().AddListener([&page] { page.MenuAdClick(); });
+    // A sibling of the picture, not a child, so that the picture's fade leaves it to its own grow-in.
+    page.CloseBtn = &uibuild::Press(world, root, "Close", {430, 240}, {70, 70}, "btn-close", "X", [&page] {
+                         page.Close();
+                     }).gameObject();
+}
+
+void BuildLCMoreGames(World& world) {
+    GameObject& root = SurvivingCanvas(world, "LCMoreGames", kStripOrder, false);
+    LCMoreGames& strip = root.AddComponent<LCMoreGames>();
+    uibuild::Label(world, root, "Title", {480, -170}, {260, 40}, "MORE GAMES", 24);
+    // One place on the strip: each opening shows one entry, so they all sit where it is.
+    for (int i = 0; i < kMoreGamesEntries; ++i) {
+        engine::Button& entry = uibuild::Press(world, root, "Game" + std::to_string(i + 1), {480, -260},
+                                               {240, 140}, "", "", [&strip, i] { strip.MGBtnClick(i); });
+        strip.MGList.push_back(&entry.gameObject());
+    }
+}
+
+}  // namespace
+
+void BuildBootScene(World& world, const SceneServices& services, const WeaponContent& weapons) {
+    // A second boot scene would bring a second set of the kit's singletons.
+    if (AdManager::instance) {
+        engine::Log::Error("boot scene: the kit's objects are already alive; nothing built");
+        return;
+    }
+    GameObject& loading = BuildLoading(world);
+    BuildManagers(world, services, weapons, loading);
+    BuildCoinsAddedPopUp(world);
+    BuildWelcomeGiftPage(world);
+    BuildMenuAdPage(world);
+    BuildLCMoreGames(world);
+}
