@@ -3,11 +3,38 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 namespace {
+
+constexpr std::pair<std::string_view, AdManager::GameCategory> kCategories[] = {
+    {"Driving", AdManager::GameCategory::Driving}, {"Simulation", AdManager::GameCategory::Simulation},
+    {"Action", AdManager::GameCategory::Action},   {"Racing", AdManager::GameCategory::Racing},
+    {"Casual", AdManager::GameCategory::Casual},   {"Tapping", AdManager::GameCategory::Tapping},
+    {"Match3", AdManager::GameCategory::Match3},   {"Other", AdManager::GameCategory::Other},
+};
+
+// Android's form: dot-separated names, each starting with a letter. It also makes a valid XML
+// element name, which is how the category file finds this game's entry.
+bool IsPackageIdentifier(std::string_view id) {
+    bool segmentStart = true;
+    for (char c : id) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '.') {
+            if (segmentStart) return false;
+            segmentStart = true;
+        } else if (segmentStart ? std::isalpha(u) : (std::isalnum(u) || c == '_')) {
+            segmentStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !id.empty() && !segmentStart;
+}
 
 std::string Describe(const toml::node& node) {
     switch (node.type()) {
@@ -66,6 +93,68 @@ public:
         }
     }
 
+    void Remote(const toml::table& table, RemoteSettings& remote) const {
+        for (auto&& [name, node] : table) {
+            std::string key = "remote." + std::string(name.str());
+            if (name == "base") {
+                std::string url = Text(node, key, "an address");
+                if (std::string problem = RemoteBaseProblem(url); !problem.empty()) {
+                    Fail(node, key, problem + ", got " + Describe(node));
+                }
+                remote.baseUrl = url;
+            } else if (name == "package") {
+                std::string id = Text(node, key, "a package identifier");
+                if (!IsPackageIdentifier(id)) {
+                    Fail(
+                        node, key,
+                        "expected a package identifier such as \"com.commando.game\", got " + Describe(node));
+                }
+                remote.packageIdentifier = id;
+            } else if (name == "category") {
+                remote.gameCategory = Category(node, key);
+            } else if (name == "connect_seconds") {
+                remote.limits.connectSeconds = Seconds(node, key);
+            } else if (name == "transfer_seconds") {
+                remote.limits.transferSeconds = Seconds(node, key);
+            } else if (name == "text_bytes") {
+                remote.limits.textBytes = static_cast<std::size_t>(Whole(node, key, 1, kMaxBytes));
+            } else if (name == "image_bytes") {
+                remote.limits.imageBytes = static_cast<std::size_t>(Whole(node, key, 1, kMaxBytes));
+            } else if (name == "image_pixels") {
+                remote.limits.imagePixels = Whole(node, key, 1, kMaxPixels);
+            } else if (name == "redirects") {
+                remote.limits.redirects = static_cast<int>(Whole(node, key, 0, 20));
+            } else {
+                Fail(node, key,
+                     "unknown key (base, package, category, connect_seconds, transfer_seconds, text_bytes, "
+                     "image_bytes, image_pixels and redirects are known)");
+            }
+        }
+    }
+
+    std::string Text(const toml::node& node, const std::string& key, const std::string& what) const {
+        std::optional<std::string> text = node.value_exact<std::string>();
+        if (!text) Fail(node, key, "expected " + what + " in quotes, got " + Describe(node));
+        return *text;
+    }
+    AdManager::GameCategory Category(const toml::node& node, const std::string& key) const {
+        std::string name = Text(node, key, "a game category");
+        for (const auto& [known, category] : kCategories) {
+            if (known == name) return category;
+        }
+        Fail(node, key,
+             "expected Driving, Simulation, Action, Racing, Casual, Tapping, Match3 or Other, got " +
+                 Describe(node));
+    }
+    // A whole number or a decimal one, 0 excluded: curl reads 0 as no limit at all.
+    double Seconds(const toml::node& node, const std::string& key) const {
+        std::optional<double> value = node.is_number() ? node.value<double>() : std::nullopt;
+        if (!value || !std::isfinite(*value) || *value <= 0 || *value > kMaxSeconds) {
+            Fail(node, key, "expected a number of seconds above 0 and at most 3600, got " + Describe(node));
+        }
+        return *value;
+    }
+
     // Knob names are the services' own; they are checked when a run gives them to the service.
     // Tables keep their keys sorted, so the file's order comes back from where each knob was written.
     void Services(const toml::table& table, Config& config) const {
@@ -98,10 +187,49 @@ public:
     }
 
 private:
+    static constexpr int64_t kMaxBytes = 1LL << 30;
+    static constexpr int64_t kMaxPixels = 16384LL * 16384;
+    static constexpr double kMaxSeconds = 3600;
+
     std::string file_;
 };
 
+std::string PercentEncoded(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string EmbeddedRemoteBase() {
+    return "file://" + PercentEncoded(COMMANDO_ASSETS_DIR) + "/remote/";
+}
+
+std::string RemoteBaseProblem(std::string_view url) {
+    const size_t colon = url.find(':');
+    std::string scheme(url.substr(0, colon == std::string_view::npos ? 0 : colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme != "http" && scheme != "https" && scheme != "file")
+        return "expected an http:, https: or file: address";
+    if (!url.substr(colon).starts_with("://") || url.size() == colon + 3)
+        return "expected " + scheme + ":// and where to find the files";
+    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; }))
+        return "expected an address without spaces or control characters";
+    if (!url.ends_with('/')) return "expected an address ending in '/', the folder of allcomman.xml";
+    return {};
+}
 
 Config LoadConfig(const std::filesystem::path& file) {
     const std::string name = file.string();
@@ -126,10 +254,13 @@ Config LoadConfig(const std::filesystem::path& file) {
             config.dataDir = *data;
         } else if (key == "headless") {
             reader.Headless(reader.Table(node, "headless"), config);
+        } else if (key == "remote") {
+            reader.Remote(reader.Table(node, "remote"), config.remote);
         } else if (key == "services") {
             reader.Services(reader.Table(node, "services"), config);
         } else {
-            reader.Fail(node, std::string(key.str()), "unknown key (data, headless and services are known)");
+            reader.Fail(node, std::string(key.str()),
+                        "unknown key (data, headless, remote and services are known)");
         }
     }
     return config;

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "app/Config.h"
+#include "app/Game.h"
+#include "platform/engine/Application.h"
 
 namespace {
 
@@ -48,6 +51,32 @@ TEST_F(ConfigTest, FileValuesReplaceTheDefaults) {
     EXPECT_EQ(config.knobs[0].origin, (folder / "commando.toml").string() + ":6");
 }
 
+TEST_F(ConfigTest, RemoteValuesReplaceTheDefaults) {
+    Config config =
+        LoadConfig(Write("[remote]\nbase = \"https://config.example/commando/\"\n"
+                         "package = \"com.example.other_game\"\ncategory = \"Other\"\n"
+                         "connect_seconds = 2\ntransfer_seconds = 7.5\ntext_bytes = 4096\n"
+                         "image_bytes = 65536\nimage_pixels = 1000000\nredirects = 0\n"));
+    EXPECT_EQ(config.remote.baseUrl, "https://config.example/commando/");
+    EXPECT_EQ(config.remote.packageIdentifier, "com.example.other_game");
+    EXPECT_EQ(config.remote.gameCategory, AdManager::GameCategory::Other);
+    EXPECT_EQ(config.remote.limits.connectSeconds, 2);
+    EXPECT_EQ(config.remote.limits.transferSeconds, 7.5);
+    EXPECT_EQ(config.remote.limits.textBytes, 4096u);
+    EXPECT_EQ(config.remote.limits.imageBytes, 65536u);
+    EXPECT_EQ(config.remote.limits.imagePixels, 1000000);
+    EXPECT_EQ(config.remote.limits.redirects, 0);
+}
+
+// The default reads the copy under assets/remote/, as an address curl and the category lookup accept.
+TEST_F(ConfigTest, TheDefaultRemoteBaseIsTheShippedCopy) {
+    const std::string base = Config{}.remote.baseUrl;
+    EXPECT_EQ(RemoteBaseProblem(base), "");
+    EXPECT_EQ(base.rfind("file://", 0), 0u);
+    EXPECT_TRUE(base.ends_with("/assets/remote/")) << base;
+    EXPECT_TRUE(fs::is_regular_file(fs::path(COMMANDO_ASSETS_DIR) / "remote" / "allcomman.xml"));
+}
+
 TEST_F(ConfigTest, AnEmptyFileKeepsTheDefaults) {
     Config config = LoadConfig(Write("# nothing set\n"));
     EXPECT_EQ(config.dataDir, Config{}.dataDir);
@@ -69,6 +98,25 @@ TEST_F(ConfigTest, BadFilesNameTheLineTheKeyAndTheProblem) {
         {"[services]\nads = 1\n", ":2: services.ads: expected a table"},
         {"[services.ads]\nfill = [1, 2]\n",
          ":2: services.ads.fill: expected a text, a number or true/false, got list"},
+        {"[remote]\nbase = \"ftp://files.example/\"\n",
+         ":2: remote.base: expected an http:, https: or file: address"},
+        {"[remote]\nbase = \"https://files.example/commando\"\n",
+         ":2: remote.base: expected an address ending in '/'"},
+        {"[remote]\nbase = \"https://\"\n", ":2: remote.base: expected https:// and where to find the files"},
+        {"[remote]\nbase = \"https://a b/\"\n", ":2: remote.base: expected an address without spaces"},
+        {"[remote]\nbase = 7\n", ":2: remote.base: expected an address in quotes, got whole number 7"},
+        {"[remote]\npackage = \"com..game\"\n", ":2: remote.package: expected a package identifier"},
+        {"[remote]\npackage = \"com.1game\"\n", ":2: remote.package: expected a package identifier"},
+        {"[remote]\ncategory = \"Shooter\"\n",
+         ":2: remote.category: expected Driving, Simulation, Action, Racing, Casual, Tapping, Match3 or "
+         "Other"},
+        {"[remote]\nconnect_seconds = 0\n",
+         ":2: remote.connect_seconds: expected a number of seconds above 0"},
+        {"[remote]\ntransfer_seconds = \"long\"\n",
+         ":2: remote.transfer_seconds: expected a number of seconds"},
+        {"[remote]\ntext_bytes = 0\n", ":2: remote.text_bytes: expected a whole number 1..1073741824"},
+        {"[remote]\nredirects = 21\n", ":2: remote.redirects: expected a whole number 0..20"},
+        {"[remote]\nurl = \"https://a.example/\"\n", ":2: remote.url: unknown key"},
     };
     for (const auto& [text, message] : files) {
         fs::path file = Write(text);
@@ -88,7 +136,28 @@ TEST_F(ConfigTest, TheShippedFileHoldsTheDefaults) {
     EXPECT_EQ(config.dataDir, Config{}.dataDir);
     EXPECT_EQ(config.fps, Config{}.fps);
     EXPECT_EQ(config.seed, Config{}.seed);
+    EXPECT_EQ(config.remote.baseUrl, Config{}.remote.baseUrl);
+    EXPECT_EQ(config.remote.packageIdentifier, Config{}.remote.packageIdentifier);
+    EXPECT_EQ(config.remote.packageIdentifier, engine::ScriptedApplication().identifier());
+    EXPECT_EQ(config.remote.gameCategory, AdManager::GameCategory::Action);
+    const http::Limits shipped = config.remote.limits, defaults;
+    EXPECT_EQ(shipped.connectSeconds, defaults.connectSeconds);
+    EXPECT_EQ(shipped.transferSeconds, defaults.transferSeconds);
+    EXPECT_EQ(shipped.textBytes, defaults.textBytes);
+    EXPECT_EQ(shipped.imageBytes, defaults.imageBytes);
+    EXPECT_EQ(shipped.imagePixels, defaults.imagePixels);
+    EXPECT_EQ(shipped.redirects, defaults.redirects);
     EXPECT_TRUE(config.knobs.empty());
+}
+
+// Scripts point a run at another server the way the file does, with the same checks.
+TEST_F(ConfigTest, TheHttpBaseKnobTakesAFolderAddress) {
+    Game game(std::make_unique<prefs::MemoryStore>(), std::make_unique<engine::ScriptedApplication>());
+    EXPECT_EQ(game.knobs().Set("http", "base", "http://127.0.0.1:8080/remote/"), "");
+    EXPECT_EQ(game.remote().baseUrl, "http://127.0.0.1:8080/remote/");
+    EXPECT_NE(game.knobs().Set("http", "base", "http://127.0.0.1:8080/remote"), "");
+    EXPECT_NE(game.knobs().Set("http", "limit", "1"), "");
+    EXPECT_EQ(game.remote().baseUrl, "http://127.0.0.1:8080/remote/");
 }
 
 TEST_F(ConfigTest, AMissingFileIsAnError) {
