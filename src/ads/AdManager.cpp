@@ -7,6 +7,8 @@
 
 #include "ads/AdController.h"
 #include "ads/CallbacksController.h"
+#include "ads/MenuAdPage.h"
+#include "ads/WelcomeGiftPage.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -106,8 +108,11 @@ void AdManager::LoadFirstScene() {
     if (!progress::Has(store, progress::IsGotWelcomeGift)) {
         progress::Set(store, progress::IsGotWelcomeGift, progress::True);
         Trace("start", "first run, IsGotWelcomeGift stored");
-        // For as long as there is no gift page whose closing comes back here,
-        // the first run heads for the menu like any later one.
+        // The gift comes before anything; closing its page comes back here.
+        if (WelcomeGiftPage::instance) {
+            WelcomeGiftPage::instance->Open();
+            return;
+        }
     }
     if (IsMenuLoaded) return;
     SetLoadingShown(true);
@@ -130,6 +135,7 @@ void AdManager::OnSceneLoaded(const engine::Scene& scene) {
     if (PageOn(0) && menuAdImg && !IsMenuAdOpened) {
         Trace("Menu", "menu advertisement");
         IsMenuAdOpened = true;
+        if (MenuAdPage::instance) MenuAdPage::instance->Open();
     }
 }
 

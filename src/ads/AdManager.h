@@ -12,6 +12,10 @@
 
 class AdController;
 
+namespace bridge {
+class AndroidBridge;
+}
+
 namespace engine {
 class GameObject;
 class Scene;
@@ -189,6 +193,7 @@ private:
     double Now() const;
     // The decision line the driver's trace shows: "ads: SUBJECT at T s: DECISION".
     void Trace(std::string_view subject, std::string_view decision) const;
+    bridge::AndroidBridge* Bridge() const;  // the web-view controller's, logged when there is none
     // What a ShowAd `delay` seconds from now will do, for the page's trace line.
     std::string PredictShow(double delay) const;
     void ScheduleShowAd(PageType page, float delay);

@@ -5,10 +5,14 @@
 #include <string>
 
 #include "ads/AdManager.h"
+
 #include "ads/CallbacksController.h"
+#include "ads/LCMoreGames.h"
+#include "ads/WebViewController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/services/bridge/AndroidBridge.h"
 #include "progress/Keys.h"
 
 namespace {
@@ -162,16 +166,31 @@ void AdManager::SocialVisit(std::string_view service, const std::string& link,
 
 void AdManager::FacebookShare(int rewardCoins) {
     Trace("share", "Facebook, link \"" + ShareUrl + "\"");
+    if (bridge::AndroidBridge* android = Bridge()) android->CallStatic(bridge::kWebViewActivity, "FBShare", {ShareUrl});
     if (rewardCoins > 0)
         StartCoroutine(AddCoinsWithDelay(kSocialRewardDelay, rewardCoins, RewardDescType::Sharing));
 }
 
 void AdManager::ShareIT() {
     Trace("share", "the device's share sheet");
+    if (bridge::AndroidBridge* android = Bridge()) {
+        android->CallStatic(bridge::kWebViewActivity, "shareIt",
+                            {std::to_string(static_cast<int>(RewardDescType::Sharing))});
+    }
 }
 
 void AdManager::ShowToast(std::string msg) {
-    engine::Log::Info("ads: toast: " + msg);
+    if (WebViewController::instance) {
+        WebViewController::instance->ShowToastMsg(std::move(msg));
+    } else {
+        engine::Log::Info("ads: toast: " + msg);
+    }
+}
+
+bridge::AndroidBridge* AdManager::Bridge() const {
+    bridge::AndroidBridge* android = WebViewController::instance ? WebViewController::instance->androidBridge : nullptr;
+    if (!android) engine::Log::Warning("ads: no Android bridge to share through");
+    return android;
 }
 
 // ---------------------------------------------------------------- passed on to other controllers
@@ -210,12 +229,15 @@ void AdManager::HideSocialBtns() {
 
 void AdManager::ShowMoreGames() {
     Trace("more games", "web view");
+    if (WebViewController::instance) WebViewController::instance->ShowMoreGames();
 }
 
 void AdManager::ShowLCMoreGames() {
     Trace("more games", "level-complete strip shown");
+    if (LCMoreGames::instance) LCMoreGames::instance->Open();
 }
 
 void AdManager::HideLCMoreGames() {
     Trace("more games", "level-complete strip hidden");
+    if (LCMoreGames::instance) LCMoreGames::instance->Close();
 }

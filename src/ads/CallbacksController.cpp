@@ -18,6 +18,8 @@ constexpr std::array<int, 5> kCoinPacks{5000, 15000, 30000, 75000, 100000};
 constexpr int kAllLevels = 20;  // "LevelsUnlocked" once every mission is bought
 // Which non-consumable products open every mission, by position; each of them ends the ads.
 constexpr std::array<bool, 4> kOpensAllLevels{false, true, false, true};
+// Which of them open every weapon, by position.
+constexpr std::array<bool, 4> kOpensAllWeapons{false, false, true, true};
 
 }  // namespace
 
@@ -76,6 +78,8 @@ void CallbacksController::InAppCallBacks(std::string_view productID,
     for (size_t i = 0; i < kOpensAllLevels.size(); ++i) {
         if (!matches(NonConsumableProducts, i)) continue;
         if (kOpensAllLevels[i]) progress::Set(store, progress::LevelsUnlocked, kAllLevels);
+        // Written whether or not the weapon screen is open; an open one shows it at once.
+        if (kOpensAllWeapons[i]) WeaponSelection::UnlockAllGunsFromPurchase(store, weaponCounts);
         progress::Set(store, progress::NoAds, progress::True);
     }
 }

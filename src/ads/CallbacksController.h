@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/AdManager.h"
+#include "frontend/WeaponSelection.h"
 #include "platform/engine/Component.h"
 
 // Where every reward of the kit ends: the default reward of a rewarded video,
@@ -21,6 +22,8 @@ public:
         instance;  // the boot scene's controller, null before it wakes and after it is gone
 
     // The default reward of a video shown with AdManager::ShowRewardVideo.
+    WeaponCounts weaponCounts;  // how many weapons each category has, for unlock-all; set by the scene
+
     void VideoRewardCallback(bool isRewarded);
     // Adds to "TotalMoney"; the coins popup thanks the player unless the reward is the gift or an extra
     // video.
