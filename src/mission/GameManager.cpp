@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdManager.h"
+#include "frontend/AudioManager.h"
+#include "mission/Cell.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
@@ -34,6 +37,7 @@ constexpr int kTutorialLastStoredLevel = 4;  // tutorial only while the saved mi
 constexpr int kMeleeSlot = 3;
 constexpr int kGrenadeSlot = 4;
 constexpr int kGrenadesPerVideo = 3;
+constexpr int kMissionStartSound = 6;
 
 void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -82,6 +86,16 @@ std::optional<engine::Vec2> BeganPoint(const engine::Input& input) {
 // ---------------------------------------------------------------- set-up and lifetime
 
 void GameManager::Awake() {
+    // The start cue is heard over silence; the music comes back under the mission.
+    if (AudioManager::instance) {
+        AudioManager::instance->StopMusic(true);
+        AudioManager::instance->PlaySound(kMissionStartSound);
+        AudioManager::instance->StopMusic(false);
+    }
+    if (AdManager::instance) {
+        AdManager::instance->RunActions(AdManager::PageType::InGame,
+                                        progress::Get(world().prefs(), progress::SelectedLevel), 0);
+    }
     curwep = 1;
     instance = this;
     kit::MissionHooks::current = &hooks_;
@@ -173,6 +187,11 @@ void GameManager::RecordResult() {
 // ---------------------------------------------------------------- per frame
 
 void GameManager::Update() {
+    // A cell that charges in no time is full at once.
+    if (Shown(chargingHUD) && ChargeStatus && Cell::instance) {
+        const Cell& cell = *Cell::instance;
+        ChargeStatus->fillAmount = cell.ChargeTime > 0 ? 1 - cell.timeleft / cell.ChargeTime : 1;
+    }
     SetText(AmmoText, Ratio(curBulletsLeft, curAmmo));
     if (SelectedLevel == 1) TutorialTouch();
 }
@@ -386,10 +405,34 @@ void GameManager::CloseWatchVideoForGrenade() {
     SetShown(watchVideoForGrenadePopUp, false);
 }
 
+void GameManager::AddGrenadeAfterVideo() {
+    if (!AdManager::instance) return;
+    // A failed or skipped video changes nothing: the offer stays open, the game paused.
+    AdManager::instance->ShowRewardVideoWithCallback(Guard([this](bool rewarded) {
+        if (rewarded) AddGrenades();
+    }));
+}
+
 void GameManager::AddGrenades() {
     CloseWatchVideoForGrenade();
     if (kit::Weapon* grenades = FirstGrenade("AddGrenades")) grenades->ammo = kGrenadesPerVideo;
     UpdateGrenadeText();
+}
+
+// ---------------------------------------------------------------- nuclear cell
+
+void GameManager::cellActions() {
+    if (Cell* cell = Cell::instance) {
+        if (cell->State == CellState::Charged) {
+            cell->Collect();
+        } else if (cell->State == CellState::Static) {
+            cell->StartCharging();
+        }
+    } else {
+        engine::Log::Error("GameManager.cellActions: the mission has no cell");
+    }
+    SetShown(CellActivator, false);
+    SetShown(CellCollector, false);
 }
 
 // ---------------------------------------------------------------- health, station, revive

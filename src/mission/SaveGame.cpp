@@ -1,5 +1,6 @@
 #include "mission/SaveGame.h"
 
+#include "ads/AdManager.h"
 #include "mission/GameManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
@@ -12,6 +13,11 @@ constexpr float kStepPerFrame = 0.004f;  // 250 rendered frames from full to emp
 
 void SaveGame::WatchVideoToContinue() {
     engine::Log::Info("---- MenuWatchVideo Click");
+    if (!AdManager::instance) return;
+    // The outcome may come after the mission is gone (the video outlives a scene change).
+    AdManager::instance->ShowRewardVideoWithCallback(Guard([](bool rewarded) {
+        if (rewarded && GameManager::instance) GameManager::instance->saveAndResume();
+    }));
 }
 
 void SaveGame::OnPostRender() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MissionFixture.h"
+#include "ads/AdManager.h"
 
 namespace missiontest {
 namespace {
@@ -102,6 +103,26 @@ TEST_F(GameManagerHudTest, GrenadeCountShowsAfterSetUpAndAVideoReplacesItWithThr
     gm->CloseWatchVideoForGrenade();
     EXPECT_EQ(world.time().timeScale, 1);
     EXPECT_FALSE(Shown(gm->watchVideoForGrenadePopUp));
+    EXPECT_EQ(grenade->ammo, 3);
+}
+
+// The offer's watch button goes through the ad manager: a failed video keeps
+// the offer open and the game paused; a watched one gives three grenades.
+TEST_F(GameManagerHudTest, GrenadeVideoGivesThreeOnlyWhenWatched) {
+    world.CreateObject("AdManager").AddComponent<AdManager>();
+    grenades = 0;
+    StartMission();
+    gm->ShowWatchVideoForGrenade();
+    gm->AddGrenadeAfterVideo();
+    AdManager::instance->VideoWatchedSuccessfully(false);
+    EXPECT_TRUE(Shown(gm->watchVideoForGrenadePopUp));
+    EXPECT_EQ(world.time().timeScale, 0);
+    EXPECT_EQ(grenade->ammo, 0);
+
+    gm->AddGrenadeAfterVideo();
+    AdManager::instance->VideoWatchedSuccessfully(true);
+    EXPECT_FALSE(Shown(gm->watchVideoForGrenadePopUp));
+    EXPECT_EQ(world.time().timeScale, 1);
     EXPECT_EQ(grenade->ammo, 3);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MissionFixture.h"
+#include "ads/AdManager.h"
 
 namespace missiontest {
 namespace {
@@ -41,6 +42,27 @@ TEST_F(SaveGameTest, CountdownRunsOutAfter250RenderedFramesEvenWithTimeStopped) 
     Advance(1.5);
     Frames(1);
     EXPECT_EQ(Scene(), "LevelFailed");
+}
+
+// The watch button asks the ad manager for a rewarded video; only a watched
+// one revives, and a failed one leaves the countdown running.
+TEST_F(SaveGameTest, WatchedVideoRevivesAndAFailedOneLeavesTheCountdownRunning) {
+    engine::GameObject& kit = world.CreateObject("AdManager");
+    kit.AddComponent<AdManager>();
+    StartMission();
+    FallBelowOne();
+    Frames(10);
+    countdown->WatchVideoToContinue();
+    AdManager::instance->VideoWatchedSuccessfully(false);
+    Frames(1);
+    EXPECT_TRUE(Shown(gm->SavePopUp));
+    EXPECT_LT(countdown->saveTime, 0.96f);
+
+    countdown->WatchVideoToContinue();
+    AdManager::instance->VideoWatchedSuccessfully(true);
+    EXPECT_FALSE(Shown(gm->SavePopUp));
+    EXPECT_FLOAT_EQ(player->hitPoints, 50);
+    EXPECT_FALSE(gm->PlayerDead);
 }
 
 TEST_F(SaveGameTest, ReviveGivesHalfTheMaximumAndASecondFallEndsTheMission) {
