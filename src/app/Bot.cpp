@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "mission/Cell.h"
 #include "mission/GameManager.h"
 #include "platform/engine/Ui.h"
 #include "platform/kit/CameraRig.h"
@@ -17,10 +19,14 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kChest = 1.15f;        // where it aims on an enemy, metres above its feet
+constexpr float kChest = 1.15f;        // where it aims on an enemy, metres above its feet...
+constexpr float kHead = 1.62f;         // ...or here when cover hides the chest
 constexpr float kCloseEnough = 7;      // metres: it stops walking and stands its ground
 constexpr float kFireCone = 3;         // degrees off the aim it still fires
 constexpr float kGrenadeMin = 8, kGrenadeMax = 15;  // metres it throws grenades over
+constexpr float kGuardRadius = 16;     // metres: on a cell mission it fights only enemies this near
+constexpr float kAtPost = 0.6f;        // metres from the cell's centre counts as standing in it
+constexpr float kWalk = 0.7f;          // joystick push: a brisk walk, short of sprinting
 
 bool Shown(engine::World& world, const char* path) {
     engine::GameObject* o = world.Find(path);
@@ -107,7 +113,7 @@ void Bot::AnswerPanels(engine::World& world) {
         return;
     }
     for (const char* path : {"CanvasMain/Help3/OK", "CanvasMain/Help4/OK", "CanvasMain/LevelHelp/Close",
-                             "CanvasMain/GrenadeOffer/Close"}) {
+                             "CanvasMain/GrenadeOffer/Close", "CanvasMain/CellActivator", "CanvasMain/CellCollector"}) {
         if (Shown(world, path)) Tap(world, path);
     }
 }
@@ -115,18 +121,42 @@ void Bot::AnswerPanels(engine::World& world) {
 void Bot::Fight(engine::World& world) {
     engine::TouchControls& controls = world.touchControls();
     kit::Player& player = *kit::Player::instance;
-    kit::EnemyBrain* target = NearestEnemy(player.transform().position());
-    if (!target || !kit::CameraRig::main) {
+    if (!kit::CameraRig::main) {
         Release(world);
         return;
     }
     const double now = world.time().time;
+    const Vec3 position = player.transform().position();
     engine::Transform& eye = kit::CameraRig::main->transform();
-    Vec3 aimPoint = target->transform().position() + Vec3{0, kChest, 0};
+    const kit::PhysicsWorld* physics = kit::PhysicsWorld::instance;
+
+    // A cell mission is won at the cell: walk to it to charge it, guard it
+    // while it charges, and walk into it again to collect it. Enemies that
+    // come near are fought first; without a cell the nearest is hunted.
+    std::optional<Vec3> post;
+    if (Cell* cell = Cell::instance; cell && cell->isActiveAndEnabled() && cell->State != CellState::Collected) {
+        post = cell->transform().position();
+    }
+    kit::EnemyBrain* enemy = NearestEnemy(position);
+    if (enemy && post && engine::Distance(enemy->transform().position(), position) > kGuardRadius) enemy = nullptr;
+    if (!enemy && !post) {
+        Release(world);
+        return;
+    }
+
+    // Look: at the enemy's chest, or at its head over cover that hides the
+    // chest; level along the way when no one is near.
+    Vec3 aimPoint = *post + Vec3{0, eye.position().y - post->y, 0};
+    bool clearShot = false;
+    if (enemy) {
+        for (float height : {kChest, kHead}) {
+            aimPoint = enemy->transform().position() + Vec3{0, height, 0};
+            clearShot = physics && !physics->Blocked(eye.position(), aimPoint);
+            if (clearShot) break;
+        }
+    }
     Vec3 toTarget = aimPoint - eye.position();
     float distance = toTarget.Length();
-
-    // Look: turn the touchpad in proportion to how far off the aim is.
     float yawError = YawTo(eye.forward(), toTarget);
     float flat = std::sqrt(toTarget.x * toTarget.x + toTarget.z * toTarget.z);
     float wantPitch = std::atan2(toTarget.y, flat) * engine::kRad2Deg;  // up is positive
@@ -135,13 +165,22 @@ void Bot::Fight(engine::World& world) {
     controls.SetAxis("Touchpad", "Horizontal", std::clamp(yawError / 25, -1.0f, 1.0f));
     controls.SetAxis("Touchpad", "Vertical", std::clamp(pitchError / 25, -1.0f, 1.0f));
 
-    // Walk: close in while facing the enemy; sidestep when cover holds it up.
-    const kit::PhysicsWorld* physics = kit::PhysicsWorld::instance;
-    bool clearShot = physics && !physics->Blocked(eye.position(), aimPoint);
-    Vec3 position = player.transform().position();
-    float forward = 0, side = 0;
-    if ((distance > kCloseEnough || !clearShot) && std::fabs(yawError) < 35) forward = 0.7f;
-    if (forward > 0 && engine::Distance(position, lastPosition_) < 0.01f) {
+    // Walk: to the post, or close in on the enemy until it is near and in view;
+    // the joystick is relative to the facing, so it can walk one way and aim another.
+    Vec3 goal = post ? *post : enemy->transform().position();
+    Vec3 toGoal = goal - position;
+    toGoal.y = 0;
+    // On the way to the cell it stands to fight whoever comes near, rather
+    // than walk into their crossfire; an enemy behind cover it outflanks.
+    bool flanking = enemy && !clearShot;
+    bool arrived = post ? (enemy || toGoal.Length() < kAtPost) : (toGoal.Length() < kCloseEnough && clearShot);
+    Vec3 local = player.transform().InverseTransformDirection(toGoal.Normalized());
+    float forward = arrived ? 0 : local.z * kWalk, side = arrived ? 0 : local.x * kWalk;
+    if (flanking && post) {
+        forward = 0;
+        side = strafeSide_ * kWalk;
+    }
+    if ((!arrived || flanking) && engine::Distance(position, lastPosition_) < 0.01f) {
         if (stuckSince_ < 0) stuckSince_ = now;
         if (now - stuckSince_ > 0.5 && now >= strafeUntil_) {
             strafeUntil_ = now + 1.2;

@@ -139,6 +139,22 @@ std::vector<WeaponSpec> ReadCategory(const Reader& root, const std::string& fiel
     return weapons;
 }
 
+std::vector<EnemyPlacement> ReadPlacements(const Reader& parent, const std::string& field,
+                                           const std::map<std::string, EnemyKind>& kinds) {
+    const toml::array& list = parent.Array(field);
+    std::vector<EnemyPlacement> placements;
+    for (size_t e = 0; e < list.size(); ++e) {
+        Reader r = parent.Element(list, e, field);
+        EnemyPlacement p;
+        p.kind = r.Text("kind");
+        if (!kinds.contains(p.kind)) r.Fail("kind", "no enemy kind named \"" + p.kind + "\"");
+        p.position = r.Vector("at");
+        p.yaw = static_cast<float>(r.Number("yaw", -360, 360));
+        placements.push_back(p);
+    }
+    return placements;
+}
+
 }  // namespace
 
 WeaponContent LoadWeapons(const std::filesystem::path& file) {
@@ -212,15 +228,14 @@ MissionContent LoadMissions(const std::filesystem::path& file, const std::vector
             auto at = [&](size_t k) { return static_cast<float>(*box->get(k)->value<double>()); };
             spec.cover.push_back({at(0), at(1), at(2), at(3), at(4)});
         }
-        const toml::array& enemies = m.Array("enemies");
-        for (size_t e = 0; e < enemies.size(); ++e) {
-            Reader r = m.Element(enemies, e, "enemies");
-            EnemyPlacement p;
-            p.kind = r.Text("kind");
-            if (!content.kinds.contains(p.kind)) r.Fail("kind", "no enemy kind named \"" + p.kind + "\"");
-            p.position = r.Vector("at");
-            p.yaw = static_cast<float>(r.Number("yaw", -360, 360));
-            spec.enemies.push_back(p);
+        spec.enemies = ReadPlacements(m, "enemies", content.kinds);
+        if (m.table().get("cell")) {
+            Reader c = m.Table("cell");
+            CellSpec cell;
+            cell.position = c.Vector("at");
+            cell.chargeTime = static_cast<float>(c.Number("charge_time", 1, 3'600));
+            cell.defenders = ReadPlacements(c, "defenders", content.kinds);
+            spec.cell = std::move(cell);
         }
         int target = targets[i];
         if (static_cast<int>(spec.enemies.size()) < target) {
@@ -228,6 +243,25 @@ MissionContent LoadMissions(const std::filesystem::path& file, const std::vector
                                   " enemies for its kill target, has " + std::to_string(spec.enemies.size()));
         }
         content.missions.push_back(std::move(spec));
+    }
+    return content;
+}
+
+RewardContent LoadRewards(const std::filesystem::path& file, int missionCount) {
+    toml::table doc = Parse(file);
+    Reader root(file, doc, "");
+    const toml::array& missions = root.Array("missions");
+    if (static_cast<int>(missions.size()) != missionCount) {
+        root.Fail("missions", "must list " + std::to_string(missionCount) + " missions, lists " +
+                                  std::to_string(missions.size()));
+    }
+    RewardContent content;
+    for (size_t i = 0; i < missions.size(); ++i) {
+        Reader m = root.Element(missions, i, "missions");
+        int number = m.Integer("number", 1, missionCount);
+        if (number != static_cast<int>(i) + 1) m.Fail("number", "must be " + std::to_string(i + 1));
+        content.reward.push_back(m.Integer("reward", 0, 1'000'000));
+        content.bonus.push_back(m.Integer("bonus", 0, 1'000'000));
     }
     return content;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,6 +71,14 @@ struct CoverBox {
     float width = 1, height = 1, depth = 1;  // metres
 };
 
+// A nuclear cell: charging it wakes its defenders; collecting it when charged
+// wins the mission.
+struct CellSpec {
+    engine::Vec3 position;
+    float chargeTime = 120;                // seconds of game time
+    std::vector<EnemyPlacement> defenders; // asleep until charging starts
+};
+
 struct MissionSpec {
     int number = 0;
     float arena = 20;        // half the side of the square base
@@ -81,6 +90,7 @@ struct MissionSpec {
     engine::Vec3 station;
     std::vector<CoverBox> cover;
     std::vector<EnemyPlacement> enemies;
+    std::optional<CellSpec> cell;
 };
 
 struct MissionContent {
@@ -88,6 +98,14 @@ struct MissionContent {
     std::vector<MissionSpec> missions;  // mission n is entry n - 1
 };
 
+// Coins paid for completing each mission; mission n is entry n - 1 of both.
+struct RewardContent {
+    std::vector<int> reward;
+    std::vector<int> bonus;
+};
+
 WeaponContent LoadWeapons(const std::filesystem::path& file);
 // `targets` gives each mission's kill target; every mission must hold at least that many enemies.
 MissionContent LoadMissions(const std::filesystem::path& file, const std::vector<int>& targets);
+// Every one of the `missionCount` missions needs its entry, in order.
+RewardContent LoadRewards(const std::filesystem::path& file, int missionCount);

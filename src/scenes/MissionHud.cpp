@@ -1,5 +1,7 @@
 #include "scenes/MissionHud.h"
 
+#include <string_view>
+
 #include "mission/GameManager.h"
 #include "mission/InputControl.h"
 #include "mission/SaveGame.h"
@@ -73,8 +75,6 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input) {
     Press(world, hud, "Help", {520, 320}, {70, 70}, "btn-help", "?", [&m] { m.ShowLevelHelp(true); });
 
     m.RefillCircle = &Picture(world, hud, "RefillCircle", {0, -160}, {120, 120}, "ring", {0.2f, 0.8f, 1, 1});
-    m.CellActivator = &Picture(world, hud, "CellActivator", {0, -80}, {220, 70}, "btn-charge");
-    m.CellCollector = &Picture(world, hud, "CellCollector", {0, -80}, {220, 70}, "btn-collect");
     GameObject& charging = Picture(world, hud, "ChargingHUD", {0, 240}, {420, 60}, "panel", kPanel).gameObject();
     m.chargingHUD = &charging;
     m.ChargeStatus = &Picture(world, charging, "ChargeStatus", {0, 0}, {400, 30}, "bar-fill", {0.3f, 1, 0.4f, 1});
@@ -88,6 +88,14 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input) {
                                 .gameObject();
     indicator.SetActive(false);
     m.EnemyIndicator = &indicator;
+
+    // ---- the cell's prompts: on the canvas, since a prompt hides the HUD while it waits
+    for (const char* name : {"CellActivator", "CellCollector"}) {
+        bool charge = std::string_view(name) == "CellActivator";
+        engine::Button& prompt = Press(world, canvas, name, {0, -80}, {260, 80}, charge ? "btn-charge" : "btn-collect",
+                                       charge ? "CHARGE THE CELL" : "COLLECT THE CELL", [&m] { m.cellActions(); });
+        (charge ? m.CellActivator : m.CellCollector) = prompt.gameObject().GetComponent<engine::Image>();
+    }
 
     // ---- banners
     m.MissionCompleteObj = &Banner(world, canvas, "MissionComplete", {0, 120}, "MISSION COMPLETE");
@@ -116,6 +124,7 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input) {
     // ---- grenade offer: the watch button asks for a rewarded video
     GameObject& offer = MessagePanel(world, canvas, "GrenadeOffer", {0, 0}, "Out of grenades! Watch a video for 3 more",
                                      "Close", [&m] { m.CloseWatchVideoForGrenade(); });
+    Press(world, offer, "Watch", {0, -120}, {220, 60}, "button", "WATCH VIDEO", [&m] { m.AddGrenadeAfterVideo(); });
     m.watchVideoForGrenadePopUp = &offer;
 
     // ---- revive: dimmer and popup with its countdown

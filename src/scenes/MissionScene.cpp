@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "mission/Cell.h"
+#include "mission/DirectionManager.h"
 #include "mission/EnemyAi.h"
 #include "mission/GameManager.h"
 #include "mission/InputControl.h"
@@ -79,6 +81,7 @@ kit::Weapon& AddWeapon(World& world, GameObject& holder, std::string name, const
 struct PlayerRig {
     GameObject* player;
     InputControl* input;
+    engine::Transform* arrowAnchor;  // where a cell's arrow floats: ahead of the body, level with it
 };
 
 PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
@@ -93,6 +96,10 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     body.painSound = Clip("pain.wav", 0.3f);
     player.AddComponent<engine::AudioSource>();
     kit::Movement& movement = player.AddComponent<kit::Movement>();
+
+    // The body only yaws, so an anchor on it keeps the arrow level.
+    GameObject& anchor = world.CreateObject("ArrowAnchor", &player);
+    anchor.transform().localPosition = {0, 1.2f, 1.5f};
 
     GameObject& camera = world.CreateObject("Camera", &player);
     camera.transform().localPosition = {0, kEyeHeight, 0};
@@ -133,7 +140,7 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     grenade.damage = g.damage;
     grenade.throwSpeed = g.throwSpeed;
     manager.grenadeOrder.push_back(&grenade);
-    return {&player, &input};
+    return {&player, &input, &anchor.transform()};
 }
 
 // ------------------------------------------------------------------ levels
@@ -195,8 +202,52 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
     }
 }
 
+// The nuclear cell with its model, effects and sleeping defenders, and the
+// arrow that points the player to it.
+void AddCell(World& world, GameObject& level, const MissionSpec& mission, const MissionContent& content,
+             const Theme& theme, const PlayerRig& rig) {
+    const CellSpec& spec = *mission.cell;
+    GameObject& o = world.CreateObject("Cell", &level);
+    o.transform().localPosition = spec.position + Vec3{0, 1, 0};
+    o.AddComponent<kit::BoxCollider>(Vec3{3, 2, 3}, true);
+    GameObject& model = world.CreateObject("Model", &o);
+    model.AddComponent<Renderer>(Renderer::Shape::Capsule, Vec3{0.6f, 1.2f, 0.6f}, Color{0.3f, 1, 0.4f, 1}).material =
+        "nuclear-cell";
+    GameObject& charging = world.CreateObject("ParticleCharging", &o);
+    charging.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{2, 2, 2}, Color{0.3f, 1, 0.4f, 0.3f});
+    GameObject& active = world.CreateObject("ParticleActive", &o);
+    active.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{2.5f, 2.5f, 2.5f}, Color{1, 1, 0.3f, 0.4f});
+    Cell& cell = o.AddComponent<Cell>();
+    cell.ChargeTime = spec.chargeTime;
+    cell.CellObj = &model;
+    cell.ParticleCharging = &charging;
+    cell.ParticleActive = &active;
+    cell.ChargeClip = Clip("cell-charge.wav", 0.8f);
+    cell.ChargeLoop = Clip("cell-loop.wav", 2);
+    cell.ReadyClip = Clip("cell-ready.wav", 1);
+    cell.CollectClip = Clip("cell-collect.wav", 0.8f);
+
+    GameObject& defenders = world.CreateObject("Defenders", &level);
+    defenders.SetActive(false);
+    for (size_t i = 0; i < spec.defenders.size(); ++i) {
+        const EnemyPlacement& p = spec.defenders[i];
+        AddEnemy(world, defenders, static_cast<int>(i + 1), p, content.kinds.at(p.kind), mission, theme,
+                 rig.player->transform());
+    }
+    cell.CellRegionNPCs = &defenders;
+
+    GameObject& arrowRig = world.CreateObject("ArrowRig", &level);
+    DirectionManager& direction = arrowRig.AddComponent<DirectionManager>();
+    direction.Player = rig.arrowAnchor;
+    GameObject& arrow = world.CreateObject("Arrow", &arrowRig);
+    arrow.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.15f, 0.05f, 0.6f}, Color{1, 0.85f, 0.1f, 1}).material =
+        "arrow";
+    direction.ArrowObj = &arrow;
+}
+
 GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec, const MissionContent& content,
-                       const Theme& theme, engine::Transform& playerTransform) {
+                       const Theme& theme, const PlayerRig& rig) {
+    engine::Transform& playerTransform = rig.player->transform();
     GameObject& level = world.CreateObject("Level" + std::to_string(spec.number), &parent);
     level.SetActive(false);
     const float a = spec.arena;
@@ -228,6 +279,7 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
             .material = "ammo-pad";
         station.AddComponent<RefillAmmo>();
     }
+    if (spec.cell) AddCell(world, level, spec, content, theme, rig);
     return level;
 }
 
@@ -253,7 +305,7 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
         start.transform().localPosition = spec.start;
         start.transform().localRotation = engine::Quat::Euler(0, spec.startYaw, 0);
         mission.PlayerPos.push_back(&start.transform());
-        mission.Levels.push_back(&BuildLevel(world, levels, spec, missions, theme, rig.player->transform()));
+        mission.Levels.push_back(&BuildLevel(world, levels, spec, missions, theme, rig));
     }
 
     BuildMissionHud(world, mission, *rig.input);

@@ -31,6 +31,18 @@ TEST(ContentTest, ShippedMissionsHoldTheirTargetsAndGetHarder) {
     EXPECT_GT(m.missions[19].toughness, m.missions[0].toughness);
 }
 
+TEST(ContentTest, ShippedRewardsPayEveryMissionAndRiseWithIt) {
+    RewardContent r = LoadRewards(Asset("rewards.toml"), static_cast<int>(kTargets.size()));
+    ASSERT_EQ(r.reward.size(), kTargets.size());
+    ASSERT_EQ(r.bonus.size(), kTargets.size());
+    EXPECT_GT(r.reward[0], 0);
+    EXPECT_GT(r.bonus[0], 0);
+    for (size_t i = 1; i < r.reward.size(); ++i) {
+        EXPECT_GT(r.reward[i], r.reward[i - 1]) << "mission " << i + 1;
+        EXPECT_GT(r.bonus[i], r.bonus[i - 1]) << "mission " << i + 1;
+    }
+}
+
 class BrokenContentTest : public ::testing::Test {
 protected:
     std::filesystem::path Write(const std::string& text) {
@@ -100,6 +112,39 @@ TEST_F(BrokenContentTest, MissionWithTooFewEnemiesForItsTargetIsRefused) {
     std::string unknown = text;
     unknown.replace(unknown.rfind("grunt"), 5, "ghost");
     EXPECT_THROW(LoadMissions(Write(unknown), {1}), ContentError);
+}
+
+TEST_F(BrokenContentTest, RewardsNameTheMissionTheFieldAndTheProblem) {
+    struct Case {
+        std::string text;
+        std::string field;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"missions = [ { number = 1, reward = 10, bonus = 5 } ]\n", "missions", "must list 2 missions, lists 1"},
+        {"missions = [ { number = 1, reward = 10, bonus = 5 }, { number = 3, reward = 20, bonus = 5 } ]\n",
+         "missions[1].number", "between 1 and 2"},
+        {"missions = [ { number = 2, reward = 10, bonus = 5 }, { number = 1, reward = 20, bonus = 5 } ]\n",
+         "missions[0].number", "must be 1"},
+        {"missions = [ { number = 1, reward = -10, bonus = 5 }, { number = 2, reward = 20, bonus = 5 } ]\n",
+         "missions[0].reward", "between 0 and"},
+        {"missions = [ { number = 1, reward = 10, bonus = 5 }, { number = 2, reward = 20 } ]\n",
+         "missions[1].bonus", "missing"},
+        {"missions = [ { number = 1, reward = 10, bonus = 5 }, { number = 2, reward = 2.5, bonus = 5 } ]\n",
+         "missions[1].reward", "whole number"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::path file = Write(c.text);
+        try {
+            LoadRewards(file, 2);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ContentError& e) {
+            std::string message = e.what();
+            EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+            EXPECT_NE(message.find(c.field), std::string::npos) << message;
+            EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+        }
+    }
 }
 
 }  // namespace
