@@ -1,16 +1,72 @@
 #include "app/Game.h"
 
-Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Application> application)
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/engine/Log.h"
+#include "platform/prefs/SqliteStore.h"
+
+namespace {
+
+// A service keeps its own file next to the game's saved data; a game that
+// saves nowhere (tests, tools) gives its services nowhere to save either.
+std::unique_ptr<prefs::Store> OpenServiceStore(const prefs::Store& gameStore, std::string_view fileName) {
+    const auto* onDisk = dynamic_cast<const prefs::SqliteStore*>(&gameStore);
+    if (!onDisk) return std::make_unique<prefs::MemoryStore>();
+    try {
+        return prefs::SqliteStore::Open(onDisk->file().parent_path(), fileName);
+    } catch (const std::runtime_error& e) {
+        engine::Log::Error(std::string(e.what()) + "; the service forgets everything when this run ends");
+        return std::make_unique<prefs::MemoryStore>();
+    }
+}
+
+}  // namespace
+
+Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Application> application,
+           RemoteSettings remote, Scenes scenes)
     : store_(std::move(store)),
       application_(std::move(application)),
+      remote_(std::move(remote)),
+      downloads_(remote_.limits),
       world_(std::make_unique<engine::World>(*store_, *application_)) {
     adNetworks_ = std::make_unique<ads::SimulatedAdNetworks>(*world_);
+    bridge_ = std::make_unique<bridge::DesktopBridge>(*world_);
+    purchaseStore_ = OpenServiceStore(*store_, "purchases.sqlite3");
+    pushStore_ = OpenServiceStore(*store_, "push.sqlite3");
+    gamesStore_ = OpenServiceStore(*store_, "games.sqlite3");
+    purchases_ = std::make_unique<purchases::SimulatedPurchases>(*world_, *purchaseStore_);
+    // The one reading of the system's calendar: the device's clock starts from it.
+    push_ = std::make_unique<push::SimulatedPush>(
+        *application_, *pushStore_,
+        std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    games_ = std::make_unique<games::SimulatedGames>(*world_, *gamesStore_);
+    knobs_.Register("purchases", [this](std::string_view knob, std::string_view value) {
+        return purchases_->SetKnob(knob, value);
+    });
+    knobs_.Register("push", [this](std::string_view knob, std::string_view value) {
+        return push_->SetKnob(knob, value);
+    });
+    knobs_.Register("games", [this](std::string_view knob, std::string_view value) {
+        return games_->SetKnob(knob, value);
+    });
     for (ads::SimulatedNetwork* network : adNetworks_->networks()) {
         knobs_.Register(network->service(), [network](std::string_view knob, std::string_view value) {
             return network->SetKnob(knob, value);
         });
     }
-    RegisterScenes(*world_, Content());
+    knobs_.Register("http", [this](std::string_view knob, std::string_view value) -> std::string {
+        if (knob != "base") return "http has no knob '" + std::string(knob) + "'";
+        if (std::string problem = RemoteBaseProblem(value); !problem.empty()) return problem;
+        remote_.baseUrl = value;
+        return {};
+    });
+    SceneServices services;
+    services.adNetworks = {&adNetworks_->admob(), &adNetworks_->unity(), &adNetworks_->ironSource()};
+    services.bridge = bridge_.get();
+    services.downloads = &downloads_;
+    services.remote = &remote_;
+    if (scenes == Scenes::Game) RegisterScenes(*world_, Content(), services);
 }
 
 const GameContent& Game::Content() {
@@ -26,5 +82,10 @@ void Game::Start() {
 
 void Game::Frame(float realSeconds) {
     adNetworks_->Tick(realSeconds);
+    bridge_->Tick(realSeconds);
+    downloads_.Poll();
+    purchases_->Tick();
+    push_->Tick(realSeconds);
+    games_->Tick();
     world_->Step(realSeconds);
 }

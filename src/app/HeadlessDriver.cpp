@@ -59,12 +59,18 @@ void ListShown(const engine::GameObject& object, bool onCanvas, std::ostream& ou
 }  // namespace
 
 std::unique_ptr<Game> MakeGame(std::unique_ptr<prefs::Store> store,
-                               std::unique_ptr<engine::Application> application) {
-    return std::make_unique<Game>(std::move(store), std::move(application));
+                               std::unique_ptr<engine::Application> application, const RemoteSettings& remote) {
+    return std::make_unique<Game>(std::move(store), std::move(application), remote);
 }
 
 HeadlessDriver::HeadlessDriver(Config config, std::ostream& out, GameFactory makeGame)
-    : config_(std::move(config)), out_(out), makeGame_(std::move(makeGame)), fps_(config_.fps) {}
+    : config_(std::move(config)), out_(out), makeGame_(std::move(makeGame)), fps_(config_.fps) {
+    if (!makeGame_) {
+        makeGame_ = [this](std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Application> application) {
+            return MakeGame(std::move(store), std::move(application), config_.remote);
+        };
+    }
+}
 
 HeadlessDriver::~HeadlessDriver() = default;
 
@@ -98,7 +104,8 @@ std::unique_ptr<prefs::Store> HeadlessDriver::OpenStore(const script::Command& c
 void HeadlessDriver::StartRun(const script::Command& command) {
     std::unique_ptr<prefs::Store> store = OpenStore(command);
     if (!store) return;
-    auto device = std::make_unique<engine::ScriptedApplication>();
+    // The device runs the game of the configured package.
+    auto device = std::make_unique<engine::ScriptedApplication>(config_.remote.packageIdentifier);
     device->reachability = reachability_;
     engine::ScriptedApplication* deviceView = device.get();
     game_ = makeGame_(std::move(store), std::move(device));

@@ -19,7 +19,7 @@ using GameFactory =
     std::function<std::unique_ptr<Game>(std::unique_ptr<prefs::Store>, std::unique_ptr<engine::Application>)>;
 
 std::unique_ptr<Game> MakeGame(std::unique_ptr<prefs::Store> store,
-                               std::unique_ptr<engine::Application> application);
+                               std::unique_ptr<engine::Application> application, const RemoteSettings& remote);
 
 // Plays a parsed script against the game without a window. Every command is
 // echoed with the game time before it runs; expectations are counted, and a
@@ -27,7 +27,8 @@ std::unique_ptr<Game> MakeGame(std::unique_ptr<prefs::Store> store,
 // the script goes on.
 class HeadlessDriver {
 public:
-    HeadlessDriver(Config config, std::ostream& out, GameFactory makeGame = MakeGame);
+    // Without a factory, every run is the real game with the configuration's remote settings.
+    HeadlessDriver(Config config, std::ostream& out, GameFactory makeGame = {});
     ~HeadlessDriver();
     HeadlessDriver(const HeadlessDriver&) = delete;
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;

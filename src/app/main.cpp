@@ -15,11 +15,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: commando --headless [--data DIR] [--config FILE] [--seed N] [--script FILE|-] [--verbose]\n"
+    "usage: commando --headless [--data DIR] [--config FILE] [--seed N] [--remote URL] [--script FILE|-]\n"
+    "                [--verbose]\n"
     "  --headless     run without a window, playing a script\n"
     "  --data DIR     folder of the saved data (overrides the configuration)\n"
     "  --config FILE  configuration file (default: assets/commando.toml)\n"
     "  --seed N       seed of the game's chance, 0..4294967295 (overrides the configuration)\n"
+    "  --remote URL   folder address of the advertisement configuration (overrides the configuration)\n"
     "  --script FILE  the script to play; - reads it from standard input\n"
     "  --verbose      also write the game's log to standard error\n";
 
@@ -29,6 +31,7 @@ struct Arguments {
     std::optional<std::string> data;
     std::optional<std::string> config;
     std::optional<std::uint32_t> seed;
+    std::optional<std::string> remote;
     std::optional<std::string> script;
 };
 
@@ -46,6 +49,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
             args.data = argv[++i];
         } else if (arg == "--config" && hasValue) {
             args.config = argv[++i];
+        } else if (arg == "--remote" && hasValue) {
+            args.remote = argv[++i];
         } else if (arg == "--script" && hasValue) {
             args.script = argv[++i];
         } else if (arg == "--seed" && hasValue) {
@@ -97,6 +102,13 @@ int main(int argc, char** argv) {
     }
     if (args->data) config.dataDir = *args->data;
     if (args->seed) config.seed = *args->seed;
+    if (args->remote) {
+        if (std::string problem = RemoteBaseProblem(*args->remote); !problem.empty()) {
+            std::cerr << "commando: --remote " << *args->remote << ": " << problem << '\n';
+            return 2;
+        }
+        config.remote.baseUrl = *args->remote;
+    }
     try {
         Game::Content();  // bad content stops the game here, not in the middle of a run
     } catch (const ContentError& e) {

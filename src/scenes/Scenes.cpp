@@ -1,16 +1,33 @@
 #include "scenes/Scenes.h"
 
 #include "mission/GameManager.h"
+#include "scenes/AdsCheckScene.h"
+#include "scenes/BootScene.h"
+#include "scenes/LevelSelectionScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/MissionScene.h"
+#include "scenes/ResultScenes.h"
+#include "scenes/WeaponSelectionScene.h"
 
 GameContent LoadContent(const std::filesystem::path& assetsDir) {
     GameContent content;
     content.weapons = LoadWeapons(assetsDir / "weapons.toml");
     content.missions = LoadMissions(assetsDir / "missions.toml", GameManager::LevelTargets());
+    content.rewards =
+        LoadRewards(assetsDir / "rewards.toml", static_cast<int>(GameManager::LevelTargets().size()));
+    content.levels = LoadLevels(assetsDir / "levels.toml", static_cast<int>(GameManager::LevelTargets().size()));
     return content;
 }
 
-void RegisterScenes(engine::World& world, const GameContent& content) {
+void RegisterScenes(engine::World& world, const GameContent& content, const SceneServices& services) {
+    world.RegisterScene("Boot", buildorder::Boot,
+                        [services, &content](engine::World& w) { BuildBootScene(w, services, content.weapons); });
+    world.RegisterScene("Menu", buildorder::Menu, BuildMenuScene);
+    world.RegisterScene("WeaponSelection", buildorder::WeaponSelection,
+                        [&content](engine::World& w) { BuildWeaponSelectionScene(w, content.weapons); });
+    world.RegisterScene("LevelSelection", buildorder::LevelSelection,
+                        [&content](engine::World& w) { BuildLevelSelectionScene(w, content.levels); });
     const int themes[] = {buildorder::Theme1, buildorder::Theme2, buildorder::Theme3};
     for (int i = 0; i < 3; ++i) {
         const Theme& theme = ThemeOf(i + 1);
@@ -18,4 +35,10 @@ void RegisterScenes(engine::World& world, const GameContent& content) {
             BuildMissionScene(w, content.weapons, content.missions, theme);
         });
     }
+    world.RegisterScene("Loading", buildorder::Loading, BuildLoadingScene);
+    world.RegisterScene("LevelComplete", buildorder::LevelComplete,
+                        [&content](engine::World& w) { BuildLevelCompleteScene(w, content.rewards); });
+    world.RegisterScene("LevelFailed", buildorder::LevelFailed, BuildLevelFailedScene);
+    world.RegisterScene("AdsCheckPage", buildorder::AdsCheckPage,
+                        [services](engine::World& w) { BuildAdsCheckScene(w, services); });
 }

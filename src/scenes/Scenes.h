@@ -2,13 +2,25 @@
 
 #include <filesystem>
 
+#include "ads/AdController.h"
 #include "platform/engine/World.h"
 #include "scenes/Content.h"
+#include "scenes/LevelContent.h"
+
+namespace bridge {
+class AndroidBridge;
+}
+namespace http {
+class DownloadService;
+}
+struct RemoteSettings;
 
 // Everything the scenes are built from, read once at start-up.
 struct GameContent {
     WeaponContent weapons;
     MissionContent missions;
+    RewardContent rewards;
+    LevelContent levels;
 };
 
 // Reads and checks the content under `assetsDir`; throws ContentError naming
@@ -18,10 +30,27 @@ GameContent LoadContent(const std::filesystem::path& assetsDir);
 // The build order of the game's scenes. Position 0 is the start-up scene and
 // 1 the menu; the rest is ours to choose.
 namespace buildorder {
+inline constexpr int Boot = 0;
+inline constexpr int Menu = 1;
+inline constexpr int WeaponSelection = 2;
+inline constexpr int LevelSelection = 3;
+inline constexpr int Loading = 4;
 inline constexpr int Theme1 = 5;
 inline constexpr int Theme2 = 6;
 inline constexpr int Theme3 = 7;
+inline constexpr int LevelComplete = 8;
+inline constexpr int LevelFailed = 9;
+inline constexpr int AdsCheckPage = 10;
 }  // namespace buildorder
 
+// The services of one run that the scenes wire into their objects. Each one
+// outlives the world.
+struct SceneServices {
+    AdController::AdNetworks adNetworks;         // the three advertisement clients
+    bridge::AndroidBridge* bridge = nullptr;     // toasts, web pages and sharing
+    http::DownloadService* downloads = nullptr;  // the remote configuration and its pictures
+    const RemoteSettings* remote = nullptr;      // read when the boot scene is built, not before
+};
+
 // Registers every scene the game has with the world. `content` must outlive it.
-void RegisterScenes(engine::World& world, const GameContent& content);
+void RegisterScenes(engine::World& world, const GameContent& content, const SceneServices& services);

@@ -86,7 +86,8 @@ protected:
         driver.reset();
         output.str("");
         driver = std::make_unique<HeadlessDriver>(config, output, [this](auto store, auto application) {
-            auto game = std::make_unique<Game>(std::move(store), std::move(application));
+            auto game = std::make_unique<Game>(std::move(store), std::move(application), RemoteSettings{},
+                                               Game::Scenes::None);
             game->world().RegisterScene("Menu", 0, BuildMenu);
             game->world().RegisterScene("Shop", 1, BuildShop);
             game->knobs().Register("radio",
