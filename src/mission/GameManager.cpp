@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -102,7 +103,7 @@ void GameManager::Awake() {
     ReportMissingReferences();
 
     const int storedLevel = progress::Get(world().prefs(), progress::SelectedLevel);
-    if (!testLevel) SelectedLevel = storedLevel;
+    if (!testLevel) SelectedLevel = NearestMission(storedLevel);
 
     SetShown(RefillCircle, false);
     SetShown(CellActivator, false);
@@ -118,6 +119,18 @@ void GameManager::Awake() {
     SwitchLevelTarget();
     headShots = 0;
     RecordResult();
+}
+
+// The screen flow always saves a mission of the scene; anything else (a
+// hand-edited or damaged store) plays the nearest one instead of a mission
+// that cannot be set up.
+int GameManager::NearestMission(int saved) const {
+    const int missions = static_cast<int>(Levels.size());
+    if (missions == 0 || (saved >= 1 && saved <= missions)) return saved;
+    const int nearest = std::clamp(saved, 1, missions);
+    engine::Log::Warning("GameManager: saved mission " + std::to_string(saved) + " is not one of 1.." +
+                         std::to_string(missions) + "; playing mission " + std::to_string(nearest));
+    return nearest;
 }
 
 void GameManager::OnDestroy() {

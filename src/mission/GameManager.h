@@ -156,6 +156,7 @@ private:
     };
 
     void ReportMissingReferences() const;
+    int NearestMission(int saved) const;
     void PlacePlayerAndLevel();
     void TutorialTouch();
     void RecordResult();

@@ -27,6 +27,17 @@ TEST_F(GameManagerTest, SetUpShowsOnlyTheChosenLevelAndPlacesThePlayer) {
     EXPECT_EQ(gm->HealthText->text, "100/100");  // the player's start already reported
 }
 
+TEST_F(GameManagerTest, ASavedMissionOutsideTheSceneFallsBackToTheNearestOne) {
+    const std::pair<int, int> rows[] = {{0, 1}, {-4, 1}, {21, 20}, {37, 20}};
+    for (auto [saved, played] : rows) {
+        storedLevel = saved;
+        StartMission();
+        EXPECT_EQ(gm->SelectedLevel, played) << saved;
+        EXPECT_TRUE(gm->Levels[played - 1]->activeSelf()) << saved;
+        EXPECT_TRUE(log.Contains("playing mission " + std::to_string(played))) << saved;
+    }
+}
+
 TEST_F(GameManagerTest, AnIncompleteSceneIsNamedInTheLogAndStillRuns) {
     progress::Set(store, progress::SelectedLevel, 1);
     GameManager& bare = world.CreateObject("Bare").AddComponent<GameManager>();
