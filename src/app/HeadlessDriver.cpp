@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 
+#include "ads/AdManager.h"
+#include "ads/AdSettingsDump.h"
 #include "app/DataFolder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
@@ -274,6 +277,16 @@ void HeadlessDriver::Do(const script::Command& c, const script::Service& a) {
     if (!NeedRun(c)) return;
     if (std::string problem = game_->knobs().Set(a.name, a.knob, a.value); !problem.empty())
         Failure(c, problem);
+}
+
+void HeadlessDriver::Do(const script::Command& c, const script::DumpConfig&) {
+    if (!NeedRun(c)) return;
+    if (!AdManager::instance) {
+        Failure(c, "no ad manager is running");
+        return;
+    }
+    std::istringstream lines(DescribeAdSettings(*AdManager::instance));
+    for (std::string line; std::getline(lines, line);) out_ << "  " << line << '\n';
 }
 
 void HeadlessDriver::Do(const script::Command&, const script::Bot& a) {

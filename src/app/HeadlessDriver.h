@@ -69,6 +69,7 @@ private:
     void Do(const script::Command& c, const script::Load& a);
     void Do(const script::Command& c, const script::Service& a);
     void Do(const script::Command& c, const script::Screen&);
+    void Do(const script::Command& c, const script::DumpConfig&);
     void Do(const script::Command& c, const script::Bot& a);
     void Do(const script::Command& c, const script::ExpectScene& a);
     void Do(const script::Command& c, const script::ExpectShown& a);

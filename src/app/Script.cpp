@@ -246,6 +246,11 @@ Parsed ParseAction(const std::string& name, Words& words) {
         if (!reachability) return "network " + Quoted((*a)[0]) + " is not none, data or wifi";
         return Net{*reachability};
     }
+    if (name == "dump") {
+        auto a = words.Exactly(1);
+        if (!a || (*a)[0] != "config") return Usage("dump config");
+        return DumpConfig{};
+    }
     if (name == "bot") {
         auto a = words.Exactly(1);
         if (!a || ((*a)[0] != "on" && (*a)[0] != "off")) return Usage("bot on|off");

@@ -66,6 +66,7 @@ struct Service {
     std::string value;
 };
 struct Screen {};
+struct DumpConfig {};  // prints the ad manager's settings as the remote configuration left them
 struct Bot {
     bool on;  // the bot plays the mission through the player's input
 };
@@ -94,7 +95,7 @@ struct ExpectTimescale {
 };
 
 using Action = std::variant<Fresh, Start, Quit, Frames, Advance, Fps, Press, Touch, Axis, Button, BackKey,
-                            Net, PrefSet, Load, Service, Screen, Bot, ExpectScene, ExpectShown, ExpectText,
+                            Net, PrefSet, Load, Service, Screen, DumpConfig, Bot, ExpectScene, ExpectShown, ExpectText,
                             ExpectPref, ExpectLog, ExpectTimescale>;
 
 struct Command {

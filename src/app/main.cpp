@@ -16,18 +16,20 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: commando --headless [--data DIR] [--config FILE] [--seed N] [--remote URL] [--script FILE|-]\n"
-    "                [--verbose]\n"
+    "                [--verbose] [--trace]\n"
     "  --headless     run without a window, playing a script\n"
     "  --data DIR     folder of the saved data (overrides the configuration)\n"
     "  --config FILE  configuration file (default: assets/commando.toml)\n"
     "  --seed N       seed of the game's chance, 0..4294967295 (overrides the configuration)\n"
     "  --remote URL   folder address of the advertisement configuration (overrides the configuration)\n"
     "  --script FILE  the script to play; - reads it from standard input\n"
-    "  --verbose      also write the game's log to standard error\n";
+    "  --verbose      also write the game's log to standard error\n"
+    "  --trace        print each advertisement decision as it is taken\n";
 
 struct Arguments {
     bool headless = false;
     bool verbose = false;
+    bool trace = false;
     std::optional<std::string> data;
     std::optional<std::string> config;
     std::optional<std::uint32_t> seed;
@@ -45,6 +47,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
             args.headless = true;
         } else if (arg == "--verbose") {
             args.verbose = true;
+        } else if (arg == "--trace") {
+            args.trace = true;
         } else if (arg == "--data" && hasValue) {
             args.data = argv[++i];
         } else if (arg == "--config" && hasValue) {
@@ -129,6 +133,13 @@ int main(int argc, char** argv) {
     if (!parsed.errors.empty()) return 2;
 
     engine::Log::SetStderrEnabled(args->verbose);
+    // The ad pacing logs every decision with its reason; a developer tuning
+    // the configuration reads them between the script's own lines.
+    if (args->trace) {
+        engine::Log::AddSink([](engine::LogLevel, std::string_view line) {
+            if (line.starts_with("ads: ")) std::cout << "  " << line << '\n';
+        });
+    }
     HeadlessDriver driver(std::move(config), std::cout);
     return driver.Run(parsed.commands);
 }

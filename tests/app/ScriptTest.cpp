@@ -27,6 +27,7 @@ struct Fields {
     static auto Of(const script::PrefSet& a) { return std::tie(a.key, a.value); }
     static auto Of(const script::Load& a) { return std::tie(a.scene); }
     static auto Of(const script::Service& a) { return std::tie(a.name, a.knob, a.value); }
+    static auto Of(const script::Bot& a) { return std::tie(a.on); }
     static auto Of(const script::ExpectScene& a) { return std::tie(a.name); }
     static auto Of(const script::ExpectShown& a) { return std::tie(a.path, a.shown); }
     static auto Of(const script::ExpectText& a) { return std::tie(a.path, a.text); }
@@ -73,6 +74,9 @@ TEST(ScriptTest, GoodLinesGiveTheirCommand) {
         {"load Shop", script::Load{"Shop"}, "load Shop"},
         {"service ads fill 0.5", script::Service{"ads", "fill", "0.5"}, "service ads fill 0.5"},
         {"screen", script::Screen{}, "screen"},
+        {"dump config", script::DumpConfig{}, "dump config"},
+        {"bot on", script::Bot{true}, "bot on"},
+        {"bot off", script::Bot{false}, "bot off"},
         {"expect scene Menu", script::ExpectScene{"Menu"}, "expect scene Menu"},
         {"expect hidden Canvas/Shop", script::ExpectShown{"Canvas/Shop", false}, "expect hidden Canvas/Shop"},
         {"expect text Canvas/Coins 1 200 # coins", script::ExpectText{"Canvas/Coins", "1 200 # coins"},
@@ -110,6 +114,8 @@ TEST(ScriptTest, BadLinesSayWhatIsWrong) {
         {"axis Joystick Vertical", "usage: axis CONTROL AXIS VALUE"},
         {"button Fire pressed", "button state 'pressed'"},
         {"key home", "usage: key back"},
+        {"bot maybe", "usage: bot on|off"},
+        {"dump prefs", "usage: dump config"},
         {"net 5g", "network '5g'"},
         {"pref get coins", "usage: pref set"},
         {"pref set coins float 1.5", "pref kind 'float'"},
