@@ -49,6 +49,10 @@ void ListShown(const engine::GameObject& object, bool onCanvas, std::ostream& ou
     if (onCanvas) {
         out << "  " << object.Path();
         if (const auto* text = object.GetComponent<engine::Text>()) out << ' ' << Quoted(text->text);
+        // A bar or ring shows how full it is.
+        if (const auto* image = object.GetComponent<engine::Image>(); image && image->fillAmount < 1) {
+            out << " fill " << Number(image->fillAmount);
+        }
         if (const auto* button = object.GetComponent<engine::Button>()) {
             out << (button->Pressable() ? " [pressable]" : " [not pressable]");
         }
@@ -370,6 +374,18 @@ void HeadlessDriver::Do(const script::Command& c, const script::ExpectLog& a) {
     if (found >= 0) logMark_ = static_cast<size_t>(found) + 1;
     Expectation(c, found >= 0, "a log line containing " + Quoted(a.text),
                 "none among " + std::to_string(fresh) + " new log lines");
+}
+
+void HeadlessDriver::Do(const script::Command& c, const script::ExpectFill& a) {
+    if (!NeedRun(c)) return;
+    const engine::GameObject* object = game_->world().Find(a.path);
+    const engine::Image* image = object ? object->GetComponent<engine::Image>() : nullptr;
+    const std::string expected = "fill " + Number(a.fill) + " at " + a.path;
+    if (!image) {
+        Expectation(c, false, expected, object ? "no image at " + a.path : "no object at " + a.path);
+    } else {
+        Expectation(c, std::fabs(image->fillAmount - a.fill) < 0.005f, expected, "fill " + Number(image->fillAmount));
+    }
 }
 
 void HeadlessDriver::Do(const script::Command& c, const script::ExpectTimescale& a) {

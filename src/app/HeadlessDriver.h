@@ -76,6 +76,7 @@ private:
     void Do(const script::Command& c, const script::ExpectText& a);
     void Do(const script::Command& c, const script::ExpectPref& a);
     void Do(const script::Command& c, const script::ExpectLog& a);
+    void Do(const script::Command& c, const script::ExpectFill& a);
     void Do(const script::Command& c, const script::ExpectTimescale& a);
 
     Config config_;

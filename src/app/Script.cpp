@@ -133,6 +133,14 @@ Parsed ParseExpect(Words& words) {
         if (text.empty()) return Usage("expect log TEXT");
         return ExpectLog{text};
     }
+    if (*what == "fill") {
+        auto a = words.Exactly(2);
+        if (!a) return Usage("expect fill PATH X");
+        double fill;
+        if (!ParseNumber((*a)[1], fill) || fill < 0 || fill > 1)
+            return "fill " + Quoted((*a)[1]) + " is not a number 0..1";
+        return ExpectFill{(*a)[0], static_cast<float>(fill)};
+    }
     if (*what == "timescale") {
         auto a = words.Exactly(1);
         if (!a) return Usage("expect timescale X");

@@ -90,13 +90,17 @@ struct ExpectPref {
 struct ExpectLog {
     std::string text;
 };
+struct ExpectFill {
+    std::string path;
+    float fill;  // an image's fill amount, 0..1, to a hundredth
+};
 struct ExpectTimescale {
     float scale;
 };
 
 using Action = std::variant<Fresh, Start, Quit, Frames, Advance, Fps, Press, Touch, Axis, Button, BackKey,
                             Net, PrefSet, Load, Service, Screen, DumpConfig, Bot, ExpectScene, ExpectShown, ExpectText,
-                            ExpectPref, ExpectLog, ExpectTimescale>;
+                            ExpectPref, ExpectLog, ExpectFill, ExpectTimescale>;
 
 struct Command {
     int line;          // 1-based line of the script

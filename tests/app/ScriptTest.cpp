@@ -33,6 +33,7 @@ struct Fields {
     static auto Of(const script::ExpectText& a) { return std::tie(a.path, a.text); }
     static auto Of(const script::ExpectPref& a) { return std::tie(a.key, a.value); }
     static auto Of(const script::ExpectLog& a) { return std::tie(a.text); }
+    static auto Of(const script::ExpectFill& a) { return std::tie(a.path, a.fill); }
     static auto Of(const script::ExpectTimescale& a) { return std::tie(a.scale); }
     template <class T>
     static auto Of(const T&) {
@@ -86,6 +87,7 @@ TEST(ScriptTest, GoodLinesGiveTheirCommand) {
         {"expect pref coins absent", script::ExpectPref{"coins", std::nullopt}, "expect pref coins absent"},
         {"expect log saved 3 keys", script::ExpectLog{"saved 3 keys"}, "expect log saved 3 keys"},
         {"expect timescale 0", script::ExpectTimescale{0}, "expect timescale 0"},
+        {"expect fill CanvasMain/Bar 0.5", script::ExpectFill{"CanvasMain/Bar", 0.5f}, "expect fill CanvasMain/Bar 0.5"},
     };
     for (const GoodLine& good : lines) {
         auto parsed = script::ParseLine(good.line, 7);
@@ -115,6 +117,7 @@ TEST(ScriptTest, BadLinesSayWhatIsWrong) {
         {"button Fire pressed", "button state 'pressed'"},
         {"key home", "usage: key back"},
         {"bot maybe", "usage: bot on|off"},
+        {"expect fill Bar 1.5", "fill '1.5' is not a number 0..1"},
         {"dump prefs", "usage: dump config"},
         {"net 5g", "network '5g'"},
         {"pref get coins", "usage: pref set"},
