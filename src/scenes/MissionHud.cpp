@@ -2,9 +2,15 @@
 
 #include <string_view>
 
+#include "mission/Cell.h"
+#include "mission/FPSHUD.h"
 #include "mission/GameManager.h"
 #include "mission/InputControl.h"
+#include "mission/MissionComletePage.h"
 #include "mission/SaveGame.h"
+#include "mission/Timer.h"
+#include "mission/TypeWriter.h"
+#include "progress/Keys.h"
 #include "scenes/UiBuild.h"
 
 namespace {
@@ -39,7 +45,7 @@ GameObject& Banner(World& world, GameObject& parent, const char* name, Vec2 posi
 
 }  // namespace
 
-void BuildMissionHud(World& world, GameManager& m, InputControl& input) {
+void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vector<std::string> briefing) {
     GameObject& canvas = uibuild::Canvas(world, "CanvasMain");
     m.CanvasMain = &canvas;
 
@@ -78,7 +84,10 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input) {
     GameObject& charging = Picture(world, hud, "ChargingHUD", {0, 240}, {420, 60}, "panel", kPanel).gameObject();
     m.chargingHUD = &charging;
     m.ChargeStatus = &Picture(world, charging, "ChargeStatus", {0, 0}, {400, 30}, "bar-fill", {0.3f, 1, 0.4f, 1});
+    Timer& chargeTimer = Label(world, charging, "TimeLeft", {0, -45}, {200, 30}, "", 24).gameObject().AddComponent<Timer>();
+    chargeTimer.text = chargeTimer.gameObject().GetComponent<engine::Text>();
     charging.SetActive(false);
+    Picture(world, hud, "Minimap", {-520, 200}, {220, 220}, "minimap-frame", {1, 1, 1, 0.8f});
     m.CollectText = &Label(world, hud, "CollectText", {0, 180}, {600, 50}, "The cell is charged: collect it!", 30)
                          .gameObject();
     m.CollectText->SetActive(false);
@@ -95,10 +104,27 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input) {
         engine::Button& prompt = Press(world, canvas, name, {0, -80}, {260, 80}, charge ? "btn-charge" : "btn-collect",
                                        charge ? "CHARGE THE CELL" : "COLLECT THE CELL", [&m] { m.cellActions(); });
         (charge ? m.CellActivator : m.CellCollector) = prompt.gameObject().GetComponent<engine::Image>();
+        // The charge's countdown starts with the charge.
+        if (charge) {
+            prompt.AddListener([&chargeTimer] {
+                if (Cell::instance && Cell::instance->State == CellState::Activated && chargeTimer.stop) {
+                    chargeTimer.startTimer(Cell::instance->ChargeTime);
+                }
+            });
+        }
     }
 
     // ---- banners
     m.MissionCompleteObj = &Banner(world, canvas, "MissionComplete", {0, 120}, "MISSION COMPLETE");
+    // The banner's titles drop in and its arrows slide in as it shows.
+    {
+        GameObject& banner = *m.MissionCompleteObj;
+        MissionComletePage& page = banner.AddComponent<MissionComletePage>();
+        page.Title1 = &Label(world, banner, "Title1", {-160, 60}, {300, 60}, "MISSION", 48).gameObject();
+        page.Title2 = &Label(world, banner, "Title2", {160, 60}, {300, 60}, "COMPLETE", 48).gameObject();
+        page.Arrow1 = &Picture(world, banner, "Arrow1", {-380, 60}, {80, 40}, "arrow-right").gameObject();
+        page.Arrow2 = &Picture(world, banner, "Arrow2", {380, 60}, {80, 40}, "arrow-left").gameObject();
+    }
     m.headShotAnimObj = &Banner(world, canvas, "HeadShot", {0, 200}, "HEADSHOT!");
     m.grenedeHelpTextAnim = &Banner(world, canvas, "GrenadeHelp", {0, 60}, "Grenades unlock from mission 3");
 
@@ -111,6 +137,23 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input) {
                             [&m] { m.hideSwitchHelp(); });
     m.Level1Help = &MessagePanel(world, canvas, "LevelHelp", {0, 0}, "Kill the enemies of the base to win", "Close",
                                  [&m] { m.ShowLevelHelp(false); });
+
+    // ---- the briefing types itself out when the mission opens, then closes;
+    // mission 1 has its tutorial instead
+    if (!briefing.empty() && progress::Get(world.prefs(), progress::SelectedLevel) != 1) {
+        GameObject& tint = Picture(world, canvas, "BriefingTint", {0, 0}, kFullScreen, "", {0, 0, 0, 0.35f}).gameObject();
+        GameObject& panel = Picture(world, canvas, "Briefing", {0, -220}, {900, 150}, "panel", kPanel).gameObject();
+        TypeWriter& writer = panel.AddComponent<TypeWriter>();
+        writer.TextMsg = &Label(world, panel, "Text", {0, 0}, {860, 130}, "", 26);
+        writer.AllMessages = std::move(briefing);
+        writer.letterPause = 0.03f;
+        writer.autoClose = true;
+        writer.Tint = &tint;
+    }
+
+    // ---- frames per second, kept from the first mission on
+    GameObject& fpsCanvas = uibuild::Canvas(world, "FPSCanvas", 10);
+    Label(world, fpsCanvas, "FPS", {560, -340}, {160, 30}, "", 20).gameObject().AddComponent<FPSHUD>();
 
     // ---- pause panel
     GameObject& pause = Picture(world, canvas, "PausePanel", {0, 0}, {420, 400}, "panel", kPanel).gameObject();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/World.h"
 
 class GameManager;
@@ -8,4 +11,6 @@ class InputControl;
 // The mission's screen: the HUD with its touch buttons and read-outs, the
 // pause panel, the tutorial and help panels, the banners and the popups,
 // wired to the mission controller and the player's input.
-void BuildMissionHud(engine::World& world, GameManager& mission, InputControl& input);
+// `briefing` is what the mission's briefing panel types when the mission opens.
+void BuildMissionHud(engine::World& world, GameManager& mission, InputControl& input,
+                     std::vector<std::string> briefing);

@@ -1,12 +1,16 @@
 #include "scenes/MissionScene.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "mission/ArrowCam.h"
 #include "mission/Cell.h"
 #include "mission/DirectionManager.h"
 #include "mission/EnemyAi.h"
 #include "mission/GameManager.h"
 #include "mission/InputControl.h"
+#include "mission/MiniMapCam.h"
 #include "mission/RefillAmmo.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Renderer.h"
@@ -17,6 +21,7 @@
 #include "platform/kit/Player.h"
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponManager.h"
+#include "progress/Keys.h"
 #include "scenes/MissionHud.h"
 
 namespace {
@@ -283,11 +288,25 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
     return level;
 }
 
+// What the briefing panel types: the chosen mission's briefing and its goal.
+// The scene is built for the mission saved last, as the controller sets it up.
+std::vector<std::string> BriefingOf(World& world, const MissionContent& missions, const LevelContent& levels) {
+    const int count = static_cast<int>(missions.missions.size());
+    const int level = std::clamp(progress::Get(world.prefs(), progress::SelectedLevel), 1, count);
+    const MissionSpec& spec = missions.missions[level - 1];
+    std::vector<std::string> messages;
+    if (level - 1 < static_cast<int>(levels.missions.size())) messages.push_back(levels.missions[level - 1].description);
+    std::string goal = "Kill " + std::to_string(GameManager::LevelTargets()[level - 1]) + " aliens";
+    messages.push_back(spec.cell ? goal + ", or charge the nuclear cell and carry it off." : goal + ".");
+    return messages;
+}
+
 }  // namespace
 
 const Theme& ThemeOf(int index) { return kThemes[std::clamp(index, 1, 3) - 1]; }
 
-void BuildMissionScene(World& world, const WeaponContent& weapons, const MissionContent& missions, const Theme& theme) {
+void BuildMissionScene(World& world, const WeaponContent& weapons, const MissionContent& missions,
+                       const LevelContent& levels, const Theme& theme) {
     GameObject& physics = world.CreateObject("Physics");
     physics.AddComponent<kit::PhysicsWorld>();
     physics.AddComponent<kit::NpcRegistry>();
@@ -299,14 +318,24 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
     mission.Player = rig.player;
 
     GameObject& starts = world.CreateObject("PlayerPos");
-    GameObject& levels = world.CreateObject("Levels");
+    GameObject& levelObjects = world.CreateObject("Levels");
     for (const MissionSpec& spec : missions.missions) {
         GameObject& start = world.CreateObject("Start" + std::to_string(spec.number), &starts);
         start.transform().localPosition = spec.start;
         start.transform().localRotation = engine::Quat::Euler(0, spec.startYaw, 0);
         mission.PlayerPos.push_back(&start.transform());
-        mission.Levels.push_back(&BuildLevel(world, levels, spec, missions, theme, rig));
+        mission.Levels.push_back(&BuildLevel(world, levelObjects, spec, missions, theme, rig));
     }
 
-    BuildMissionHud(world, mission, *rig.input);
+    // The minimap looks straight down on the weapons' carrier from high above;
+    // the rig beside it marks the player on the map.
+    GameObject& minimap = world.CreateObject("MiniMapCam");
+    minimap.transform().localPosition = {0, 60, 0};
+    minimap.transform().localRotation = engine::Quat::Euler(90, 0, 0);
+    minimap.AddComponent<MiniMapCam>();
+    GameObject& marker = world.CreateObject("PlayerMarker");
+    marker.AddComponent<ArrowCam>().Player = &rig.player->transform();
+    marker.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{1, 0.1f, 2}, Color{0.2f, 0.6f, 1, 1}).material = "map-marker";
+
+    BuildMissionHud(world, mission, *rig.input, BriefingOf(world, missions, levels));
 }

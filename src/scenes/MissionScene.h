@@ -2,6 +2,7 @@
 
 #include "platform/engine/World.h"
 #include "scenes/Content.h"
+#include "scenes/LevelContent.h"
 
 // The mission scenes "Theme1", "Theme2" and "Theme3": the player with his
 // weapons, the HUD with its panels and popups, and one level object for each
@@ -15,4 +16,4 @@ struct Theme {
 
 const Theme& ThemeOf(int index);  // 1..3
 void BuildMissionScene(engine::World& world, const WeaponContent& weapons, const MissionContent& missions,
-                       const Theme& theme);
+                       const LevelContent& levels, const Theme& theme);

@@ -32,7 +32,7 @@ void RegisterScenes(engine::World& world, const GameContent& content, const Scen
     for (int i = 0; i < 3; ++i) {
         const Theme& theme = ThemeOf(i + 1);
         world.RegisterScene(theme.scene, themes[i], [&content, &theme](engine::World& w) {
-            BuildMissionScene(w, content.weapons, content.missions, theme);
+            BuildMissionScene(w, content.weapons, content.missions, content.levels, theme);
         });
     }
     world.RegisterScene("Loading", buildorder::Loading, BuildLoadingScene);
