@@ -1,0 +1,88 @@
+#include "scenes/ProductContent.h"
+
+#include <toml++/toml.h>
+
+#include <set>
+
+#include "scenes/Content.h"
+
+namespace {
+
+constexpr size_t kCoinPacks = 5;     // what the reward table pays by position
+constexpr size_t kUnlockOffers = 4;  // no ads, all missions, all weapons, everything
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& field,
+                       const std::string& problem) {
+    throw ContentError(file.string() + ": " + field + ": " + problem);
+}
+
+std::vector<std::string> Ids(const std::filesystem::path& file, const toml::table& root,
+                             const std::string& field, size_t atLeast) {
+    const toml::node* node = root.get(field);
+    if (!node) Fail(file, field, "missing");
+    const toml::array* list = node->as_array();
+    if (!list) Fail(file, field, "must be a list of product ids");
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < list->size(); ++i) {
+        std::optional<std::string> id = list->get(i)->value<std::string>();
+        const std::string where = field + "[" + std::to_string(i) + "]";
+        if (!list->get(i)->is_string() || !id || id->empty()) Fail(file, where, "must be a product id");
+        ids.push_back(*id);
+    }
+    if (ids.size() < atLeast)
+        Fail(file, field,
+             "needs at least " + std::to_string(atLeast) + " ids, has " + std::to_string(ids.size()));
+    return ids;
+}
+
+int Position(const std::filesystem::path& file, const toml::table& root, const std::string& field,
+             size_t count) {
+    const toml::node* node = root.get(field);
+    if (!node) Fail(file, field, "missing");
+    if (!node->is_integer()) Fail(file, field, "must be a whole number");
+    const int64_t v = *node->value<int64_t>();
+    if (v < 0 || v >= static_cast<int64_t>(count))
+        Fail(file, field, "must be a position in non_consumable, 0 to " + std::to_string(count - 1));
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+ProductContent LoadProducts(const std::filesystem::path& file) {
+    toml::table root;
+    try {
+        root = toml::parse_file(file.string());
+    } catch (const toml::parse_error& e) {
+        throw ContentError(file.string() + ": line " + std::to_string(e.source().begin.line) + ": " +
+                           std::string(e.description()));
+    }
+    ProductContent content;
+    content.consumable = Ids(file, root, "consumable", kCoinPacks);
+    content.nonConsumable = Ids(file, root, "non_consumable", kUnlockOffers);
+    std::set<std::string> seen;
+    for (const auto* list : {&content.consumable, &content.nonConsumable}) {
+        for (const std::string& id : *list) {
+            // The store registers an id once: a second position would never be sold.
+            if (!seen.insert(id).second) Fail(file, id, "is listed twice");
+        }
+    }
+    const size_t count = content.nonConsumable.size();
+    content.unlockAllLevelsIndex = Position(file, root, "unlock_all_levels_index", count);
+    content.levelsDiscountIndex = Position(file, root, "levels_discount_index", count);
+    content.unlockAllUpgradesIndex = Position(file, root, "unlock_all_upgrades_index", count);
+    content.upgradesDiscountIndex = Position(file, root, "upgrades_discount_index", count);
+
+    if (const toml::node* node = root.get("prices")) {
+        const toml::table* prices = node->as_table();
+        if (!prices) Fail(file, "prices", "must be a table of price texts by product id");
+        for (const auto& [key, value] : *prices) {
+            const std::string id(key.str());
+            if (!seen.contains(id)) Fail(file, "prices." + id, "names no product of the lists");
+            std::optional<std::string> text = value.value<std::string>();
+            if (!value.is_string() || !text || text->empty())
+                Fail(file, "prices." + id, "must be a price text");
+            content.prices.emplace(id, *text);
+        }
+    }
+    return content;
+}

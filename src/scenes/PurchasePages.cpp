@@ -1,0 +1,129 @@
+#include "scenes/PurchasePages.h"
+
+#include <iterator>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
+#include "scenes/ProductContent.h"
+#include "scenes/Scenes.h"
+#include "scenes/UiBuild.h"
+#include "store/BuyItem.h"
+#include "store/InAppController.h"
+#include "store/InAppPopBuyItem.h"
+#include "store/LevelsInAppPage.h"
+#include "store/UpgradesInAppPage.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+using uibuild::Label;
+using uibuild::Picture;
+using uibuild::Press;
+using Type = InAppPopBuyItem::InAppType;
+
+constexpr int kOfferOrder = 700;  // with the kit's other popups, over every page
+constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr Color kFaded{0.7f, 0.7f, 0.7f, 1};  // the crossed-out full price
+
+// Coin packs in the order of the consumable products.
+constexpr const char* kCoinPacks[] = {"5,000 COINS", "15,000 COINS", "30,000 COINS", "75,000 COINS",
+                                      "100,000 COINS"};
+
+// The texts a page shows; the missions page writes its descriptions itself when it opens.
+struct OfferTexts {
+    const char* title;
+    const char* unlockAllDesc;
+    const char* discountDesc;
+};
+
+// A buy button of an offer page; its caption "Text" is its price label.
+GameObject& OfferButton(World& world, GameObject& form, Vec2 position, Type type, bool showPrice) {
+    engine::Button& button = Press(world, form, "Buy", position, {300, 80}, "btn-play", "BUY", {});
+    InAppPopBuyItem& item = button.gameObject().AddComponent<InAppPopBuyItem>();
+    item.TypeOfProduct = type;
+    item.ShowPrice = showPrice;
+    button.AddListener([&item] { item.Clicked(); });
+    return button.gameObject();
+}
+
+// The page's root canvas with its panel, the two forms and the close button, filled into `page`.
+template <class Page>
+Page& BuildOffer(World& world, const char* name, const OfferTexts& texts, Type full, Type discount) {
+    GameObject& root = uibuild::Canvas(world, name, kOfferOrder);
+    root.AddComponent<engine::Image>().color = kDim;
+    world.DontDestroyOnLoad(root);
+    Page& page = root.AddComponent<Page>();
+    GameObject& panel = Picture(world, root, "PopUp", {0, 0}, {700, 460}, "panel").gameObject();
+    page.PopUp = &panel;
+    Label(world, panel, "Title", {0, 170}, {640, 70}, texts.title, 40);
+
+    GameObject& unlockAll = uibuild::Node(world, panel, "UnlockAllPop", {0, -20}, {700, 340});
+    page.UnlockAllPop = &unlockAll;
+    page.UnlockAllDesc = &Label(world, unlockAll, "Desc", {0, 90}, {620, 80}, texts.unlockAllDesc, 30);
+    OfferButton(world, unlockAll, {0, -30}, full, true);
+    // Turning the full price down offers the discount.
+    Press(world, unlockAll, "NoThanks", {0, -120}, {240, 56}, "button", "NO, THANKS",
+          [&page] { page.OpenDiscountPop(); });
+
+    GameObject& discountForm = uibuild::Node(world, panel, "DiscountPop", {0, -20}, {700, 340});
+    page.DiscountPop = &discountForm;
+    page.DiscountDesc = &Label(world, discountForm, "Desc", {0, 90}, {620, 80}, texts.discountDesc, 30);
+    page.OriginalPrice = &Label(world, discountForm, "OriginalPrice", {-120, 20}, {200, 50}, "", 30);
+    page.OriginalPrice->color = kFaded;
+    page.DiscountPrice = &Label(world, discountForm, "DiscountPrice", {120, 20}, {200, 50}, "", 36);
+    OfferButton(world, discountForm, {0, -80}, discount, false);
+
+    page.CloseBtn = &Press(world, panel, "Close", {320, 200}, {70, 70}, "btn-close", "X", [&page] {
+                         page.Close();
+                     }).gameObject();
+    return page;
+}
+
+}  // namespace
+
+void BuildInAppController(World& world, const SceneServices& services) {
+    GameObject& object = world.CreateObject("InAppController");
+    world.DontDestroyOnLoad(object);
+    InAppController& controller = object.AddComponent<InAppController>();
+    controller.service = services.purchases;
+    if (!services.products) {
+        engine::Log::Error("boot scene: no product catalogue; the purchase controller sells nothing");
+        return;
+    }
+    const ProductContent& products = *services.products;
+    controller.ConsumableProducts = products.consumable;
+    controller.NonConsumableProducts = products.nonConsumable;
+    controller.UnlockAllLevelsIndex = products.unlockAllLevelsIndex;
+    controller.LevelsDiscountIndex = products.levelsDiscountIndex;
+    controller.UnlockAllUpgradesIndex = products.unlockAllUpgradesIndex;
+    controller.UpgradesDiscountIndex = products.upgradesDiscountIndex;
+}
+
+void BuildPurchasePages(World& world) {
+    BuildOffer<LevelsInAppPage>(world, "LevelsInAppPage", {"ALL MISSIONS", "", ""}, Type::UnlockAllLevelsType,
+                                Type::UnlockAllLevelsDiscountType);
+    BuildOffer<UpgradesInAppPage>(
+        world, "UpgradesInAppPage",
+        {"THE WHOLE ARMOURY", "Unlock Every Weapon And Play Ad-Free!", "Every Weapon at 50% Off"},
+        Type::UnlockAllUpgradsType, Type::UnlockAllUpgradesDiscountType);
+}
+
+// Each pack's button carries the price caption, "BUY" until the store has told us more.
+void BuildCoinPacks(World& world, GameObject& board, Color packColor) {
+    for (int i = 0; i < static_cast<int>(std::size(kCoinPacks)); ++i) {
+        GameObject& pack = Picture(world, board, "Pack" + std::to_string(i + 1), {-340.0f + 170 * i, 20},
+                                   {160, 220}, "pack", packColor)
+                               .gameObject();
+        Label(world, pack, "Coins", {0, 50}, {150, 60}, kCoinPacks[i], 22);
+        engine::Button& buy = Press(world, pack, "Buy", {0, -60}, {130, 56}, "button", "BUY", {});
+        BuyItem& item = buy.gameObject().AddComponent<BuyItem>();
+        item.Index = i;
+        item.inAppCategory = BuyItem::InAppCategory::Consumable;
+        buy.AddListener([&item] { item.BuyClicked(item.Index); });
+    }
+}
