@@ -18,6 +18,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/http/DownloadService.h"
 #include "progress/Keys.h"
+#include "store/NotificationController.h"
 
 namespace {
 
@@ -240,6 +241,15 @@ private:
     pugi::xml_node scope_;
 };
 
+// The push identifiers reach the notification controller as the files left them, when it starts.
+void InitNotifications(const std::string& appId, const std::string& projectId) {
+    NotificationController* notifications = NotificationController::instance;
+    if (!notifications) return;
+    notifications->OneSignalAppID = appId;
+    notifications->GoogleProjectID = projectId;
+    notifications->initOneSignalLocally();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- fetching
@@ -297,6 +307,7 @@ engine::Routine XMLReader::Fetch(std::string url, const char* startLine, pugi::x
         document->reset();
         engine::Log::Warning(std::string("----------------Error loading :\n") + parsed.description() +
                              " at byte " + std::to_string(parsed.offset) + " of " + url);
+        if (document == &categoryDocument_) InitNotifications(OneSignalAppID, GoogleProjectID);
     }
 }
 
@@ -390,6 +401,7 @@ void XMLReader::ReadMenuAdXmlData() {
     if (!r.Text(nullptr, "exitLink", m.ExitLink)) return;
     if (WebViewController::instance) WebViewController::instance->LoadDummyUrls();
     if (!m.MenuAdImgLink.empty()) StartCoroutine("LoadMenuAd", LoadMenuAd());
+    InitNotifications(OneSignalAppID, GoogleProjectID);
 }
 
 // ---------------------------------------------------------------- pictures

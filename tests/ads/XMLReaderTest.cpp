@@ -666,7 +666,7 @@ TEST_P(XMLReaderShippedCopy, EveryCategoryReadsToTheEndAndShowsItsMenuPicture) {
         << settings;
     EXPECT_NE(settings.find("menuAdImg = 512 x 256\n"), std::string::npos) << settings;
     EXPECT_EQ(manager->ExitLink, "https://commando.example.com/exit.html");
-    EXPECT_EQ(reader->OneSignalAppID, ours ? "commando-push-app" : "");
+    EXPECT_EQ(reader->OneSignalAppID, ours ? "7c1a4e2b-3f5d-4a8e-9b61-2d0c8f4e5a17" : "");
     EXPECT_EQ(Count("the rest of the file is not read"), 0u);
     EXPECT_EQ(Count("not found, reading <common>"), ours ? 0u : 1u);
     EXPECT_EQ(world.activeScene().name(), "Menu");
