@@ -1,0 +1,17 @@
+#include "store/FBShareHandler.h"
+
+#include "ads/AdManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
+
+void FBShareHandler::Awake() {
+    engine::Button* button = gameObject().GetComponent<engine::Button>();
+    if (!button) {
+        engine::Log::Error("FBShareHandler: " + gameObject().Path() + " has no button");
+        return;
+    }
+    button->AddListener([this] {
+        if (AdManager::instance) AdManager::instance->FacebookShare(RewardCoins);
+    });
+}

@@ -1,0 +1,64 @@
+#include "store/SharePage.h"
+
+#include "ads/AdManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Tween.h"
+#include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+#include "progress/Keys.h"
+
+SharePage* SharePage::instance = nullptr;
+
+namespace {
+
+constexpr float kSlideHeight = 1000;  // local units above its place the panel springs in from
+constexpr float kSlideTime = 0.4f;    // seconds
+constexpr float kCloseGrowTime = 0.5f;
+constexpr float kCloseGrowDelay = 2.5f;  // seconds the offer stands alone before it can be closed
+constexpr float kCoinsDelay = 2;         // seconds: the coins arrive while the player is sharing
+
+}  // namespace
+
+void SharePage::Awake() {
+    instance = this;
+    if (!PopUp || !CloseBtn) engine::Log::Error("SharePage: PopUp and CloseBtn must be set in the scene");
+    gameObject().SetActive(false);
+}
+
+void SharePage::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SharePage::Open() {
+    gameObject().SetActive(true);
+    if (Desc && AdManager::instance && !AdManager::instance->ShareDesc.empty())
+        Desc->text = AdManager::instance->ShareDesc;
+    if (PopUp) {
+        PopUp->transform().localPosition = {};
+        world().tweens().MoveFrom(
+            *PopUp, {.y = kSlideHeight},
+            {.time = kSlideTime, .ease = engine::Ease::Spring, .space = engine::Space::Local});
+    }
+    if (CloseBtn) {
+        world().tweens().ScaleFrom(
+            *CloseBtn, {.x = 0, .y = 0},
+            {.time = kCloseGrowTime, .delay = kCloseGrowDelay, .ease = engine::Ease::Spring});
+    }
+}
+
+void SharePage::Close() {
+    gameObject().SetActive(false);
+}
+
+void SharePage::ShareClick() {
+    progress::Set(world().prefs(), progress::IsFBShared, progress::True);
+    if (AdManager* manager = AdManager::instance) {
+        manager->FacebookShare(0);
+        if (manager->ShareCoins > 0) {
+            manager->StartCoroutine(manager->AddCoinsWithDelay(kCoinsDelay, manager->ShareCoins,
+                                                               AdManager::RewardDescType::Sharing));
+        }
+    }
+    Close();
+}

@@ -1,0 +1,17 @@
+#include "store/YoutubeSubscribeHandler.h"
+
+#include "ads/AdManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
+
+void YoutubeSubscribeHandler::Awake() {
+    engine::Button* button = gameObject().GetComponent<engine::Button>();
+    if (!button) {
+        engine::Log::Error("YoutubeSubscribeHandler: " + gameObject().Path() + " has no button");
+        return;
+    }
+    button->AddListener([this] {
+        if (AdManager::instance) AdManager::instance->YoutubeSubscribe(RewardCoins);
+    });
+}
