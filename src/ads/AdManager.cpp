@@ -15,6 +15,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
+#include "store/PlayServicesController.h"
 
 AdManager* AdManager::instance = nullptr;
 
@@ -193,6 +194,7 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
                       " score=" + std::to_string(score));
     switch (CurrentPage) {
         case PageType::Menu:
+            if (PlayServicesController::instance) PlayServicesController::instance->CheckAutoSignIn();
             if (IsOpenLevelDiscountFrmPush) {
                 CheckLevelsInAppPopUp(PageType::Menu);
             } else {

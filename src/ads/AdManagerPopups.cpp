@@ -14,6 +14,13 @@
 #include "platform/engine/World.h"
 #include "platform/services/bridge/AndroidBridge.h"
 #include "progress/Keys.h"
+#include "store/InAppController.h"
+#include "store/LevelsInAppPage.h"
+#include "store/PlayServicesController.h"
+#include "store/RatePage.h"
+#include "store/SharePage.h"
+#include "store/SocialBtnsController.h"
+#include "store/UpgradesInAppPage.h"
 
 namespace {
 
@@ -22,6 +29,17 @@ constexpr int kSessionAbsent = 1;        // what the popup checks take a missing
 
 bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Opens a purchase page in the form asked for; a run without the page logs it.
+template <class Page>
+void OpenOffer(Page* page, bool discount) {
+    if (!page) {
+        engine::Log::Warning("ads: the purchase page is not there to open");
+        return;
+    }
+    page->IsShowDiscountPop = discount;
+    page->Open();
 }
 
 // Counts one more visit under `key` and returns the new count.
@@ -56,10 +74,12 @@ bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
 
 void AdManager::ShowRatePopUp() {
     Trace("popup", "rate page");
+    if (RatePage::instance) RatePage::instance->Open();
 }
 
 void AdManager::ShowSharePopUp() {
     Trace("popup", "share page");
+    if (SharePage::instance) SharePage::instance->Open();
 }
 
 // ---------------------------------------------------------------- purchase popups
@@ -72,6 +92,7 @@ void AdManager::CheckUpgradeInAppPopUp(PageType CurrentPage) {
         PageNavigateCount = CountVisit(store, progress::UpgradePageNavigationCount);
         if (!UnlockPopIn_UP_LS.empty() && PageNavigateCount == UnlockPopIn_UP_LS[0]) {
             Trace(PageName(CurrentPage), "upgrades popup on visit " + std::to_string(PageNavigateCount));
+            OpenOffer(UpgradesInAppPage::instance, false);
             progress::Set(store, progress::UpgradePageNavigationCount, 0);
         }
     } else if (CurrentPage == PageType::Menu) {
@@ -80,6 +101,7 @@ void AdManager::CheckUpgradeInAppPopUp(PageType CurrentPage) {
         if (IsOpenUpgradeDiscountFrmPush || Contains(DiscountPopInMenu, SessionCount)) {
             Trace(PageName(CurrentPage),
                   "discounted upgrades popup in session " + std::to_string(SessionCount));
+            OpenOffer(UpgradesInAppPage::instance, true);
             IsUpgradeShownInMenu = true;
             IsOpenUpgradeDiscountFrmPush = false;
         }
@@ -96,6 +118,7 @@ void AdManager::CheckLevelsInAppPopUp(PageType CurrentPage) {
         PageNavigateCount = CountVisit(store, progress::LevelsPageNavigationCount);
         if (UnlockPopIn_UP_LS.size() >= 2 && PageNavigateCount == UnlockPopIn_UP_LS[1]) {
             Trace(PageName(CurrentPage), "levels popup on visit " + std::to_string(PageNavigateCount));
+            OpenOffer(LevelsInAppPage::instance, false);
             progress::Set(store, progress::LevelsPageNavigationCount, 0);
         }
     } else if (CurrentPage == PageType::Menu) {
@@ -104,6 +127,7 @@ void AdManager::CheckLevelsInAppPopUp(PageType CurrentPage) {
         // Levels have no session list: only a discount notification opens their offer here.
         if (IsOpenLevelDiscountFrmPush) {
             Trace(PageName(CurrentPage), "discounted levels popup from a notification");
+            OpenOffer(LevelsInAppPage::instance, true);
             IsUpgradeShownInMenu = true;
             IsOpenLevelDiscountFrmPush = false;
         }
@@ -195,8 +219,13 @@ bridge::AndroidBridge* AdManager::Bridge() const {
 
 // ---------------------------------------------------------------- passed on to other controllers
 
-void AdManager::BuyItem(int index, bool IsNonConsumable, [[maybe_unused]] engine::GameObject* BuyBtn) {
+void AdManager::BuyItem(int index, bool IsNonConsumable, engine::GameObject* BuyBtn) {
     Trace("buy", std::string(IsNonConsumable ? "non-consumable " : "consumable ") + std::to_string(index));
+    if (InAppController* store = InAppController::instance()) {
+        store->BuyProductID(index, IsNonConsumable, BuyBtn);
+    } else {
+        engine::Log::Warning("ads: no InAppController to buy through");
+    }
 }
 
 void AdManager::GoToPush() {
@@ -205,26 +234,32 @@ void AdManager::GoToPush() {
 
 void AdManager::SubmitScore(int score) {
     Trace("services", "score " + std::to_string(score) + " to the leaderboard");
+    if (PlayServicesController::instance) PlayServicesController::instance->SubmitScoreToLB(score);
 }
 
 void AdManager::ShowLeaderBoards() {
     Trace("services", "leaderboards");
+    if (PlayServicesController::instance) PlayServicesController::instance->ShowLeaderBoards();
 }
 
 void AdManager::ShowAchievements() {
     Trace("services", "achievements");
+    if (PlayServicesController::instance) PlayServicesController::instance->ShowAchievements();
 }
 
 void AdManager::UnlockAchievements(int LvlNo) {
     Trace("services", "achievement of level " + std::to_string(LvlNo));
+    if (PlayServicesController::instance) PlayServicesController::instance->Check_UnlockAchievement(LvlNo);
 }
 
 void AdManager::ShowSocialBtns() {
     Trace("social", "buttons shown");
+    if (SocialBtnsController::instance) SocialBtnsController::instance->Open();
 }
 
 void AdManager::HideSocialBtns() {
     Trace("social", "buttons hidden");
+    if (SocialBtnsController::instance) SocialBtnsController::instance->Close();
 }
 
 void AdManager::ShowMoreGames() {

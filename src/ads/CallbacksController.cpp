@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
+#include "store/InAppController.h"
 
 CallbacksController* CallbacksController::instance = nullptr;
 
@@ -58,6 +59,15 @@ void CallbacksController::AddCoins(int coins, RewardDescType rewardDescType, Rew
     progress::Set(store, progress::TotalMoney, progress::Get(store, progress::TotalMoney) + coins);
     if (rewardType == RewardType::WelcomeGift || rewardType == RewardType::WatchVideoAgain) return;
     if (CoinsAddedPopUp::instance) CoinsAddedPopUp::instance->Open(coins, rewardDescType);
+}
+
+void CallbacksController::InAppCallBacks(std::string_view productID) {
+    const InAppController* store = InAppController::instance();
+    if (!store) {
+        engine::Log::Error("CallbacksController: no InAppController to look " + std::string(productID) + " up in");
+        return;
+    }
+    InAppCallBacks(productID, store->ConsumableProducts, store->NonConsumableProducts);
 }
 
 void CallbacksController::InAppCallBacks(std::string_view productID,

@@ -29,6 +29,7 @@ public:
     // video.
     void AddCoins(int coins, RewardDescType rewardDescType, RewardType rewardType);
     // Applies a bought or restored product by its position in the purchase controller's two lists.
+    void InAppCallBacks(std::string_view productID);
     void InAppCallBacks(std::string_view productID, const std::vector<std::string>& ConsumableProducts,
                         const std::vector<std::string>& NonConsumableProducts);
 

@@ -16,7 +16,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
+#include "store/NotificationController.h"
+#include "store/PlayServicesController.h"
+#include "scenes/NotificationContent.h"
+#include "scenes/PurchasePages.h"
+#include "scenes/RateSharePages.h"
 #include "scenes/Scenes.h"
+#include "scenes/ServiceContent.h"
 #include "scenes/UiBuild.h"
 
 namespace {
@@ -84,6 +90,35 @@ void BuildManagers(World& world, const SceneServices& services, const WeaponCont
     if (services.remote) reader.packageIdentifier = services.remote->packageIdentifier;
 }
 
+void BuildNotificationController(World& world, const SceneServices& services) {
+    NotificationController& notifications =
+        world.CreateObject("NotificationController").AddComponent<NotificationController>();
+    notifications.pushClient = services.push;
+    notifications.deviceClock = services.deviceClock;
+    if (!services.notifications) {
+        engine::Log::Error("boot scene: no notification content; no come-back notification is posted");
+        return;
+    }
+    const NotificationContent& content = *services.notifications;
+    notifications.LocalNotifications = content.texts;
+    notifications.RewardTypeList = content.rewards;
+    notifications.RewardCoins = content.coins;
+    notifications.duration = content.duration;
+    notifications.builtInAppIds = content.appIds;
+}
+
+void BuildPlayServices(World& world, const SceneServices& services) {
+    PlayServicesController& controller =
+        world.CreateObject("PlayServicesController").AddComponent<PlayServicesController>();
+    controller.client = services.games;
+    if (!services.gameServices) {
+        engine::Log::Error("boot scene: no game services content; no score or achievement is reported");
+        return;
+    }
+    controller.ids = services.gameServices->ids;
+    controller.UnlockAchievementsInLvls = services.gameServices->achievementLevels;
+}
+
 void BuildCoinsAddedPopUp(World& world) {
     GameObject& root = SurvivingCanvas(world, "CoinsAddedPopUp", kPopupOrder, true);
     CoinsAddedPopUp& popup = root.AddComponent<CoinsAddedPopUp>();
@@ -146,8 +181,13 @@ void BuildBootScene(World& world, const SceneServices& services, const WeaponCon
     }
     GameObject& loading = BuildLoading(world);
     BuildManagers(world, services, weapons, loading);
+    BuildInAppController(world, services);
+    BuildNotificationController(world, services);
+    BuildPlayServices(world, services);
     BuildCoinsAddedPopUp(world);
     BuildWelcomeGiftPage(world);
     BuildMenuAdPage(world);
+    BuildPurchasePages(world);
+    BuildRateSharePages(world, kPopupOrder);
     BuildLCMoreGames(world);
 }

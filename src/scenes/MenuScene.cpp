@@ -1,14 +1,19 @@
 #include "scenes/MenuScene.h"
 
-#include <iterator>
 #include <string>
 
-#include "ads/AdManager.h"
 #include "frontend/ExitPopUp.h"
 #include "frontend/Menu.h"
 #include "frontend/Settings.h"
 #include "frontend/Store.h"
+#include "scenes/PurchasePages.h"
 #include "scenes/UiBuild.h"
+#include "store/FBLikeHandler.h"
+#include "store/FBShareHandler.h"
+#include "store/InstagramFollowHandler.h"
+#include "store/SocialBtnsController.h"
+#include "store/TwitterFollowHandler.h"
+#include "store/YoutubeSubscribeHandler.h"
 
 namespace {
 
@@ -31,10 +36,6 @@ constexpr const char* kStorySecondPage =
     "Strike their bases one by one and leave no alien standing.\n"
     "Where a nuclear cell waits, charge it, hold your ground, and carry it out.\n"
     "Spend the coins you earn on better guns. Good luck, Commando.";
-
-// Coin packs of the store panel, in the order of the consumable products.
-constexpr const char* kCoinPacks[] = {"5,000 COINS", "15,000 COINS", "30,000 COINS", "75,000 COINS",
-                                      "100,000 COINS"};
 
 // A full-screen dimmer holding one board in its centre.
 GameObject& Panel(World& world, GameObject& parent, const char* name, const char* boardName,
@@ -94,23 +95,13 @@ void BuildSettings(World& world, GameObject& canvas, Menu& menu) {
     Press(world, board, "Close", {0, -120}, {200, 60}, "button", "CLOSE", [&settings] { settings.Close(); });
 }
 
-// Each pack's button carries the price caption, "BUY" until the store has told us more.
 void BuildStore(World& world, GameObject& canvas, Menu& menu) {
     GameObject& panel =
         Panel(world, canvas, "StorePanel", "StoreBoard", menu.StoreBoard, {900, 440}, "COIN STORE");
     menu.StorePanel = &panel;
     Store& store = panel.AddComponent<Store>();
     GameObject& board = *menu.StoreBoard;
-    for (int i = 0; i < static_cast<int>(std::size(kCoinPacks)); ++i) {
-        GameObject& pack = Picture(world, board, "Pack" + std::to_string(i + 1), {-340.0f + 170 * i, 20},
-                                   {160, 220}, "pack", kBoard)
-                               .gameObject();
-        Label(world, pack, "Coins", {0, 50}, {150, 60}, kCoinPacks[i], 22);
-        engine::Button& buy = Press(world, pack, "Buy", {0, -60}, {130, 56}, "button", "BUY", {});
-        buy.AddListener([i, button = &buy.gameObject()] {
-            if (AdManager::instance) AdManager::instance->BuyItem(i, false, button);
-        });
-    }
+    BuildCoinPacks(world, board, kBoard);
     Press(world, board, "Close", {0, -175}, {200, 60}, "button", "CLOSE", [&store] { store.Close(); });
     panel.SetActive(false);
 }
@@ -128,6 +119,47 @@ void BuildStory(World& world, GameObject& canvas, Menu& menu) {
     Press(world, board, "Next", {380, -210}, {180, 60}, "button", "NEXT", [&menu] { menu.StoryNext(); });
     Press(world, board, "Close", {-380, -210}, {180, 60}, "button", "CLOSE", [&menu] { menu.HideStory(); });
     panel.SetActive(false);
+}
+
+// Every network's page pays the same: none is worth more to us than another.
+constexpr int kFollowCoins = 100;
+
+// The bar offers one network at a time, each in the same place, with its reward beside it.
+void BuildSocialBar(World& world, GameObject& canvas) {
+    GameObject& bar = uibuild::Node(world, canvas, "SocialBtns", {470, 290}, {300, 90});
+    SocialBtnsController& social = bar.AddComponent<SocialBtnsController>();
+    auto offer = [&](const char* name, const char* sprite, const char* caption, GameObject*& button,
+                     engine::Text*& coins, int& reward, void (SocialBtnsController::*click)()) {
+        engine::Button& press = Press(world, bar, name, {0, 0}, {300, 90}, sprite, caption,
+                                      [&social, click] { (social.*click)(); });
+        button = &press.gameObject();
+        coins = &Label(world, *button, "Coins", {110, -30}, {80, 30}, "", 22);
+        reward = kFollowCoins;
+    };
+    offer("Facebook", "btn-facebook", "LIKE US", social.FacebookBtn, social.FBCoinsTxt, social.FBRewardCoins,
+          &SocialBtnsController::FacebookBtnClick);
+    offer("Youtube", "btn-youtube", "SUBSCRIBE", social.YoutubeBtn, social.YoutubeCoinsTxt,
+          social.YoutubeRewardCoins, &SocialBtnsController::YoutubeBtnClick);
+    offer("Twitter", "btn-twitter", "FOLLOW US", social.TwitterBtn, social.TwitterCoinsTxt,
+          social.TwitterRewardCoins, &SocialBtnsController::TwitterBtnClick);
+    offer("Instagram", "btn-instagram", "FOLLOW US", social.InstagramBtn, social.InstagramCoinsTxt,
+          social.InstagramRewardCoins, &SocialBtnsController::InstagramBtnClick);
+}
+
+// A row on the settings board that offers every network, every time, and a share.
+template <class Handler>
+void FollowButton(World& world, GameObject& board, const char* name, float x, const char* sprite,
+                  const char* caption) {
+    engine::Button& button = Press(world, board, name, {x, -60}, {80, 50}, sprite, caption, {});
+    button.gameObject().AddComponent<Handler>().RewardCoins = kFollowCoins;
+}
+
+void BuildFollowRow(World& world, GameObject& board) {
+    FollowButton<FBLikeHandler>(world, board, "FBLike", -190, "btn-facebook", "FB");
+    FollowButton<YoutubeSubscribeHandler>(world, board, "YoutubeSubscribe", -95, "btn-youtube", "YT");
+    FollowButton<TwitterFollowHandler>(world, board, "TwitterFollow", 0, "btn-twitter", "TW");
+    FollowButton<InstagramFollowHandler>(world, board, "InstagramFollow", 95, "btn-instagram", "IG");
+    FollowButton<FBShareHandler>(world, board, "FBShare", 190, "btn-share", "SHARE");
 }
 
 void BuildExitPrompt(World& world) {
@@ -155,6 +187,8 @@ void BuildMenuScene(World& world) {
     Label(world, canvas, "Title", {0, 230}, {800, 110}, "COMMANDO", 80);
     BuildButtons(world, canvas, menu);
     BuildSettings(world, canvas, menu);
+    BuildFollowRow(world, *menu.SettingsBoard);
+    BuildSocialBar(world, canvas);
     BuildStore(world, canvas, menu);
     BuildStory(world, canvas, menu);
     BuildExitPrompt(world);

@@ -9,6 +9,9 @@
 #include "frontend/LevelFailed.h"
 #include "scenes/AudioRig.h"
 #include "scenes/UiBuild.h"
+#include "store/RateBtnHandler.h"
+#include "store/ShowAchHandler.h"
+#include "store/ShowLBHandler.h"
 
 namespace {
 
@@ -60,6 +63,16 @@ engine::Text* Figure(World& world, GameObject& board, const char* name, const ch
     return &value;
 }
 
+// A won mission is where a player is most glad to rate the game and to look at the leaderboard.
+void BuildServiceButtons(World& world, GameObject& canvas) {
+    auto icon = [&](const char* name, float x, const char* sprite) -> GameObject& {
+        return uibuild::Press(world, canvas, name, {x, 290}, {90, 90}, sprite, "", {}).gameObject();
+    };
+    icon("Rate", 580, "btn-rate").AddComponent<RateBtnHandler>();
+    icon("Leaderboard", 470, "btn-leaderboard").AddComponent<ShowLBHandler>();
+    icon("Achievements", 360, "btn-achievements").AddComponent<ShowAchHandler>();
+}
+
 }  // namespace
 
 void BuildLevelCompleteScene(World& world, const RewardContent& rewards) {
@@ -78,6 +91,7 @@ void BuildLevelCompleteScene(World& world, const RewardContent& rewards) {
     screen.RewardText = Figure(world, board, "RewardText", "REWARD", -70);
     screen.BonusText = Figure(world, board, "BonusText", "BONUS", -125);
     screen.TotalRewardText = Figure(world, board, "TotalRewardText", "TOTAL COINS", -190);
+    BuildServiceButtons(world, canvas);
 
     screen.buttonsObj = &ButtonRow(
         world, canvas,

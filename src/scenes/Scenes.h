@@ -13,6 +13,19 @@ class AndroidBridge;
 namespace http {
 class DownloadService;
 }
+namespace purchases {
+class PurchaseService;
+}
+struct ProductContent;
+namespace push {
+class PushClient;
+class WallClock;
+}
+struct NotificationContent;
+namespace games {
+class GamesClient;
+}
+struct ServiceContent;
 struct RemoteSettings;
 
 // Everything the scenes are built from, read once at start-up.
@@ -50,6 +63,13 @@ struct SceneServices {
     bridge::AndroidBridge* bridge = nullptr;     // toasts, web pages and sharing
     http::DownloadService* downloads = nullptr;  // the remote configuration and its pictures
     const RemoteSettings* remote = nullptr;      // read when the boot scene is built, not before
+    purchases::PurchaseService* purchases = nullptr;  // the store the purchase controller sells through
+    const ProductContent* products = nullptr;         // the catalogue it registers
+    push::PushClient* push = nullptr;                    // come-back notifications
+    const push::WallClock* deviceClock = nullptr;        // the device's date, which they are planned in
+    const NotificationContent* notifications = nullptr;  // their texts, rewards and period
+    games::GamesClient* games = nullptr;                 // sign-in, leaderboard and achievements
+    const ServiceContent* gameServices = nullptr;        // their identifiers
 };
 
 // Registers every scene the game has with the world. `content` must outlive it.

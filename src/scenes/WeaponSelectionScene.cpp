@@ -11,6 +11,7 @@
 #include "frontend/WatchToUnlockWeapon.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Renderer.h"
+#include "scenes/PurchasePages.h"
 #include "scenes/UiBuild.h"
 
 namespace {
@@ -155,6 +156,7 @@ void StorePanel(World& world, GameObject& canvas, WeaponSelection& screen) {
     GameObject& panel = Picture(world, canvas, "StorePanel", {0, 0}, kFullScreen, "", kDim).gameObject();
     GameObject& board = Picture(world, panel, "Board", {0, 0}, {900, 440}, "panel", kBoard).gameObject();
     Label(world, board, "Title", {0, 175}, {860, 60}, "COIN STORE", 40);
+    BuildCoinPacks(world, board, kBoard);
     Press(world, board, "Close", {0, -175}, {200, 60}, "button", "CLOSE", [&screen] { screen.CloseStore(); });
     panel.SetActive(false);
     screen.StoreObj = &panel;
