@@ -42,7 +42,7 @@ public:
     int sIndex = 1;
     int mIndex = 1;
     std::vector<engine::GameObject*> pWeapons, sWeapons, mWeapons;  // models; their lengths are the counts
-    std::vector<engine::GameObject*> pSpecs, sSpecs, mSpecs;  // specification panels, parallel to the models
+    std::vector<engine::GameObject*> pSpecs, sSpecs, mSpecs;  // stats panels, parallel to the models
     std::vector<std::string> pGunNames;                       // primary names, parallel to pWeapons
     std::vector<int> PrimaryPrices, SecPrices, MeleePrices;   // coins, entry n - 1 for weapon n
     int ActiveUpdate = 1;                       // active category: 1 primary, 2 secondary, 3 melee

@@ -280,7 +280,7 @@ TEST_F(WeaponSelectionTest, TheHandGunPanelClosesBackToThePrimaries) {
     EXPECT_TRUE(Shown("Turntable/Primary1"));
 }
 
-TEST_F(WeaponSelectionTest, SpecificationPanelsComeFromTheContent) {
+TEST_F(WeaponSelectionTest, StatsPanelsComeFromTheContent) {
     OpenScreen();
     const WeaponSpec& rifle = Weapons().primary[0];
     EXPECT_EQ(Text("Canvas/PrimarySpec1/Damage"), "DAMAGE  " + std::to_string(std::lround(rifle.damage)));
