@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "scenes/ContentFile.h"
+
 namespace {
 
 // Reads typed fields out of one table, naming the file and the field's path
@@ -100,15 +102,6 @@ private:
     std::string path_;
 };
 
-toml::table Parse(const std::filesystem::path& file) {
-    try {
-        return toml::parse_file(file.string());
-    } catch (const toml::parse_error& e) {
-        throw ContentError(file.string() + ": line " + std::to_string(e.source().begin.line) + ": " +
-                           std::string(e.description()));
-    }
-}
-
 WeaponSpec ReadWeapon(const Reader& r, bool melee) {
     WeaponSpec w;
     w.name = r.Text("name");
@@ -157,8 +150,17 @@ std::vector<EnemyPlacement> ReadPlacements(const Reader& parent, const std::stri
 
 }  // namespace
 
+toml::table ParseContentFile(const std::filesystem::path& file) {
+    try {
+        return toml::parse_file(file.string());
+    } catch (const toml::parse_error& e) {
+        throw ContentError(file.string() + ": line " + std::to_string(e.source().begin.line) + ": " +
+                           std::string(e.description()));
+    }
+}
+
 WeaponContent LoadWeapons(const std::filesystem::path& file) {
-    toml::table doc = Parse(file);
+    toml::table doc = ParseContentFile(file);
     Reader root(file, doc, "");
     WeaponContent content;
     content.primary = ReadCategory(root, "primary", false);
@@ -175,7 +177,7 @@ WeaponContent LoadWeapons(const std::filesystem::path& file) {
 }
 
 MissionContent LoadMissions(const std::filesystem::path& file, const std::vector<int>& targets) {
-    toml::table doc = Parse(file);
+    toml::table doc = ParseContentFile(file);
     Reader root(file, doc, "");
     MissionContent content;
 
@@ -248,7 +250,7 @@ MissionContent LoadMissions(const std::filesystem::path& file, const std::vector
 }
 
 RewardContent LoadRewards(const std::filesystem::path& file, int missionCount) {
-    toml::table doc = Parse(file);
+    toml::table doc = ParseContentFile(file);
     Reader root(file, doc, "");
     const toml::array& missions = root.Array("missions");
     if (static_cast<int>(missions.size()) != missionCount) {

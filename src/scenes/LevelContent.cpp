@@ -2,6 +2,8 @@
 
 #include <toml++/toml.h>
 
+#include "scenes/ContentFile.h"
+
 namespace {
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& field, const toml::node* node,
@@ -27,13 +29,7 @@ std::string Text(const std::filesystem::path& file, const toml::table& entry, co
 }  // namespace
 
 LevelContent LoadLevels(const std::filesystem::path& file, int missions) {
-    toml::table doc;
-    try {
-        doc = toml::parse_file(file.string());
-    } catch (const toml::parse_error& e) {
-        throw ContentError(file.string() + ": line " + std::to_string(e.source().begin.line) + ": " +
-                           std::string(e.description()));
-    }
+    const toml::table doc = ParseContentFile(file);
     const toml::node* listNode = doc.get("missions");
     if (!listNode) Fail(file, "missions", nullptr, "missing");
     const toml::array* list = listNode->as_array();

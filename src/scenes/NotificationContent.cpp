@@ -9,6 +9,7 @@
 
 #include "ads/AdManager.h"
 #include "scenes/Content.h"
+#include "scenes/ContentFile.h"
 
 namespace {
 
@@ -98,13 +99,7 @@ void ReadEntry(const Problems& p, const toml::table& entry, const std::string& p
 }  // namespace
 
 NotificationContent LoadNotifications(const std::filesystem::path& file) {
-    toml::table root;
-    try {
-        root = toml::parse_file(file.string());
-    } catch (const toml::parse_error& e) {
-        throw ContentError(file.string() + ": line " + std::to_string(e.source().begin.line) + ": " +
-                           std::string(e.description()));
-    }
+    const toml::table root = ParseContentFile(file);
     const Problems p(file);
     NotificationContent content;
     content.duration = p.Integer(root, "duration", "duration", 1, kMaxHours);

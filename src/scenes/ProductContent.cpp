@@ -5,6 +5,7 @@
 #include <set>
 
 #include "scenes/Content.h"
+#include "scenes/ContentFile.h"
 
 namespace {
 
@@ -49,13 +50,7 @@ int Position(const std::filesystem::path& file, const toml::table& root, const s
 }  // namespace
 
 ProductContent LoadProducts(const std::filesystem::path& file) {
-    toml::table root;
-    try {
-        root = toml::parse_file(file.string());
-    } catch (const toml::parse_error& e) {
-        throw ContentError(file.string() + ": line " + std::to_string(e.source().begin.line) + ": " +
-                           std::string(e.description()));
-    }
+    const toml::table root = ParseContentFile(file);
     ProductContent content;
     content.consumable = Ids(file, root, "consumable", kCoinPacks);
     content.nonConsumable = Ids(file, root, "non_consumable", kUnlockOffers);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "scenes/Content.h"
+#include "scenes/ContentFile.h"
 
 namespace {
 
@@ -50,13 +51,7 @@ private:
 }  // namespace
 
 ServiceContent LoadServiceContent(const std::filesystem::path& file) {
-    toml::table root;
-    try {
-        root = toml::parse_file(file.string());
-    } catch (const toml::parse_error& e) {
-        throw ContentError(file.string() + ": line " + std::to_string(e.source().begin.line) + ": " +
-                           std::string(e.description()));
-    }
+    const toml::table root = ParseContentFile(file);
     const Problems p(file);
     ServiceContent content;
     content.ids.leaderboard = p.Id(root.get("leaderboard"), "leaderboard");
