@@ -28,7 +28,7 @@ std::string PrepareDataFolder(const fs::path& folder) {
     return {};
 }
 
-std::string EmptyDataFolder(const fs::path& folder) {
+std::string EmptyDataFolder(const fs::path& folder, const std::vector<std::string>& keep) {
     try {
         if (fs::exists(folder)) {
             if (!fs::is_empty(folder) && !fs::exists(folder / kMarker)) {
@@ -37,7 +37,10 @@ std::string EmptyDataFolder(const fs::path& folder) {
             }
             std::vector<fs::path> doomed;
             for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-                if (entry.path().filename() != kMarker) doomed.push_back(entry.path());
+                const std::string name = entry.path().filename().string();
+                bool kept = name == kMarker;
+                for (const std::string& prefix : keep) kept = kept || name.starts_with(prefix);
+                if (!kept) doomed.push_back(entry.path());
             }
             for (const fs::path& path : doomed)
                 fs::remove_all(path);

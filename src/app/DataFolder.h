@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The folder that holds the saved data of a run. `fresh` empties it, so a
 // folder is marked as the game's when the game takes it on empty, and one
@@ -12,5 +13,6 @@
 
 // Creates the folder when it is missing and marks it when it is empty.
 std::string PrepareDataFolder(const std::filesystem::path& folder);
-// Removes everything in a marked (or empty) folder and keeps the folder.
-std::string EmptyDataFolder(const std::filesystem::path& folder);
+// Removes everything in a marked (or empty) folder and keeps the folder, but
+// for the files whose names begin with one of `keep`.
+std::string EmptyDataFolder(const std::filesystem::path& folder, const std::vector<std::string>& keep = {});

@@ -195,6 +195,19 @@ void HeadlessDriver::Do(const script::Command& c, const script::Fresh&) {
     StartRun(c);
 }
 
+// A phone's reinstall: the app's own data and its push registration go; the
+// store's receipts and the game-services account live with the player's
+// accounts, so their files stay.
+void HeadlessDriver::Do(const script::Command& c, const script::Reinstall&) {
+    EndRun();
+    if (std::string problem = EmptyDataFolder(config_.dataDir, {"purchases.sqlite3", "games.sqlite3"});
+        !problem.empty()) {
+        Failure(c, problem);
+        return;
+    }
+    StartRun(c);
+}
+
 void HeadlessDriver::Do(const script::Command& c, const script::Start&) {
     EndRun();
     StartRun(c);

@@ -56,6 +56,7 @@ private:
     void Do(const script::Command& c, const script::Fresh&);
     void Do(const script::Command& c, const script::Start&);
     void Do(const script::Command& c, const script::Quit&);
+    void Do(const script::Command& c, const script::Reinstall&);
     void Do(const script::Command& c, const script::Frames& a);
     void Do(const script::Command& c, const script::Advance& a);
     void Do(const script::Command& c, const script::Fps& a);

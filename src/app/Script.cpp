@@ -185,9 +185,10 @@ Parsed ParseAction(const std::string& name, Words& words) {
     if (name == "expect") return ParseExpect(words);
     if (name == "pref") return ParsePref(words);
 
-    if (name == "fresh" || name == "start" || name == "quit" || name == "screen") {
+    if (name == "fresh" || name == "start" || name == "quit" || name == "screen" || name == "reinstall") {
         if (!words.Exactly(0)) return Usage(name);
         if (name == "fresh") return Fresh{};
+        if (name == "reinstall") return Reinstall{};
         if (name == "start") return Start{};
         if (name == "quit") return Quit{};
         return Screen{};

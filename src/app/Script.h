@@ -20,6 +20,7 @@ using PrefValue = std::variant<int, std::string>;
 struct Fresh {};  // empty the data folder, then start
 struct Start {};  // a new run on the same data folder
 struct Quit {};   // end the current run
+struct Reinstall {};  // the game uninstalled and installed again, the player's accounts kept
 
 // Time.
 struct Frames {
@@ -98,7 +99,7 @@ struct ExpectTimescale {
     float scale;
 };
 
-using Action = std::variant<Fresh, Start, Quit, Frames, Advance, Fps, Press, Touch, Axis, Button, BackKey,
+using Action = std::variant<Fresh, Start, Quit, Reinstall, Frames, Advance, Fps, Press, Touch, Axis, Button, BackKey,
                             Net, PrefSet, Load, Service, Screen, DumpConfig, Bot, ExpectScene, ExpectShown, ExpectText,
                             ExpectPref, ExpectLog, ExpectFill, ExpectTimescale>;
 

@@ -126,4 +126,12 @@ void BuildCoinPacks(World& world, GameObject& board, Color packColor) {
         item.inAppCategory = BuyItem::InAppCategory::Consumable;
         buy.AddListener([&item] { item.BuyClicked(item.Index); });
     }
+    // The no-ads product, first of the non-consumables; unpressable once owned.
+    GameObject& noAds = Picture(world, board, "NoAds", {0, -150}, {420, 70}, "pack", packColor).gameObject();
+    Label(world, noAds, "Caption", {-90, 0}, {220, 60}, "NO ADS", 24);
+    engine::Button& buy = Press(world, noAds, "Buy", {120, 0}, {150, 56}, "button", "BUY", {});
+    BuyItem& item = buy.gameObject().AddComponent<BuyItem>();
+    item.Index = 0;
+    item.inAppCategory = BuyItem::InAppCategory::NonConsumable;
+    buy.AddListener([&item] { item.BuyClicked(item.Index); });
 }

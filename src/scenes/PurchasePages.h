@@ -14,5 +14,6 @@ struct SceneServices;
 void BuildInAppController(engine::World& world, const SceneServices& services);
 // The unlock-all-missions and unlock-all-weapons offer pages, hidden until AdManager opens them.
 void BuildPurchasePages(engine::World& world);
-// The five coin packs of a store panel's board, each "PackN" with its "Buy" button.
+// The five coin packs of a store panel's board, each "PackN" with its "Buy" button, and the
+// no-ads product as "NoAds" with its own.
 void BuildCoinPacks(engine::World& world, engine::GameObject& board, engine::Color packColor);

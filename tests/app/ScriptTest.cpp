@@ -55,6 +55,7 @@ TEST(ScriptTest, GoodLinesGiveTheirCommand) {
         {"fresh", script::Fresh{}, "fresh"},
         {"  start   # a second run", script::Start{}, "start"},
         {"quit", script::Quit{}, "quit"},
+        {"reinstall", script::Reinstall{}, "reinstall"},
         {"frames 30", script::Frames{30}, "frames 30"},
         {"advance 1.5", script::Advance{1.5}, "advance 1.5"},
         {"fps 30", script::Fps{30}, "fps 30"},

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/DataFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A reinstall empties the game's folder but for the files of the player's
+// accounts, side files included.
+TEST(DataFolderTest, EmptyingKeepsTheNamedFilesAndTheMark) {
+    const fs::path folder = fs::temp_directory_path() / "commando-data-folder-test";
+    fs::remove_all(folder);
+    ASSERT_EQ(PrepareDataFolder(folder), "");
+    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "push.sqlite3", "purchases.sqlite3",
+                             "purchases.sqlite3-wal", "games.sqlite3"}) {
+        std::ofstream(folder / name) << "x";
+    }
+    ASSERT_EQ(EmptyDataFolder(folder, {"purchases.sqlite3", "games.sqlite3"}), "");
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".commando-data", "games.sqlite3", "purchases.sqlite3",
+                                              "purchases.sqlite3-wal"}));
+    fs::remove_all(folder);
+}
+
+}  // namespace
