@@ -15,6 +15,9 @@ NumberedTextKey SWepStatus(int n) { return Numbered("SWepStatus", n, ""); }
 NumberedTextKey MWepStatus(int n) { return Numbered("MWepStatus", n, ""); }
 NumberedTextKey ConsumableProductPrice(int i) { return Numbered("consumableProducts_", i, "BUY"); }
 NumberedTextKey NonConsumableProductPrice(int i) { return Numbered("nonConsumableProducts_", i, "BUY"); }
+NumberedTextKey GrantedPurchase(std::string_view transactionId) {
+    return {"GrantedPurchase_" + std::string(transactionId), ""};
+}
 
 int Get(const prefs::Store& store, const IntKey& key) { return store.GetInt(key.name, key.absent); }
 std::string Get(const prefs::Store& store, const TextKey& key) { return store.GetString(key.name, key.absent); }

@@ -91,6 +91,11 @@ inline constexpr TextKey NotificationTime{"NotificationTime", ""};
 NumberedTextKey ConsumableProductPrice(int i);
 NumberedTextKey NonConsumableProductPrice(int i);
 
+// Present once the purchase with this store transaction id was granted: a
+// purchase the store delivers again (the game stopped before the store heard
+// it was granted) is then confirmed without being granted twice.
+NumberedTextKey GrantedPurchase(std::string_view transactionId);
+
 int Get(const prefs::Store& store, const IntKey& key);
 std::string Get(const prefs::Store& store, const TextKey& key);
 void Set(prefs::Store& store, const IntKey& key, int value);

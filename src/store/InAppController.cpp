@@ -202,8 +202,19 @@ bool InAppController::IsRestorableProduct(int Index) const {
 purchases::PurchaseProcessingResult InAppController::ProcessPurchase(
     const purchases::PurchaseEventArgs& args) {
     engine::Log::Info("------------------ process purchase");
+    prefs::Store& store = world().prefs();
+    const std::string& transaction = args.purchasedProduct.transactionID;
+    const progress::NumberedTextKey granted = progress::GrantedPurchase(transaction);
+    if (!transaction.empty() && progress::Has(store, granted)) {
+        engine::Log::Info("InAppController: purchase " + transaction + " was granted before; confirmed again only");
+        return purchases::PurchaseProcessingResult::Complete;
+    }
     if (InAppSuccessCallBack.HasSubscribers()) InAppSuccessCallBack.Raise();
-    Grant(args.purchasedProduct.definition.id);
+    // The grant and its record are kept together or not at all.
+    store.Atomically([&] {
+        Grant(args.purchasedProduct.definition.id);
+        if (!transaction.empty()) progress::Set(store, granted, progress::True);
+    });
     return purchases::PurchaseProcessingResult::Complete;
 }
 

@@ -146,5 +146,25 @@ TEST_F(InAppControllerTest, APurchaseIsDeliveredOnceAcrossACrash) {
     EXPECT_EQ(Coins(), 5000);
 }
 
+// The game stopped after granting a purchase but before the store heard it
+// was granted: the store delivers the same transaction again, and the game
+// confirms it without granting it a second time. Another transaction pays.
+TEST_F(InAppControllerTest, ATransactionDeliveredAgainIsGrantedOnce) {
+    purchases::Product pack;
+    pack.definition = {"commando.coins.5000", "commando.coins.5000", purchases::ProductType::Consumable};
+    pack.hasReceipt = true;
+    pack.transactionID = "T-1";
+    const purchases::PurchaseEventArgs delivery{pack};
+    EXPECT_EQ(controller().ProcessPurchase(delivery), purchases::PurchaseProcessingResult::Complete);
+    EXPECT_EQ(Coins(), 5000);
+    StartRun();
+    EXPECT_EQ(controller().ProcessPurchase(delivery), purchases::PurchaseProcessingResult::Complete);
+    EXPECT_EQ(Coins(), 5000);
+
+    pack.transactionID = "T-2";
+    controller().ProcessPurchase(delivery);
+    EXPECT_EQ(Coins(), 10000);
+}
+
 }  // namespace
 }  // namespace storetest

@@ -240,4 +240,18 @@ void SqliteStore::Persist(std::string_view key, const Value& value) {
     }
 }
 
+void SqliteStore::BeginWrites() { Execute("BEGIN IMMEDIATE", "begin"); }
+
+// The commit is the one synchronous write of the whole group.
+void SqliteStore::CommitWrites() { Execute("COMMIT", "commit"); }
+
+void SqliteStore::Execute(const char* sql, const char* what) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        engine::Log::Error(std::string("prefs: could not ") + what + " a group of writes to " + file_.string() +
+                           ": " + (error ? error : "unknown error"));
+    }
+    sqlite3_free(error);
+}
+
 }  // namespace prefs

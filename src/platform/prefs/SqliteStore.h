@@ -47,6 +47,9 @@ private:
 
     explicit SqliteStore(Connection connection);
     void Persist(std::string_view key, const Value& value) override;
+    void BeginWrites() override;
+    void CommitWrites() override;
+    void Execute(const char* sql, const char* what);
 
     std::filesystem::path file_;
     Db db_;

@@ -32,6 +32,12 @@ void Store::SetString(std::string_view key, std::string_view value) {
     Set(key, Value(std::in_place_type<std::string>, value));
 }
 
+void Store::Atomically(const std::function<void()>& writes) {
+    if (atomicDepth_++ == 0) BeginWrites();
+    writes();
+    if (--atomicDepth_ == 0) CommitWrites();
+}
+
 void Store::Load(std::string key, Value value) { values_.insert_or_assign(std::move(key), std::move(value)); }
 
 void Store::Set(std::string_view key, Value value) {

@@ -32,6 +32,10 @@ public:
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
 
+    // Runs `writes` so that the backend keeps all of them or, after a crash
+    // in the middle, none: for a grant and the record that it was granted.
+    void Atomically(const std::function<void()>& writes);
+
 protected:
     // Fills memory from what the backend already holds; nothing is written back.
     void Load(std::string key, Value value);
@@ -39,6 +43,11 @@ protected:
 private:
     // Saves one write; memory already holds the value when this is called.
     virtual void Persist(std::string_view key, const Value& value) = 0;
+    // Around the writes of Atomically; a backend without transactions needs neither.
+    virtual void BeginWrites() {}
+    virtual void CommitWrites() {}
+
+    int atomicDepth_ = 0;  // nested Atomically calls share the outermost one
 
     void Set(std::string_view key, Value value);
 

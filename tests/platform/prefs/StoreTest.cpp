@@ -344,5 +344,46 @@ TEST_F(PrefsSqliteStoreTest, SaveSurvivesAKillRightAfterItReturns) {
     EXPECT_EQ(store->GetString("PlayerName"), "Durable");
 }
 
+// A kill in the middle of a group of writes keeps none of them; the group
+// done before it is kept whole.
+TEST_F(PrefsSqliteStoreTest, AGroupOfWritesKilledHalfWayLeavesNoneOfIt) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        std::unique_ptr<Store> store;
+        try {
+            store = SqliteStore::Open(dir.path());
+            store->Atomically([&] {
+                store->SetInt("TotalMoney", 5000);
+                store->SetString("Granted", "true");
+            });
+            store->Atomically([&] {
+                store->SetInt("TotalMoney", 10000);
+                const char halfWay = 1;
+                if (write(pipeFds[1], &halfWay, 1) != 1) _exit(1);
+                for (;;) pause();  // killed before the group's second write
+            });
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(1);
+    }
+    close(pipeFds[1]);
+    char halfWay = 0;
+    const ssize_t got = read(pipeFds[0], &halfWay, 1);
+    close(pipeFds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(got, 1) << "the child never reached the second group";
+
+    auto store = SqliteStore::Open(dir.path());
+    EXPECT_EQ(store->GetInt("TotalMoney"), 5000);
+    EXPECT_EQ(store->GetString("Granted"), "true");
+}
+
 }  // namespace
 }  // namespace prefstest
