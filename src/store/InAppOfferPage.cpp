@@ -1,0 +1,64 @@
+#include "store/InAppOfferPage.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Tween.h"
+#include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+#include "progress/Keys.h"
+#include "store/InAppController.h"
+
+namespace {
+
+constexpr float kSlideHeight = 1000;  // local units above its place the panel slides in from
+constexpr float kSlideTime = 0.4f;
+constexpr float kCloseGrowTime = 0.5f;
+constexpr float kCloseGrowDelay = 0.5f;
+
+// The saved price of a non-consumable product, into `label`, when one is saved.
+void ShowPrice(const prefs::Store& store, int index, engine::Text* label) {
+    const progress::NumberedTextKey key = progress::NonConsumableProductPrice(index);
+    if (label && progress::Has(store, key)) label->text = progress::Get(store, key);
+}
+
+}  // namespace
+
+void InAppOfferPage::Awake() {
+    gameObject().SetActive(false);
+}
+
+void InAppOfferPage::Open() {
+    gameObject().SetActive(true);
+    if (UnlockAllPop) UnlockAllPop->SetActive(false);
+    if (DiscountPop) DiscountPop->SetActive(false);
+    if (IsShowDiscountPop) {
+        if (DiscountPop) DiscountPop->SetActive(true);
+        if (DiscountDesc && DiscountText()) DiscountDesc->text = DiscountText();
+        if (const InAppController* store = InAppController::instance()) {
+            ShowPrice(world().prefs(), FullPriceIndex(*store), OriginalPrice);
+            ShowPrice(world().prefs(), DiscountIndex(*store), DiscountPrice);
+        }
+        IsShowDiscountPop = false;
+    } else {
+        if (UnlockAllDesc && FullPriceText()) UnlockAllDesc->text = FullPriceText();
+        if (UnlockAllPop) UnlockAllPop->SetActive(true);
+        IsShowDiscountPop = true;
+    }
+    engine::TweenSystem& tweens = world().tweens();
+    if (PopUp) {
+        PopUp->transform().localPosition = {};
+        tweens.MoveFrom(*PopUp, {.y = kSlideHeight},
+                        {.time = kSlideTime, .ease = engine::Ease::Spring, .space = engine::Space::Local});
+    }
+    if (CloseBtn) {
+        tweens.ScaleFrom(*CloseBtn, {.x = 0, .y = 0},
+                         {.time = kCloseGrowTime, .delay = kCloseGrowDelay, .ease = engine::Ease::Spring});
+    }
+}
+
+void InAppOfferPage::Close() {
+    gameObject().SetActive(false);
+}
+
+void InAppOfferPage::OpenDiscountPop() {
+    Open();
+}
