@@ -146,7 +146,7 @@ void Bot::Fight(engine::World& world) {
 
     // Look: at the enemy's chest, or at its head over cover that hides the
     // chest; level along the way when no one is near.
-    Vec3 aimPoint = *post + Vec3{0, eye.position().y - post->y, 0};
+    Vec3 aimPoint = post ? Vec3{post->x, eye.position().y, post->z} : Vec3{};
     bool clearShot = false;
     if (enemy) {
         for (float height : {kChest, kHead}) {
