@@ -309,35 +309,45 @@ TEST_F(PrefsSqliteStoreTest, FailedSaveIsLoggedAndTheValueHoldsForTheSession) {
     EXPECT_EQ(SqliteStore::Open(dir.path())->GetInt("TotalMoney"), 600);
 }
 
-// Killed the instant a save returns, the process must still have left it on disk.
-TEST_F(PrefsSqliteStoreTest, SaveSurvivesAKillRightAfterItReturns) {
+// Runs `work` in a child process and kills it with SIGKILL the moment it
+// calls `reached`, which never returns. True when the child got there and died
+// of the kill.
+bool KilledWhenReached(const std::function<void(const std::function<void()>& reached)>& work) {
     int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
+    if (pipe(pipeFds) != 0) return false;
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return false;
     if (child == 0) {
         close(pipeFds[0]);
-        std::unique_ptr<Store> store;  // still open when the kill comes
+        const int out = pipeFds[1];
         try {
-            store = SqliteStore::Open(dir.path());
-            store->SetInt("TotalMoney", 4321);
-            store->SetString("PlayerName", "Durable");
+            work([out] {
+                const char mark = 1;
+                if (write(out, &mark, 1) != 1) _exit(1);
+                for (;;) pause();
+            });
         } catch (...) {
-            _exit(1);
         }
-        const char saved = 1;
-        if (write(pipeFds[1], &saved, 1) != 1) _exit(1);
-        for (;;) pause();
+        _exit(1);  // never reached
     }
     close(pipeFds[1]);
-    char saved = 0;
-    const ssize_t got = read(pipeFds[0], &saved, 1);
+    char mark = 0;
+    const ssize_t got = read(pipeFds[0], &mark, 1);
     close(pipeFds[0]);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_EQ(got, 1) << "the child never reported its saves";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    return got == 1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Killed the instant a save returns, the process must still have left it on disk.
+TEST_F(PrefsSqliteStoreTest, SaveSurvivesAKillRightAfterItReturns) {
+    ASSERT_TRUE(KilledWhenReached([this](const std::function<void()>& reached) {
+        std::unique_ptr<Store> store = SqliteStore::Open(dir.path());  // still open when the kill comes
+        store->SetInt("TotalMoney", 4321);
+        store->SetString("PlayerName", "Durable");
+        reached();
+    })) << "the child never reported its saves";
 
     auto store = SqliteStore::Open(dir.path());
     EXPECT_EQ(store->GetInt("TotalMoney"), 4321);
@@ -347,38 +357,17 @@ TEST_F(PrefsSqliteStoreTest, SaveSurvivesAKillRightAfterItReturns) {
 // A kill in the middle of a group of writes keeps none of them; the group
 // done before it is kept whole.
 TEST_F(PrefsSqliteStoreTest, AGroupOfWritesKilledHalfWayLeavesNoneOfIt) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeFds[0]);
-        std::unique_ptr<Store> store;
-        try {
-            store = SqliteStore::Open(dir.path());
-            store->Atomically([&] {
-                store->SetInt("TotalMoney", 5000);
-                store->SetString("Granted", "true");
-            });
-            store->Atomically([&] {
-                store->SetInt("TotalMoney", 10000);
-                const char halfWay = 1;
-                if (write(pipeFds[1], &halfWay, 1) != 1) _exit(1);
-                for (;;) pause();  // killed before the group's second write
-            });
-        } catch (...) {
-            _exit(1);
-        }
-        _exit(1);
-    }
-    close(pipeFds[1]);
-    char halfWay = 0;
-    const ssize_t got = read(pipeFds[0], &halfWay, 1);
-    close(pipeFds[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_EQ(got, 1) << "the child never reached the second group";
+    ASSERT_TRUE(KilledWhenReached([this](const std::function<void()>& reached) {
+        std::unique_ptr<Store> store = SqliteStore::Open(dir.path());
+        store->Atomically([&] {
+            store->SetInt("TotalMoney", 5000);
+            store->SetString("Granted", "true");
+        });
+        store->Atomically([&] {
+            store->SetInt("TotalMoney", 10000);
+            reached();  // killed before the group's second write
+        });
+    })) << "the child never reached the second group";
 
     auto store = SqliteStore::Open(dir.path());
     EXPECT_EQ(store->GetInt("TotalMoney"), 5000);
