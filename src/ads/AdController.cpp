@@ -48,21 +48,33 @@ void AdController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void AdController::StartNetworks(const AdNetworks& networks, const std::string& admobId,
+                                 const std::string& unityId, const std::string& ironSourceKey,
+                                 const std::function<void(ads::RewardBasedVideoAd&)>& listenToVideo,
+                                 const std::function<void()>& listenToIronSource) {
+    if (networks.admob) {
+        networks.admob->Initialize(admobId);
+        listenToVideo(networks.admob->rewardBasedVideo());
+    }
+    if (networks.ironSource) listenToIronSource();
+    if (networks.unity && networks.unity->isSupported()) networks.unity->Initialize(unityId);
+    if (networks.ironSource) {
+        networks.ironSource->Init(ironSourceKey, ads::IronSourceAdUnit::RewardedVideo);
+        networks.ironSource->Init(ironSourceKey, ads::IronSourceAdUnit::Interstitial);
+        networks.ironSource->ShouldTrackNetworkState(true);
+    }
+}
+
 void AdController::Start() {
     IsRequestedAdmobRewardBasedVideo = false;
     IsRewardVideoRequested = false;
-    if (networks.admob) {
-        networks.admob->Initialize(AdmobAdUnitID);
-        AdmobRewardBasedVideo = &networks.admob->rewardBasedVideo();
-        SubscribeAdmobVideo();
-    }
-    if (networks.ironSource) SubscribeIronSource();
-    if (networks.unity && networks.unity->isSupported()) networks.unity->Initialize(UnityGameID);
-    if (networks.ironSource) {
-        networks.ironSource->Init(IronSourceID, ads::IronSourceAdUnit::RewardedVideo);
-        networks.ironSource->Init(IronSourceID, ads::IronSourceAdUnit::Interstitial);
-        networks.ironSource->ShouldTrackNetworkState(true);
-    }
+    AdController::StartNetworks(
+        networks, AdmobAdUnitID, UnityGameID, IronSourceID,
+        [this](ads::RewardBasedVideoAd& video) {
+            AdmobRewardBasedVideo = &video;
+            SubscribeAdmobVideo();
+        },
+        [this] { SubscribeIronSource(); });
 }
 
 void AdController::OnApplicationPause(bool paused) {

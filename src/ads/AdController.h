@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,14 @@ public:
     bool IsIronSourceRewardVideoAvailable() const;
     void ValidateIntegration();
     static ads::AdRequest CreateAdRequest() { return {}; }
+    // The clients' start-up, shared with the ads-check page's copy: AdMob
+    // starts and its one video is handed to `listenToVideo`; ironSource's
+    // events are listened to (`listenToIronSource`) before Unity Ads and
+    // ironSource start, so that none of their first answers is missed.
+    static void StartNetworks(const AdNetworks& networks, const std::string& admobId, const std::string& unityId,
+                              const std::string& ironSourceKey,
+                              const std::function<void(ads::RewardBasedVideoAd&)>& listenToVideo,
+                              const std::function<void()>& listenToIronSource);
 
     // ------------------------------------------------------------ Unity Ads results
     void AdCallbackhandler(ads::ShowResult result);       // of an interstitial

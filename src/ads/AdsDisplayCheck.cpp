@@ -31,18 +31,13 @@ void AdsDisplayCheck::OnDestroy() {
 void AdsDisplayCheck::Start() {
     IsRequestedAdmobRewardBasedVideo = false;
     IsRewardVideoRequested = false;
-    if (networks.admob) {
-        networks.admob->Initialize(AdmobAdUnitID);
-        AdmobRewardBasedVideo = &networks.admob->rewardBasedVideo();
-        SubscribeAdmobVideo();
-    }
-    if (networks.ironSource) SubscribeIronSource();
-    if (networks.unity && networks.unity->isSupported()) networks.unity->Initialize(UnityGameID);
-    if (networks.ironSource) {
-        networks.ironSource->Init(IronSourceID, ads::IronSourceAdUnit::RewardedVideo);
-        networks.ironSource->Init(IronSourceID, ads::IronSourceAdUnit::Interstitial);
-        networks.ironSource->ShouldTrackNetworkState(true);
-    }
+    AdController::StartNetworks(
+        networks, AdmobAdUnitID, UnityGameID, IronSourceID,
+        [this](ads::RewardBasedVideoAd& video) {
+            AdmobRewardBasedVideo = &video;
+            SubscribeAdmobVideo();
+        },
+        [this] { SubscribeIronSource(); });
 }
 
 // The clients outlive the page, so every handler does nothing once it is gone.
