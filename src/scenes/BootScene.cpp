@@ -13,12 +13,14 @@
 #include "ads/WelcomeGiftPage.h"
 #include "ads/XMLReader.h"
 #include "app/Config.h"
+#include "frontend/FullScreenController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "store/NotificationController.h"
 #include "store/PlayServicesController.h"
 #include "scenes/NotificationContent.h"
+#include "scenes/AudioRig.h"
 #include "scenes/PurchasePages.h"
 #include "scenes/RateSharePages.h"
 #include "scenes/Scenes.h"
@@ -181,6 +183,12 @@ void BuildBootScene(World& world, const SceneServices& services, const WeaponCon
     }
     GameObject& loading = BuildLoading(world);
     BuildManagers(world, services, weapons, loading);
+    // The music and the sound list outlive every scene from here on.
+    BuildAudioRig(world);
+    // Its one-second switch lands after the start-up's keys and before the menu's.
+    GameObject& fullScreen = world.CreateObject("FullScreenController");
+    world.DontDestroyOnLoad(fullScreen);
+    fullScreen.AddComponent<FullScreenController>();
     BuildInAppController(world, services);
     BuildNotificationController(world, services);
     BuildPlayServices(world, services);
