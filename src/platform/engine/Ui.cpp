@@ -19,7 +19,8 @@ Rect RectTransform::CanvasRect() const {
 void Button::Run(const std::vector<std::function<void()>>& handlers) {
     // Handlers may add or remove handlers, or destroy the button: run a copy.
     auto copy = handlers;
-    for (auto& h : copy) h();
+    for (auto& h : copy)
+        h();
 }
 
 bool Button::PointerDown() {
@@ -37,10 +38,15 @@ bool Button::PointerUp() {
     return true;
 }
 
+bool Button::Release(bool overButton) {
+    if (!PointerUp() || !overButton || !Pressable()) return false;
+    Run(clickHandlers_);
+    return true;
+}
+
 bool Button::Press() {
     if (!PointerDown()) return false;
-    PointerUp();
-    if (Pressable()) Run(clickHandlers_);
+    Release(true);
     return true;
 }
 

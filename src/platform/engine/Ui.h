@@ -97,6 +97,9 @@ public:
     // Half a press, for held buttons (fire): the finger goes down, later up.
     bool PointerDown();
     bool PointerUp();
+    // The end of a pointer's press: up, then the click when it was let go over
+    // the button. Returns whether the click reached the handlers.
+    bool Release(bool overButton);
     bool held() const { return held_; }
 
 private:
