@@ -1,0 +1,22 @@
+#include "platform/desktop/DesktopApplication.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/engine/Log.h"
+
+namespace desktop {
+
+void DesktopApplication::OpenURL(std::string_view url) {
+    const std::string link(url);
+    // Only web pages go to the browser: a link out of the game's configuration
+    // must not start whatever program a desktop binds to some other scheme.
+    if (link.starts_with("https://") || link.starts_with("http://")) {
+        engine::Log::Info("window: opening " + link + " in the browser");
+        if (SDL_OpenURL(link.c_str()) != 0)
+            engine::Log::Warning("window: cannot open " + link + ": " + SDL_GetError());
+        return;
+    }
+    engine::Log::Info("window: a phone would open " + link);
+}
+
+}  // namespace desktop

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Application.h"
+
+namespace desktop {
+
+// The device as a desktop answers the game: web links open in the browser,
+// store links (which only a phone can follow) are logged, and the network is
+// taken to be there; a download that fails says otherwise soon enough.
+class DesktopApplication : public engine::Application {
+public:
+    explicit DesktopApplication(std::string identifier) : identifier_(std::move(identifier)) {}
+
+    void OpenURL(std::string_view url) override;
+    void Quit() override { quitRequested_ = true; }
+    std::string identifier() const override { return identifier_; }
+    engine::NetworkReachability internetReachability() const override {
+        return engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    }
+
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    std::string identifier_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace desktop

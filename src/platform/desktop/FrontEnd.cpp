@@ -1,0 +1,212 @@
+#include "platform/desktop/FrontEnd.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdio>
+
+#include "platform/desktop/FontFile.h"
+#include "platform/desktop/PngFile.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr float kBackground[3] = {0.09f, 0.10f, 0.09f};  // behind a scene that draws nothing of its own
+
+double Seconds(std::uint64_t counts) {
+    return static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> FrontEnd::Open(const WindowSettings& settings, const std::filesystem::path& assets,
+                                         std::string& problem) {
+    std::unique_ptr<FrontEnd> front(new FrontEnd());
+    front->settings_ = settings;
+    std::filesystem::path font = FindFontFile(settings.font, problem);
+    if (font.empty()) return nullptr;
+    front->window_ = Window::Open(settings, problem);
+    if (!front->window_) return nullptr;
+    std::unique_ptr<TextCache> text = TextCache::Open(font, problem);
+    if (!text) return nullptr;
+    front->ui_ = GlUi::Create(front->window_->gles(), assets / "sprites", std::move(text), problem);
+    if (!front->ui_) return nullptr;
+    front->mixer_ = Mixer::Open(assets / "sounds", front->soundProblem_);
+    if (!front->mixer_) engine::Log::Warning("window: " + front->soundProblem_ + "; the game plays silently");
+    front->lastFrame_ = front->frameStarted_ = SDL_GetPerformanceCounter();
+    return front;
+}
+
+FrontEnd::~FrontEnd() = default;
+
+std::string FrontEnd::description() const {
+    return window_->description() +
+           (mixer_ ? ", sound by SDL audio driver " + std::string(SDL_GetCurrentAudioDriver())
+                   : ", no sound");
+}
+
+std::string FrontEnd::statistics() const {
+    if (frames_ == 0) return "no frame drawn";
+    char line[160];
+    std::snprintf(line, sizeof line, "%llu frames drawn, %.2f ms drawing and %.2f ms in all per frame",
+                  static_cast<unsigned long long>(frames_),
+                  drawSeconds_ * 1000 / static_cast<double>(frames_),
+                  frameSeconds_ * 1000 / static_cast<double>(frames_));
+    return line;
+}
+
+// ---------------------------------------------------------------- input
+
+void FrontEnd::HandleEvents(engine::World& world) {
+    engine::Input& input = world.input();
+    const float scale = window_->pixelScale();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (!playerInput && event.type != SDL_QUIT) continue;
+        switch (event.type) {
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel();
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat) break;
+                if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                    event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+                    input.FeedBackKey();
+                } else if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
+                    world.screen().fullScreen = !world.screen().fullScreen;
+                } else if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
+                    std::filesystem::path file =
+                        screenshotFolder / ("screenshot-" + std::to_string(++screenshots_) + ".png");
+                    std::string problem;
+                    if (Screenshot(world, file, problem)) {
+                        engine::Log::Info("window: screenshot saved to " + file.string());
+                    } else {
+                        engine::Log::Error("window: " + problem);
+                    }
+                }
+                break;
+            // Touches come as fingers; SDL's mouse events made from them would press twice.
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.FeedMouse(box_.ToScreen({static_cast<float>(event.motion.x) * scale,
+                                               static_cast<float>(event.motion.y) * scale}));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (event.button.which == SDL_TOUCH_MOUSEID) break;
+                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                const engine::Vec2 at{static_cast<float>(event.button.x) * scale,
+                                      static_cast<float>(event.button.y) * scale};
+                input.FeedMouse(box_.ToScreen(at));
+                input.FeedMouseButton(event.button.button - 1, down);
+                if (event.button.button == SDL_BUTTON_LEFT) Pointer(world, UiPointer::kMouse, at, down);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                Touch(world, event.tfinger);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void FrontEnd::Pointer(engine::World& world, int pointer, engine::Vec2 windowPixel, bool down) {
+    const engine::Vec2 canvas = box_.ToCanvas(windowPixel);
+    if (down) {
+        pointer_.Down(world, pointer, canvas);
+    } else {
+        pointer_.Up(world, pointer, canvas);
+    }
+}
+
+void FrontEnd::Touch(engine::World& world, const SDL_TouchFingerEvent& finger) {
+    int width = 0, height = 0;
+    window_->SizeInPixels(width, height);
+    const engine::Vec2 at{finger.x * static_cast<float>(width), finger.y * static_cast<float>(height)};
+    auto known = fingers_.find(finger.fingerId);
+    if (known == fingers_.end()) {
+        if (finger.type != SDL_FINGERDOWN) return;
+        int id = 0;
+        for (const auto& [sdlId, gameId] : fingers_)
+            id = std::max(id, gameId + 1);
+        known = fingers_.emplace(finger.fingerId, id).first;
+    }
+    const int id = known->second;
+    engine::TouchPhase phase = engine::TouchPhase::Moved;
+    if (finger.type == SDL_FINGERDOWN) phase = engine::TouchPhase::Began;
+    if (finger.type == SDL_FINGERUP) phase = engine::TouchPhase::Ended;
+    world.input().FeedTouch(id, box_.ToScreen(at), phase);
+    if (finger.type != SDL_FINGERMOTION) Pointer(world, id, at, finger.type == SDL_FINGERDOWN);
+    if (finger.type == SDL_FINGERUP) fingers_.erase(known);
+}
+
+// ---------------------------------------------------------------- output
+
+void FrontEnd::Draw(engine::World& world) {
+    window_->SetFullScreen(world.screen().fullScreen);
+    int width = 0, height = 0;
+    window_->SizeInPixels(width, height);
+    box_ = Letterbox::Fit(width, height);
+    // The game measures touches in the canvas's pixels.
+    if (playerInput) {
+        world.screen().width = box_.width;
+        world.screen().height = box_.height;
+    }
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // GL counts rows from the bottom.
+    const int bottom = height - box_.y - box_.height;
+    glViewport(box_.x, bottom, box_.width, box_.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box_.x, bottom, box_.width, box_.height);
+    glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui_->Draw(UiDrawList::Collect(world), box_);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void FrontEnd::Present(engine::World& world) {
+    const std::uint64_t drawStart = SDL_GetPerformanceCounter();
+    Draw(world);
+    if (mixer_) mixer_->Sync(world);
+    window_->Swap();
+    const std::uint64_t drawn = SDL_GetPerformanceCounter();
+    drawSeconds_ += Seconds(drawn - drawStart);
+    // Without vsync, or with a driver that claims it and does not wait, the cap keeps the frame rate.
+    if (settings_.frameCap > 0) {
+        const double frame = 1.0 / settings_.frameCap;
+        const double spent = Seconds(drawn - frameStarted_);
+        if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
+    }
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    frameSeconds_ += Seconds(now - frameStarted_);
+    frameStarted_ = now;
+    ++frames_;
+}
+
+float FrontEnd::FrameSeconds() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds = Seconds(now - lastFrame_);
+    lastFrame_ = now;
+    return static_cast<float>(std::min(seconds, static_cast<double>(kLongestFrame)));
+}
+
+bool FrontEnd::Screenshot(engine::World& world, const std::filesystem::path& file, std::string& problem) {
+    Draw(world);
+    engine::Texture picture = window_->ReadPixels();
+    window_->Swap();
+    return WritePng(file, picture, problem);
+}
+
+}  // namespace desktop

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/desktop/GlUi.h"
+#include "platform/desktop/Mixer.h"
+#include "platform/desktop/UiPointer.h"
+#include "platform/desktop/Window.h"
+
+namespace engine {
+class World;
+}
+
+namespace desktop {
+
+// The game on a desktop: the window that draws the world's widgets, the
+// mouse, touches and keys that reach it, and the speakers that play its
+// sounds. It only reads the world and feeds its input, between frames; the
+// caller steps the world.
+//
+// Keys: Esc (and a device's back key) is the back key, F11 switches full
+// screen, F12 saves a screenshot into the screenshot folder.
+class FrontEnd {
+public:
+    // Null, with `problem` saying why, when there is no display, no font or no OpenGL.
+    // No sound device is no reason to stop: the game plays silently, with a warning.
+    static std::unique_ptr<FrontEnd> Open(const WindowSettings& settings, const std::filesystem::path& assets,
+                                          std::string& problem);
+    ~FrontEnd();
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
+
+    // ------------------------------------------------------------ each frame, in this order
+    // Feeds what the player did since the last call into the world.
+    void HandleEvents(engine::World& world);
+    bool closeRequested() const { return closeRequested_; }  // the window was closed
+    // Draws the world, brings its sound up to date and shows the frame, then
+    // waits out the rest of the frame when the frame cap asks for it.
+    void Present(engine::World& world);
+    // Real seconds since the last call, at most `kLongestFrame`: a stall (a
+    // dragged window, a debugger) is one long frame, not a leap of the game.
+    float FrameSeconds();
+    static constexpr float kLongestFrame = 0.1f;
+
+    // ------------------------------------------------------------ called by others
+    // Draws the world and writes what the window shows into a PNG file.
+    bool Screenshot(engine::World& world, const std::filesystem::path& file, std::string& problem);
+    std::filesystem::path screenshotFolder = ".";  // where F12 saves
+    // False while a script plays: the window only shows the run, and neither
+    // the player's input nor the window's size reaches the game, so the run
+    // is the one the script makes headless.
+    bool playerInput = true;
+    std::string description() const;  // window, GL and sound, for the log
+    std::string statistics() const;   // frames drawn and their mean times
+
+private:
+    FrontEnd() = default;
+    void Draw(engine::World& world);
+    void Pointer(engine::World& world, int pointer, engine::Vec2 windowPixel, bool down);
+    void Touch(engine::World& world, const SDL_TouchFingerEvent& finger);
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<GlUi> ui_;
+    std::unique_ptr<Mixer> mixer_;  // null without a sound device
+    std::string soundProblem_;
+    WindowSettings settings_;
+    Letterbox box_;
+    UiPointer pointer_;
+    std::map<SDL_FingerID, int> fingers_;  // SDL's finger ids to the game's, 0 upwards
+    bool closeRequested_ = false;
+    int screenshots_ = 0;
+    // Clocks, in SDL's performance counts.
+    std::uint64_t lastFrame_ = 0;     // FrameSeconds
+    std::uint64_t frameStarted_ = 0;  // Present's cap
+    std::uint64_t frames_ = 0;
+    double drawSeconds_ = 0;   // drawing and swapping, all frames
+    double frameSeconds_ = 0;  // whole frames, all frames
+};
+
+}  // namespace desktop

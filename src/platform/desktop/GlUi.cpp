@@ -1,0 +1,231 @@
+#include "platform/desktop/GlUi.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/desktop/PngFile.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+uniform mat4 projection;
+out vec2 fragmentUv;
+void main() {
+    fragmentUv = uv;
+    gl_Position = projection * vec4(position, 0.0, 1.0);
+})";
+
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+in vec2 fragmentUv;
+uniform sampler2D picture;
+uniform vec4 tint;
+out vec4 colour;
+void main() {
+    colour = texture(picture, fragmentUv) * tint;
+})";
+
+GLuint Compile(GLenum kind, const std::string& source, std::string& problem) {
+    GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        problem = std::string("the window's shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// What a button's state does to the colours of its widgets.
+engine::Color Looked(engine::Color c, ButtonLook look) {
+    switch (look) {
+        case ButtonLook::Pressed:
+            return {c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a};
+        case ButtonLook::Unpressable: {
+            const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+            auto mix = [grey](float v) { return (v + (grey - v) * 0.85f) * 0.7f; };
+            return {mix(c.r), mix(c.g), mix(c.b), c.a * 0.8f};
+        }
+        case ButtonLook::Normal:
+            break;
+    }
+    return c;
+}
+
+}  // namespace
+
+GlUi::GlUi(std::filesystem::path spriteFolder, std::unique_ptr<TextCache> text)
+    : spriteFolder_(std::move(spriteFolder)), text_(std::move(text)) {}
+
+std::unique_ptr<GlUi> GlUi::Create(bool gles, std::filesystem::path spriteFolder,
+                                   std::unique_ptr<TextCache> text, std::string& problem) {
+    std::unique_ptr<GlUi> ui(new GlUi(std::move(spriteFolder), std::move(text)));
+    if (!ui->Build(gles, problem)) return nullptr;
+    return ui;
+}
+
+bool GlUi::Build(bool gles, std::string& problem) {
+    const std::string version = gles ? "#version 300 es\n" : "#version 330 core\n";
+    GLuint vertex = Compile(GL_VERTEX_SHADER, version + kVertexShader, problem);
+    if (!vertex) return false;
+    // The fragment shader's precision statement is what ES needs; desktop GLSL ignores it.
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, version + kFragmentShader, problem);
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex);
+    glAttachShader(program_, fragment);
+    glLinkProgram(program_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        problem = "the window's shaders do not link";
+        return false;
+    }
+    projectionAt_ = glGetUniformLocation(program_, "projection");
+    tintAt_ = glGetUniformLocation(program_, "tint");
+
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, 16 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    white_ = GlTexture(1, 1, white);
+    return true;
+}
+
+GlUi::~GlUi() {
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void GlUi::Draw(const UiDrawList& list, const Letterbox& box) {
+    glUseProgram(program_);
+    glBindVertexArray(vertexArray_);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    // Canvas units straight to the letterboxed viewport: x -640..640, y -360..360.
+    const float halfWidth = engine::kCanvasWidth / 2, halfHeight = engine::kCanvasHeight / 2;
+    const glm::mat4 projection = glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight);
+    glUniformMatrix4fv(projectionAt_, 1, GL_FALSE, glm::value_ptr(projection));
+    for (const UiItem& item : list.items()) {
+        if (item.image) DrawImage(item);
+        if (item.text) DrawText(item, box);
+    }
+    if (text_) text_->EndFrame();
+    std::erase_if(pictures_, [](const auto& entry) { return entry.second.picture.expired(); });
+}
+
+void GlUi::DrawImage(const UiItem& item) {
+    const engine::Image& image = *item.image;
+    const engine::Color tint = Looked(image.color, item.look);
+    if (tint.a <= 0) return;
+    const GlTexture* texture = nullptr;
+    if (image.texture && !image.texture->empty()) texture = Picture(image.texture);
+    if (!texture && !image.sprite.empty()) texture = Sprite(image.sprite);
+    const engine::Rect& r = item.rect;
+    Quad(r.x - r.width / 2, r.y - r.height / 2, r.width, r.height, std::clamp(image.fillAmount, 0.0f, 1.0f),
+         texture ? texture->id() : white_.id(), tint);
+}
+
+void GlUi::DrawText(const UiItem& item, const Letterbox& box) {
+    if (!text_) return;
+    const engine::Text& label = *item.text;
+    const engine::Color tint = Looked(label.color, item.look);
+    if (tint.a <= 0) return;
+    // Rendered at the label's resting size and scaled as a picture, so that a
+    // popup growing in does not render its labels again at every size it passes.
+    const float ppu = box.pixelsPerUnit();
+    const float scale = item.scale;
+    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * ppu));
+    const float width = std::fabs(item.rect.width);
+    if (pixelSize < 1 || width <= 0 || scale <= 0) return;
+    const GlTexture* texture = text_->Get(
+        label.text, pixelSize, static_cast<int>(std::lround(width / scale * ppu)), label.alignment);
+    if (!texture) return;
+    const float textWidth = static_cast<float>(texture->width()) / ppu * scale;
+    const float textHeight = static_cast<float>(texture->height()) / ppu * scale;
+    float left = item.rect.x - textWidth / 2;
+    if (label.alignment == engine::Text::Align::Left) left = item.rect.x - width / 2;
+    if (label.alignment == engine::Text::Align::Right) left = item.rect.x + width / 2 - textWidth;
+    float bottom = item.rect.y - textHeight / 2;
+    // On whole pixels at rest, so that the glyphs stay as sharp as SDL2_ttf drew them.
+    if (scale == 1) {
+        left = std::round(left * ppu) / ppu;
+        bottom = std::round(bottom * ppu) / ppu;
+    }
+    Quad(left, bottom, textWidth, textHeight, 1, texture->id(), tint);
+}
+
+void GlUi::Quad(float left, float bottom, float width, float height, float fill, GLuint texture,
+                engine::Color tint) {
+    if (fill <= 0) return;
+    const float right = left + width * fill, top = bottom + height;
+    // Picture rows run from the top: v = 0 is the top edge.
+    const float vertices[16] = {left, bottom, 0, 1, right, bottom, fill, 1,
+                                left, top,    0, 0, right, top,    fill, 0};
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof vertices, vertices);
+    glUniform4f(tintAt_, tint.r, tint.g, tint.b, tint.a);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+const GlTexture* GlUi::Sprite(const std::string& name) {
+    auto found = sprites_.find(name);
+    if (found == sprites_.end()) {
+        std::string problem;
+        std::optional<engine::Texture> picture = ReadPng(spriteFolder_ / (name + ".png"), problem);
+        GlTexture texture;
+        if (picture) {
+            texture = GlTexture(picture->width, picture->height, picture->pixels.data());
+        } else {
+            engine::Log::Warning("window: sprite " + name + " is drawn as a plain rectangle: " + problem);
+        }
+        found = sprites_.emplace(name, std::move(texture)).first;
+    }
+    return found->second ? &found->second : nullptr;
+}
+
+const GlTexture* GlUi::Picture(const std::shared_ptr<engine::Texture>& picture) {
+    auto found = pictures_.find(picture.get());
+    // The address of a picture that went may come back with a new one.
+    if (found != pictures_.end() && found->second.picture.lock() != picture) {
+        pictures_.erase(found);
+        found = pictures_.end();
+    }
+    if (found == pictures_.end()) {
+        Uploaded upload{picture, GlTexture(picture->width, picture->height, picture->pixels.data())};
+        found = pictures_.emplace(picture.get(), std::move(upload)).first;
+    }
+    return &found->second.texture;
+}
+
+}  // namespace desktop

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/desktop/GlTexture.h"
+#include "platform/desktop/Letterbox.h"
+#include "platform/desktop/TextCache.h"
+#include "platform/desktop/UiDrawList.h"
+
+namespace desktop {
+
+// Draws the widgets of a UiDrawList with OpenGL: each image stretched over its
+// rectangle (a sprite of assets/sprites, a downloaded picture, or a plain
+// rectangle), tinted by its colour and alpha and cut by its fill amount, then
+// each label over it. Buttons show whether they are held or unpressable.
+// Needs the window's context for its whole life.
+class GlUi {
+public:
+    // `gles` picks the shading language of OpenGL ES 3.0 instead of OpenGL 3.3 core.
+    static std::unique_ptr<GlUi> Create(bool gles, std::filesystem::path spriteFolder,
+                                        std::unique_ptr<TextCache> text, std::string& problem);
+    ~GlUi();
+    GlUi(const GlUi&) = delete;
+    GlUi& operator=(const GlUi&) = delete;
+
+    void Draw(const UiDrawList& list, const Letterbox& box);
+
+private:
+    GlUi(std::filesystem::path spriteFolder, std::unique_ptr<TextCache> text);
+    bool Build(bool gles, std::string& problem);
+
+    void DrawImage(const UiItem& item);
+    void DrawText(const UiItem& item, const Letterbox& box);
+    // A rectangle of the canvas with the left `fill` of the texture over it.
+    void Quad(float left, float bottom, float width, float height, float fill, GLuint texture,
+              engine::Color tint);
+    const GlTexture* Sprite(const std::string& name);
+    const GlTexture* Picture(const std::shared_ptr<engine::Texture>& picture);
+
+    std::filesystem::path spriteFolder_;
+    std::unique_ptr<TextCache> text_;
+    GLuint program_ = 0;
+    GLuint vertexArray_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLint projectionAt_ = -1;
+    GLint tintAt_ = -1;
+    GlTexture white_;  // a plain rectangle is this tinted
+    std::map<std::string, GlTexture>
+        sprites_;  // loaded when first drawn; an empty texture marks a missing file
+    struct Uploaded {
+        std::weak_ptr<engine::Texture> picture;  // the download it came from; gone, and so is the upload
+        GlTexture texture;
+    };
+    std::map<const engine::Texture*, Uploaded> pictures_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,65 @@
+#include "platform/desktop/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+
+namespace desktop {
+
+namespace {
+
+bool Shown(const engine::GameObject& object) {
+    return object.activeInHierarchy() && !object.IsDestroyed();
+}
+
+ButtonLook LookOf(const engine::Button* button) {
+    if (!button) return ButtonLook::Normal;
+    if (!button->interactable) return ButtonLook::Unpressable;
+    return button->held() ? ButtonLook::Pressed : ButtonLook::Normal;
+}
+
+}  // namespace
+
+UiDrawList UiDrawList::Collect(engine::World& world) {
+    std::vector<std::pair<int, engine::GameObject*>> canvases;
+    for (engine::GameObject* root : world.RootObjects()) {
+        const auto* canvas = root->GetComponent<engine::Canvas>();
+        if (canvas && canvas->enabled() && Shown(*root)) canvases.emplace_back(canvas->sortingOrder, root);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    UiDrawList list;
+    for (const auto& [order, root] : canvases)
+        list.Add(*root, nullptr);
+    return list;
+}
+
+void UiDrawList::Add(engine::GameObject& object, engine::Button* button) {
+    if (!Shown(object)) return;
+    if (auto* own = object.GetComponent<engine::Button>(); own && own->enabled()) button = own;
+    if (const auto* rect = object.GetComponent<engine::RectTransform>()) {
+        const auto* image = object.GetComponent<engine::Image>();
+        const auto* text = object.GetComponent<engine::Text>();
+        if (image && !image->enabled()) image = nullptr;
+        if (text && (!text->enabled() || text->text.empty())) text = nullptr;
+        if (image || text || button) {
+            const engine::Rect canvasRect = rect->CanvasRect();
+            const float scale = rect->size.y != 0 ? std::fabs(canvasRect.height / rect->size.y) : 1;
+            items_.push_back({&object, canvasRect, scale, image, text, button, LookOf(button)});
+        }
+    }
+    for (engine::GameObject* child : object.children())
+        Add(*child, button);
+}
+
+engine::Button* UiDrawList::HitTest(engine::Vec2 canvasPoint) const {
+    for (auto item = items_.rbegin(); item != items_.rend(); ++item) {
+        if (!item->rect.Contains(canvasPoint)) continue;
+        return item->button && item->button->Pressable() ? item->button : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace desktop

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Ui.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace desktop {
+
+// How a button's widgets look right now.
+enum class ButtonLook {
+    Normal,
+    Pressed,  // a finger or the mouse holds it down
+    Unpressable,
+};
+
+// One shown widget, in the order it is drawn.
+struct UiItem {
+    engine::GameObject* object = nullptr;
+    engine::Rect rect;                     // canvas units, parents' offsets and scales applied
+    float scale = 1;                       // its own and its parents' height scales together
+    const engine::Image* image = nullptr;  // drawn first, when there is one
+    const engine::Text* text = nullptr;    // drawn over the image
+    engine::Button* button = nullptr;      // the button at or above the widget that a press reaches
+    ButtonLook look = ButtonLook::Normal;  // of that button
+};
+
+// The shown widgets of every canvas, bottom first: canvases by their sorting
+// order (equal orders keep the order of the scene), and within a canvas each
+// object before its children and children in order, as the scene lays them
+// out. Drawing walks it forwards, pointers hit-test it backwards, so what the
+// player sees on top is what the finger touches.
+class UiDrawList {
+public:
+    static UiDrawList Collect(engine::World& world);
+
+    const std::vector<UiItem>& items() const { return items_; }
+
+    // The button a pointer at `canvasPoint` presses: the topmost widget under
+    // it decides, and a widget without a button (a popup's panel or its dimmed
+    // backdrop) swallows the touch. Null when nothing pressable is there.
+    engine::Button* HitTest(engine::Vec2 canvasPoint) const;
+
+private:
+    void Add(engine::GameObject& object, engine::Button* button);
+
+    std::vector<UiItem> items_;
+};
+
+}  // namespace desktop
