@@ -93,6 +93,34 @@ public:
         }
     }
 
+    bool Flag(const toml::node& node, const std::string& key) const {
+        std::optional<bool> value = node.value_exact<bool>();
+        if (!value) Fail(node, key, "expected true or false, got " + Describe(node));
+        return *value;
+    }
+
+    void Window(const toml::table& table, desktop::WindowSettings& window) const {
+        for (auto&& [name, node] : table) {
+            std::string key = "window." + std::string(name.str());
+            if (name == "width") {
+                window.width = static_cast<int>(Whole(node, key, 320, 16384));
+            } else if (name == "height") {
+                window.height = static_cast<int>(Whole(node, key, 240, 16384));
+            } else if (name == "fullscreen") {
+                window.fullScreen = Flag(node, key);
+            } else if (name == "vsync") {
+                window.vsync = Flag(node, key);
+            } else if (name == "frame_cap") {
+                window.frameCap = static_cast<int>(Whole(node, key, 0, 1000));
+            } else if (name == "font") {
+                window.font = Text(node, key, "a font file");
+            } else {
+                Fail(node, key,
+                     "unknown key (width, height, fullscreen, vsync, frame_cap and font are known)");
+            }
+        }
+    }
+
     void Remote(const toml::table& table, RemoteSettings& remote) const {
         for (auto&& [name, node] : table) {
             std::string key = "remote." + std::string(name.str());
@@ -258,9 +286,11 @@ Config LoadConfig(const std::filesystem::path& file) {
             reader.Remote(reader.Table(node, "remote"), config.remote);
         } else if (key == "services") {
             reader.Services(reader.Table(node, "services"), config);
+        } else if (key == "window") {
+            reader.Window(reader.Table(node, "window"), config.window);
         } else {
             reader.Fail(node, std::string(key.str()),
-                        "unknown key (data, headless, remote and services are known)");
+                        "unknown key (data, headless, remote, services and window are known)");
         }
     }
     return config;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/AdManager.h"
+#include "platform/desktop/WindowSettings.h"
 #include "platform/services/http/Limits.h"
 
 // One knob of a [services.NAME] table, given to that service at the start of every run.
@@ -41,6 +42,7 @@ struct Config {
     int fps = 60;                                     // headless frames per second, 1..1000
     std::uint32_t seed = 1;                           // the game's chance, seeded at every run's start
     RemoteSettings remote;                            // the [remote] table
+    desktop::WindowSettings window;                   // the [window] table
     std::vector<KnobSetting> knobs;                   // in the order of the file
 };
 

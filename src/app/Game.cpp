@@ -5,8 +5,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqliteStore.h"
-#include "scenes/ProductContent.h"
 #include "scenes/NotificationContent.h"
+#include "scenes/ProductContent.h"
 #include "scenes/ServiceContent.h"
 
 namespace {
@@ -111,6 +111,14 @@ const GameContent& Game::Content() {
 }
 
 Game::~Game() = default;
+
+std::string Game::SetKnobs(const std::vector<KnobSetting>& knobs) {
+    for (const KnobSetting& knob : knobs) {
+        if (std::string problem = knobs_.Set(knob.service, knob.knob, knob.value); !problem.empty())
+            return knob.origin + ": services." + knob.service + '.' + knob.knob + ": " + problem;
+    }
+    return {};
+}
 
 void Game::Start() {
     if (world_->HasScene(0)) world_->LoadScene(0);

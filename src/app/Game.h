@@ -45,6 +45,9 @@ public:
     // asked for; throws ContentError when a file is bad. Shared by every run.
     static const GameContent& Content();
 
+    // Gives each service its knobs of the configuration. Returns, for the first
+    // one refused, "FILE:LINE: services.NAME.KNOB: problem"; empty when all took.
+    std::string SetKnobs(const std::vector<KnobSetting>& knobs);
     // Opens the start-up scene (build position 0) when the game has one.
     void Start();
     // One frame of `realSeconds`: the simulated services and the downloads

@@ -8,6 +8,7 @@
 #include "ads/AdManager.h"
 #include "ads/AdSettingsDump.h"
 #include "app/DataFolder.h"
+#include "platform/desktop/FrontEnd.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/prefs/SqliteStore.h"
@@ -66,14 +67,16 @@ void ListShown(const engine::GameObject& object, bool onCanvas, std::ostream& ou
 }  // namespace
 
 std::unique_ptr<Game> MakeGame(std::unique_ptr<prefs::Store> store,
-                               std::unique_ptr<engine::Application> application, const RemoteSettings& remote) {
+                               std::unique_ptr<engine::Application> application,
+                               const RemoteSettings& remote) {
     return std::make_unique<Game>(std::move(store), std::move(application), remote);
 }
 
 HeadlessDriver::HeadlessDriver(Config config, std::ostream& out, GameFactory makeGame)
     : config_(std::move(config)), out_(out), makeGame_(std::move(makeGame)), fps_(config_.fps) {
     if (!makeGame_) {
-        makeGame_ = [this](std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Application> application) {
+        makeGame_ = [this](std::unique_ptr<prefs::Store> store,
+                           std::unique_ptr<engine::Application> application) {
             return MakeGame(std::move(store), std::move(application), config_.remote);
         };
     }
@@ -87,6 +90,12 @@ int HeadlessDriver::Run(const std::vector<script::Command>& commands) {
         std::visit([&](const auto& action) { Do(command, action); }, command.action);
         out_.flush();
         if (refused_) return 2;
+        if (closed_) {
+            out_ << "  the window was closed after line " << command.line << '\n';
+            EndRun();
+            ++failed_;
+            break;
+        }
     }
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     out_.flush();
@@ -118,14 +127,10 @@ void HeadlessDriver::StartRun(const script::Command& command) {
     game_ = makeGame_(std::move(store), std::move(device));
     device_ = deviceView;
     game_->world().random().Seed(config_.seed);
-    for (const KnobSetting& knob : config_.knobs) {
-        std::string problem = game_->knobs().Set(knob.service, knob.knob, knob.value);
-        if (!problem.empty()) {
-            out_ << knob.origin << ": services." << knob.service << '.' << knob.knob << ": " << problem
-                 << '\n';
-            refused_ = true;
-            return;
-        }
+    if (std::string problem = game_->SetKnobs(config_.knobs); !problem.empty()) {
+        out_ << problem << '\n';
+        refused_ = true;
+        return;
     }
     game_->Start();
     Step(command, 1);
@@ -145,9 +150,14 @@ bool HeadlessDriver::NeedRun(const script::Command& command) {
 
 void HeadlessDriver::Step(const script::Command& command, int frames) {
     const float frameSeconds = 1.0f / static_cast<float>(fps_);
-    for (int i = 0; i < frames && game_; ++i) {
+    for (int i = 0; i < frames && game_ && !closed_; ++i) {
         if (bot_) bot_->Tick(game_->world());
         game_->Frame(frameSeconds);
+        if (window_) {
+            window_->HandleEvents(game_->world());
+            window_->Present(game_->world());
+            closed_ = window_->closeRequested();
+        }
         // The player closed the game: the process would end here, so the run does.
         if (device_->quitRequested) {
             out_ << "  the game quit after line " << command.line << '\n';
@@ -303,7 +313,8 @@ void HeadlessDriver::Do(const script::Command& c, const script::DumpConfig&) {
         return;
     }
     std::istringstream lines(DescribeAdSettings(*AdManager::instance));
-    for (std::string line; std::getline(lines, line);) out_ << "  " << line << '\n';
+    for (std::string line; std::getline(lines, line);)
+        out_ << "  " << line << '\n';
 }
 
 void HeadlessDriver::Do(const script::Command&, const script::Bot& a) {
@@ -321,6 +332,15 @@ void HeadlessDriver::Do(const script::Command& c, const script::Screen&) {
     for (const engine::GameObject* root : game_->world().RootObjects())
         ListShown(*root, false, out_, count);
     if (count == 0) out_ << "  (no UI shown)\n";
+}
+
+void HeadlessDriver::Do(const script::Command& c, const script::Screenshot& a) {
+    if (!NeedRun(c)) return;
+    if (!window_) {
+        Failure(c, "a screenshot needs the window; this script plays --headless");
+        return;
+    }
+    if (std::string problem; !window_->Screenshot(game_->world(), a.file, problem)) Failure(c, problem);
 }
 
 // ---------------------------------------------------------------- expectations
@@ -397,7 +417,8 @@ void HeadlessDriver::Do(const script::Command& c, const script::ExpectFill& a) {
     if (!image) {
         Expectation(c, false, expected, object ? "no image at " + a.path : "no object at " + a.path);
     } else {
-        Expectation(c, std::fabs(image->fillAmount - a.fill) < 0.005f, expected, "fill " + Number(image->fillAmount));
+        Expectation(c, std::fabs(image->fillAmount - a.fill) < 0.005f, expected,
+                    "fill " + Number(image->fillAmount));
     }
 }
 

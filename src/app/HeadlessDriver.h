@@ -13,13 +13,18 @@
 #include "app/Script.h"
 #include "platform/engine/Log.h"
 
+namespace desktop {
+class FrontEnd;
+}
+
 // Builds the game of one run over its store and application. The driver
 // plays the real game; tests hand in one that adds scenes of their own.
 using GameFactory =
     std::function<std::unique_ptr<Game>(std::unique_ptr<prefs::Store>, std::unique_ptr<engine::Application>)>;
 
 std::unique_ptr<Game> MakeGame(std::unique_ptr<prefs::Store> store,
-                               std::unique_ptr<engine::Application> application, const RemoteSettings& remote);
+                               std::unique_ptr<engine::Application> application,
+                               const RemoteSettings& remote);
 
 // Plays a parsed script against the game without a window. Every command is
 // echoed with the game time before it runs; expectations are counted, and a
@@ -29,6 +34,10 @@ class HeadlessDriver {
 public:
     // Without a factory, every run is the real game with the configuration's remote settings.
     HeadlessDriver(Config config, std::ostream& out, GameFactory makeGame = {});
+    // Plays in a window: every frame is drawn and heard there, paced by its
+    // frame cap, while the game time per frame stays the script's, so the run
+    // is the same as without one. Closing the window ends the script.
+    void ShowIn(desktop::FrontEnd& window) { window_ = &window; }
     ~HeadlessDriver();
     HeadlessDriver(const HeadlessDriver&) = delete;
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;
@@ -70,6 +79,7 @@ private:
     void Do(const script::Command& c, const script::Load& a);
     void Do(const script::Command& c, const script::Service& a);
     void Do(const script::Command& c, const script::Screen&);
+    void Do(const script::Command& c, const script::Screenshot& a);
     void Do(const script::Command& c, const script::DumpConfig&);
     void Do(const script::Command& c, const script::Bot& a);
     void Do(const script::Command& c, const script::ExpectScene& a);
@@ -90,9 +100,11 @@ private:
     engine::ScriptedApplication* device_ = nullptr;  // the current run's application, owned by game_
     engine::NetworkReachability reachability_ =      // kept across runs
         engine::NetworkReachability::ReachableViaLocalAreaNetwork;
-    std::optional<Bot> bot_;  // plays the mission before every frame while on; kept across runs
-    int fps_;               // frames per second of `frames` and `advance`
-    bool refused_ = false;  // a service refused the configuration: the script stops
-    int passed_ = 0;        // expectations met
-    int failed_ = 0;        // expectations missed and commands that could not be carried out
+    std::optional<Bot> bot_;               // plays the mission before every frame while on; kept across runs
+    int fps_;                              // frames per second of `frames` and `advance`
+    desktop::FrontEnd* window_ = nullptr;  // where the run is shown; none headless
+    bool refused_ = false;                 // a service refused the configuration: the script stops
+    bool closed_ = false;                  // the player closed the window: the script stops
+    int passed_ = 0;                       // expectations met
+    int failed_ = 0;                       // expectations missed and commands that could not be carried out
 };

@@ -255,6 +255,12 @@ Parsed ParseAction(const std::string& name, Words& words) {
         if (!reachability) return "network " + Quoted((*a)[0]) + " is not none, data or wifi";
         return Net{*reachability};
     }
+    if (name == "screenshot") {
+        auto a = words.Exactly(1);
+        if (!a) return Usage("screenshot FILE.png");
+        if (!(*a)[0].ends_with(".png")) return "screenshot " + Quoted((*a)[0]) + " is not a .png file";
+        return Screenshot{(*a)[0]};
+    }
     if (name == "dump") {
         auto a = words.Exactly(1);
         if (!a || (*a)[0] != "config") return Usage("dump config");

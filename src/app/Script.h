@@ -17,9 +17,9 @@ namespace script {
 using PrefValue = std::variant<int, std::string>;
 
 // Runs.
-struct Fresh {};  // empty the data folder, then start
-struct Start {};  // a new run on the same data folder
-struct Quit {};   // end the current run
+struct Fresh {};      // empty the data folder, then start
+struct Start {};      // a new run on the same data folder
+struct Quit {};       // end the current run
 struct Reinstall {};  // the game uninstalled and installed again, the player's accounts kept
 
 // Time.
@@ -67,6 +67,9 @@ struct Service {
     std::string value;
 };
 struct Screen {};
+struct Screenshot {
+    std::string file;  // a PNG file for what the window shows
+};
 struct DumpConfig {};  // prints the ad manager's settings as the remote configuration left them
 struct Bot {
     bool on;  // the bot plays the mission through the player's input
@@ -99,9 +102,10 @@ struct ExpectTimescale {
     float scale;
 };
 
-using Action = std::variant<Fresh, Start, Quit, Reinstall, Frames, Advance, Fps, Press, Touch, Axis, Button, BackKey,
-                            Net, PrefSet, Load, Service, Screen, DumpConfig, Bot, ExpectScene, ExpectShown, ExpectText,
-                            ExpectPref, ExpectLog, ExpectFill, ExpectTimescale>;
+using Action =
+    std::variant<Fresh, Start, Quit, Reinstall, Frames, Advance, Fps, Press, Touch, Axis, Button, BackKey,
+                 Net, PrefSet, Load, Service, Screen, Screenshot, DumpConfig, Bot, ExpectScene, ExpectShown,
+                 ExpectText, ExpectPref, ExpectLog, ExpectFill, ExpectTimescale>;
 
 struct Command {
     int line;          // 1-based line of the script

@@ -10,21 +10,27 @@
 #include "app/Config.h"
 #include "app/HeadlessDriver.h"
 #include "app/Script.h"
+#include "app/WindowPlay.h"
+#include "platform/desktop/FrontEnd.h"
 #include "platform/engine/Log.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: commando --headless [--data DIR] [--config FILE] [--seed N] [--remote URL] [--script FILE|-]\n"
+    "usage: commando [--headless] [--data DIR] [--config FILE] [--seed N] [--remote URL] [--script FILE|-]\n"
     "                [--verbose] [--trace]\n"
+    "  (no --headless) play in a window; with --script, the window shows the script's run\n"
     "  --headless     run without a window, playing a script\n"
     "  --data DIR     folder of the saved data (overrides the configuration)\n"
     "  --config FILE  configuration file (default: assets/commando.toml)\n"
     "  --seed N       seed of the game's chance, 0..4294967295 (overrides the configuration)\n"
     "  --remote URL   folder address of the advertisement configuration (overrides the configuration)\n"
-    "  --script FILE  the script to play; - reads it from standard input\n"
+    "  --script FILE  the script to play; - reads it from standard input (required with --headless)\n"
     "  --verbose      also write the game's log to standard error\n"
     "  --trace        print each advertisement decision as it is taken\n";
+
+// The window cannot open (no display, no font, no OpenGL): `make run` plays headless instead.
+constexpr int kNoWindow = 3;
 
 struct Arguments {
     bool headless = false;
@@ -91,11 +97,6 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
-    if (!args->headless) {
-        std::cerr << "commando: the window front end is not built yet; run with --headless and a script\n"
-                  << kUsage;
-        return 2;
-    }
 
     Config config;
     try {
@@ -120,19 +121,26 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const std::string scriptName = *args->script == "-" ? "stdin" : *args->script;
-    std::optional<std::string> text = ReadScript(*args->script);
-    if (!text) {
-        std::cerr << "commando: " << scriptName << ": cannot read the script\n";
-        return 2;
+    script::Script parsed;
+    if (args->script) {
+        const std::string scriptName = *args->script == "-" ? "stdin" : *args->script;
+        std::optional<std::string> text = ReadScript(*args->script);
+        if (!text) {
+            std::cerr << "commando: " << scriptName << ": cannot read the script\n";
+            return 2;
+        }
+        parsed = script::Parse(*text);
+        for (const script::Error& error : parsed.errors) {
+            std::cerr << scriptName << ':' << error.line << ": " << error.message << '\n';
+        }
+        if (!parsed.errors.empty()) return 2;
     }
-    script::Script parsed = script::Parse(*text);
-    for (const script::Error& error : parsed.errors) {
-        std::cerr << scriptName << ':' << error.line << ": " << error.message << '\n';
-    }
-    if (!parsed.errors.empty()) return 2;
 
-    engine::Log::SetStderrEnabled(args->verbose);
+    // A script's output is its own lines; a player at a window sees the
+    // warnings and errors on the terminal, and everything with --verbose.
+    const bool playing = !args->headless && !args->script;
+    engine::Log::SetStderrEnabled(args->verbose || playing);
+    if (playing && !args->verbose) engine::Log::SetStderrLevel(engine::LogLevel::Warning);
     // The ad pacing logs every decision with its reason; a developer tuning
     // the configuration reads them between the script's own lines.
     if (args->trace) {
@@ -140,6 +148,18 @@ int main(int argc, char** argv) {
             if (line.starts_with("ads: ")) std::cout << "  " << line << '\n';
         });
     }
+    std::unique_ptr<desktop::FrontEnd> window;
+    if (!args->headless) {
+        std::string problem;
+        window = desktop::FrontEnd::Open(config.window, COMMANDO_ASSETS_DIR, problem);
+        if (!window) {
+            std::cerr << "commando: " << problem << '\n';
+            return kNoWindow;
+        }
+        if (!args->script) return PlayInWindow(config, *window);
+        window->playerInput = false;
+    }
     HeadlessDriver driver(std::move(config), std::cout);
+    if (window) driver.ShowIn(*window);
     return driver.Run(parsed.commands);
 }

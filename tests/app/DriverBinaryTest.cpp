@@ -98,10 +98,9 @@ TEST_F(DriverBinaryTest, ABadConfigurationStopsStartUpNamingFileAndLine) {
 
 TEST_F(DriverBinaryTest, BadStartsExitTwoWithAReason) {
     const std::pair<std::string, const char*> starts[] = {
-        {"--script " + Script("passing.play"), "the window front end is not built yet"},
-        {"--headless", "usage: commando --headless"},
-        {"--headless --seed many --script " + Script("passing.play"), "usage: commando --headless"},
-        {"--headless --frobnicate --script " + Script("passing.play"), "usage: commando --headless"},
+        {"--headless", "usage: commando [--headless]"},
+        {"--headless --seed many --script " + Script("passing.play"), "usage: commando [--headless]"},
+        {"--headless --frobnicate --script " + Script("passing.play"), "usage: commando [--headless]"},
         {"--headless --script " + Script("absent.play"), "absent.play: cannot read the script"},
     };
     for (const auto& [arguments, reason] : starts) {
