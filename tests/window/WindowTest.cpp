@@ -1,0 +1,366 @@
+// The game in a real window under Xvfb: scripts played in it, real pointer
+// and key events injected by xdotool, its sound written by SDL's disk audio
+// driver. CTest runs this under xvfb-run; SDL_VIDEODRIVER=x11 keeps SDL from
+// drawing off screen where the display is missing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Game.h"
+#include "platform/desktop/PngFile.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
+#include "platform/prefs/SqliteStore.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Env = std::map<std::string, std::string>;  // variables to set; an empty value removes one
+
+const fs::path kSource = fs::path(COMMANDO_TEST_DIR).parent_path();
+const std::string kConfig = (kSource / "assets" / "commando.toml").string();
+
+// A folder of the test's own, gone with the test.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "commando-window-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::vector<std::string> Environment(const Env& changes) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        if (!changes.contains(entry.substr(0, entry.find('=')))) env.push_back(entry);
+    }
+    for (const auto& [name, value] : changes) {
+        if (!value.empty()) env.push_back(name + "=" + value);
+    }
+    return env;
+}
+
+// Starts a program with its output into `output`; returns its process id.
+pid_t Spawn(const std::vector<std::string>& args, const Env& env, const fs::path& output,
+            const fs::path& workingFolder = fs::current_path()) {
+    std::vector<std::string> environment = Environment(env);
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Outcome {
+    int status;
+    std::string output;
+};
+
+// The game with these arguments, run to its end.
+Outcome Game(std::vector<std::string> args, const Env& env, const fs::path& folder,
+             const fs::path& workingFolder = fs::current_path()) {
+    args.insert(args.begin(), COMMANDO_BINARY);
+    const fs::path output = folder / "output.txt";
+    const int status = Wait(Spawn(args, env, output, workingFolder));
+    return {status, Read(output)};
+}
+
+const Env kWindow = {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
+
+std::string Shell(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            text += buffer;
+        pclose(pipe);
+    }
+    return text;
+}
+
+// Where a button sits in the window, read off the game's own scene once its
+// popups have grown in: pixels from the window's top-left corner, for a
+// window of the canvas's size.
+struct Pixel {
+    int x, y;
+};
+Pixel PixelOf(const std::string& scene, const std::string& path) {
+    engine::Log::SetStderrEnabled(false);
+    ::Game game(std::make_unique<prefs::MemoryStore>(), std::make_unique<engine::ScriptedApplication>());
+    game.Start();
+    game.Frame(1.0f / 60);
+    if (scene != "Boot") game.world().LoadScene(scene);
+    for (int i = 0; i < 180; ++i)
+        game.Frame(1.0f / 60);
+    const engine::GameObject* object = game.world().Find(path);
+    const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) {
+        ADD_FAILURE() << "no widget at " << path << " in " << scene;
+        return {0, 0};
+    }
+    const engine::Rect r = rect->CanvasRect();
+    return {static_cast<int>(r.x + engine::kCanvasWidth / 2),
+            static_cast<int>(engine::kCanvasHeight / 2 - r.y)};
+}
+
+// A screenshot's pixels, and whether they show something rather than one flat colour.
+engine::Texture Picture(const fs::path& file) {
+    std::string problem;
+    std::optional<engine::Texture> picture = desktop::ReadPng(file, problem);
+    EXPECT_TRUE(picture) << problem;
+    return picture.value_or(engine::Texture{});
+}
+
+double ShareOfDifferentPixels(const engine::Texture& a, const engine::Texture& b) {
+    if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) return 1;
+    size_t different = 0;
+    for (size_t i = 0; i < a.pixels.size(); i += 4) {
+        int d = std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) +
+                std::abs(a.pixels[i + 2] - b.pixels[i + 2]);
+        if (d > 24) ++different;
+    }
+    return static_cast<double>(different) / static_cast<double>(a.pixels.size() / 4);
+}
+
+size_t DistinctColours(const engine::Texture& picture) {
+    std::vector<bool> seen(1 << 15);
+    size_t count = 0;
+    for (size_t i = 0; i + 2 < picture.pixels.size(); i += 4) {
+        const size_t key =
+            (picture.pixels[i] >> 3) << 10 | (picture.pixels[i + 1] >> 3) << 5 | picture.pixels[i + 2] >> 3;
+        if (!seen[key]) {
+            seen[key] = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+void ExpectScreens(const std::vector<fs::path>& files) {
+    std::vector<engine::Texture> pictures;
+    for (const fs::path& file : files) {
+        pictures.push_back(Picture(file));
+        EXPECT_EQ(pictures.back().width, 1280) << file;
+        EXPECT_EQ(pictures.back().height, 720) << file;
+        EXPECT_GT(DistinctColours(pictures.back()), 50u) << file << " is blank";
+    }
+    for (size_t i = 1; i < pictures.size(); ++i)
+        EXPECT_GT(ShareOfDifferentPixels(pictures[i - 1], pictures[i]), 0.05)
+            << files[i - 1] << " and " << files[i];
+}
+
+TEST(WindowTest, AScriptPlaysInTheWindowAsItDoesHeadless) {
+    TempFolder folder;
+    fs::create_directories(folder.path() / "docs" / "screenshots");
+    const std::string script = (kSource / "tests" / "window" / "screenshots.play").string();
+    const std::string data = (folder.path() / "data").string();
+    Outcome window = Game({"--config", kConfig, "--data", data, "--script", script}, kWindow, folder.path(),
+                          folder.path());
+    ASSERT_EQ(window.status, 0) << window.output;
+
+    // Headless, the same script plays the same run, except that a screenshot needs the window.
+    Outcome headless = Game({"--headless", "--config", kConfig, "--data", data, "--script", script}, {},
+                            folder.path(), folder.path());
+    std::istringstream windowLines(window.output), headlessLines(headless.output);
+    int screenshotsRefused = 0;
+    for (std::string w, h; std::getline(headlessLines, h);) {
+        if (h.find("FAIL") != std::string::npos &&
+            h.find("screenshot needs the window") != std::string::npos) {
+            ++screenshotsRefused;
+            continue;
+        }
+        if (h.ends_with("passed, 5 failed")) continue;
+        ASSERT_TRUE(std::getline(windowLines, w));
+        EXPECT_EQ(w, h);
+    }
+    EXPECT_EQ(screenshotsRefused, 5);
+
+    const fs::path shots = folder.path() / "docs" / "screenshots";
+    ExpectScreens({shots / "welcome-gift.png", shots / "menu.png", shots / "weapon-shop.png",
+                   shots / "mission-selection.png", shots / "level-complete.png"});
+}
+
+TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponAndPicksTheFirstMission) {
+    ASSERT_FALSE(Shell("command -v xdotool").empty())
+        << "xdotool is missing; scripts/install-deps installs it";
+    TempFolder folder;
+    const fs::path data = folder.path() / "data";
+    {
+        std::ofstream config(folder.path() / "commando.toml");
+        config << "[services.games]\nsignin = \"refuse\"\n";
+    }
+    // Coins for the rifle, put there before the first launch; the gift comes on top.
+    std::ofstream(folder.path() / "prefs.play") << "pref set TotalMoney int 1500\n";
+    ASSERT_EQ(Game({"--headless", "--config", kConfig, "--data", data.string(), "--script",
+                    (folder.path() / "prefs.play").string()},
+                   {}, folder.path())
+                  .status,
+              0);
+
+    const pid_t game = Spawn(
+        {COMMANDO_BINARY, "--config", (folder.path() / "commando.toml").string(), "--data", data.string()},
+        kWindow, folder.path() / "window.txt");
+    ASSERT_GT(game, 0);
+    const std::string id =
+        Shell("timeout 20 xdotool search --sync --onlyvisible --name '^commando$' | head -1");
+    ASSERT_FALSE(id.empty()) << "no window appeared: " << Read(folder.path() / "window.txt");
+    const std::string window = id.substr(0, id.find('\n'));
+    auto pause = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
+    auto click = [&](Pixel at) {
+        Shell("xdotool mousemove --window " + window + " " + std::to_string(at.x) + " " +
+              std::to_string(at.y) + " click 1");
+        pause(0.3);
+    };
+    auto shoot = [&] {
+        Shell("xdotool key F12");
+        pause(0.5);
+    };
+
+    pause(2);
+    click({640, 360});  // on the gift's panel: nothing to press, it only puts the pointer over the window
+    shoot();
+    click(PixelOf("Boot", "WelcomeGiftPage/PopUp/Claim"));
+    pause(3);
+    click(PixelOf("Boot", "MenuAdPage/Close"));
+    pause(1);
+    shoot();
+    click(PixelOf("Menu", "Canvas/Play"));
+    pause(1.5);
+    shoot();
+    click(PixelOf("WeaponSelection", "Canvas/Next"));
+    click(PixelOf("WeaponSelection", "Canvas/Buy"));
+    click(PixelOf("WeaponSelection", "Canvas/Continue"));
+    pause(1.5);
+    shoot();
+    click(PixelOf("LevelSelection", "Canvas/Missions/Mission1"));
+    click(PixelOf("LevelSelection", "Canvas/Play"));
+    pause(4);
+    shoot();
+    kill(game, SIGTERM);
+    EXPECT_EQ(Wait(game), 0) << Read(folder.path() / "window.txt");
+
+    std::unique_ptr<prefs::Store> store = prefs::SqliteStore::Open(data);
+    EXPECT_EQ(store->GetString("IsGotWelcomeGift"), "true");
+    EXPECT_EQ(store->GetInt("TotalMoney"), 1500 + 500 - 1500) << "the rifle was bought with the gift's coins";
+    EXPECT_EQ(store->GetString("PWepStatus2"), "Unlocked");
+    EXPECT_EQ(store->GetInt("SelectedLevel"), 1);
+    ExpectScreens({data / "screenshot-1.png", data / "screenshot-2.png", data / "screenshot-3.png",
+                   data / "screenshot-4.png", data / "screenshot-5.png"});
+}
+
+// Samples louder than a whisper in a file of signed 16-bit samples.
+size_t Audible(const fs::path& file) {
+    const std::string bytes = Read(file);
+    size_t count = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        std::int16_t sample;
+        std::memcpy(&sample, bytes.data() + i, 2);
+        if (std::abs(sample) > 64) ++count;
+    }
+    return count;
+}
+
+TEST(WindowTest, AButtonSoundIsHeardWithTheSoundOnAndNotWithItOff) {
+    TempFolder folder;
+    // The level-failed page mutes the music and plays its jingle; once the
+    // jingle is over, Home's click is the only sound left.
+    auto play = [&](const std::string& name, bool soundOff, bool press) {
+        std::ofstream script(folder.path() / (name + ".play"));
+        script << "fresh\nframes 2\n";
+        if (soundOff)
+            script << "load Menu\nframes 2\npress Canvas/Settings\npress "
+                      "Canvas/SettingsPannel/SettingsBoard/SoundOn\n";
+        script << "load LevelFailed\nadvance 2.5\n";
+        if (press) script << "press Canvas/Buttons/Home\n";
+        script << "advance 1\n";
+        script.close();
+        Env env = kWindow;
+        env["SDL_AUDIODRIVER"] = "disk";
+        env["SDL_DISKAUDIOFILE"] = (folder.path() / (name + ".raw")).string();
+        Outcome outcome = Game({"--config", kConfig, "--data", (folder.path() / name).string(), "--script",
+                                (folder.path() / (name + ".play")).string()},
+                               env, folder.path());
+        EXPECT_EQ(outcome.status, 0) << outcome.output;
+        return Audible(folder.path() / (name + ".raw"));
+    };
+    const size_t withClick = play("on", false, true);
+    const size_t without = play("quiet", false, false);
+    const size_t off = play("off", true, true);
+    // The click lasts 0.1 s: thousands of samples at any rate SDL picks.
+    EXPECT_GT(withClick, without + 2000) << "the click was not heard";
+    EXPECT_GT(without, 20000u) << "the level-failed jingle was not heard";
+    EXPECT_LT(off, without / 4) << "sound off still plays the jingle and the click";
+}
+
+TEST(WindowTest, AMissingFontOrDisplayIsNamed) {
+    TempFolder folder;
+    {
+        std::ofstream config(folder.path() / "commando.toml");
+        config << "[window]\nfont = \"" << (folder.path() / "NoSuchFont.ttf").string() << "\"\n";
+    }
+    Outcome font = Game(
+        {"--config", (folder.path() / "commando.toml").string(), "--data", (folder.path() / "data").string()},
+        kWindow, folder.path());
+    EXPECT_EQ(font.status, 3);
+    EXPECT_NE(font.output.find("cannot find the font file " + (folder.path() / "NoSuchFont.ttf").string()),
+              std::string::npos)
+        << font.output;
+
+    Outcome display =
+        Game({"--config", kConfig, "--data", (folder.path() / "data").string()},
+             {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, folder.path());
+    EXPECT_EQ(display.status, 3);
+    EXPECT_NE(display.output.find("no display"), std::string::npos) << display.output;
+}
+
+}  // namespace
