@@ -2,7 +2,7 @@
 # every test. Each installs what is missing and builds first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build format
+.PHONY: run test bench deps build build-game screenshots format
 
 deps:
 	@scripts/install-deps
@@ -11,8 +11,21 @@ build: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-run: build
-	build/dev/commando --headless --data build/dev/play-data --script assets/demo.play
+# Only the game, not its tests.
+build-game: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS) --target commando
+
+# The window where there is a display; the headless tour where there is none.
+run: build-game
+	@scripts/run-game
+
+# The README's pictures, taken by the game itself in a window on a virtual display.
+screenshots: build-game
+	mkdir -p docs/screenshots
+	SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+	  build/dev/commando --config assets/commando.toml --data build/dev/screenshot-data \
+	  --script tests/window/screenshots.play
 
 test: build
 	ctest --preset dev -j $(JOBS)
