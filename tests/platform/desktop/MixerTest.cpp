@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/desktop/Mixer.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/prefs/Store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AudioClip;
+using engine::AudioSource;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 60;
+const fs::path kSounds = fs::path(COMMANDO_ASSETS_DIR) / "sounds";
+
+// A clip of no length plays until its source is stopped: whatever the mixer
+// plays for it is heard in full.
+std::shared_ptr<const AudioClip> Click(float length = 0.1f) {
+    return std::make_shared<AudioClip>(AudioClip{"click.wav", length});
+}
+std::shared_ptr<const AudioClip> Music() {
+    return std::make_shared<AudioClip>(AudioClip{"music.wav", 9.6f});
+}
+
+// Sets an environment variable for as long as it lives, then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// What one recording holds.
+struct Take {
+    size_t samples = 0;   // every sample written, both channels
+    size_t sounding = 0;  // those that are not silence
+    double peak = 0;      // the loudest sample's size
+};
+
+// The mixer on SDL's disk driver, which writes what it mixes into a file at the
+// pace of a real sound card. The world runs at 60 frames a second of real time
+// while it records, the way the front end drives it.
+class MixerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetStderrEnabled(false);
+        std::string pattern = (fs::temp_directory_path() / "commando-mixer-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot create a folder from " << pattern;
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        mixer_.reset();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    // Each take opens the device anew: only closing it finishes the file.
+    [[nodiscard]] bool StartTake() {
+        output_ = folder_ / ("take" + std::to_string(++takes_) + ".raw");
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", output_.string());
+        std::string problem;
+        mixer_ = desktop::Mixer::Open(kSounds, problem);
+        if (!mixer_) ADD_FAILURE() << "SDL's disk audio driver is needed to hear the mixer: " << problem;
+        return mixer_ != nullptr;
+    }
+    void Run(double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            world.Step(kFrame);
+            mixer_->Sync(world);
+            std::this_thread::sleep_for(std::chrono::duration<float>(kFrame));
+        }
+    }
+    // The device was opened for signed 16-bit samples in the machine's order.
+    Take EndTake() {
+        mixer_.reset();
+        std::ifstream in(output_, std::ios::binary);
+        std::vector<int16_t> samples(fs::file_size(output_) / sizeof(int16_t));
+        in.read(reinterpret_cast<char*>(samples.data()),
+                static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
+        Take take;
+        take.samples = samples.size();
+        for (int16_t sample : samples) {
+            take.sounding += sample != 0;
+            take.peak = std::max(take.peak, std::abs(static_cast<double>(sample)));
+        }
+        return take;
+    }
+    AudioSource& MakeSource(std::shared_ptr<const AudioClip> clip, bool loop = false) {
+        auto& source = world.CreateObject("Speaker").AddComponent<AudioSource>();
+        source.clip = std::move(clip);
+        source.loop = loop;
+        return source;
+    }
+
+    prefs::MemoryStore store;
+    engine::ScriptedApplication app;
+    engine::World world{store, app};
+
+private:
+    fs::path folder_;
+    fs::path output_;
+    int takes_ = 0;
+    std::unique_ptr<desktop::Mixer> mixer_;
+};
+
+TEST_F(MixerTest, AClipIsHeardAtItsSourcesVolumeTimesTheListeners) {
+    struct Case {
+        const char* name;
+        float listenerVolume;
+        float sourceVolume;
+        bool mute;
+        double loudness;  // of the loudest sample, against both volumes full
+    };
+    const Case cases[] = {
+        {"both full", 1, 1, false, 1},
+        {"both at half", 0.5f, 0.5f, false, 0.25},
+        {"sound off in the menu", 0, 1, false, 0},
+        {"source at zero", 1, 0, false, 0},
+        {"source muted", 1, 1, true, 0},
+    };
+    double full = 0;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(StartTake());
+        world.listenerVolume = c.listenerVolume;
+        AudioSource& source = MakeSource(Click());
+        source.volume = c.sourceVolume;
+        source.mute = c.mute;
+        source.Play();
+        Run(0.2);
+        const Take take = EndTake();
+        world.Destroy(source.gameObject());
+        world.Step(kFrame);
+
+        ASSERT_GT(take.samples, 0u) << c.name << ": the disk driver wrote nothing";
+        if (full == 0) {
+            full = take.peak;
+            ASSERT_GT(full, 0) << c.name;
+        }
+        EXPECT_NEAR(take.peak / full, c.loudness, 0.02) << c.name;
+    }
+}
+
+// The menu's sound toggle and a muted source both silence the music without
+// stopping it: it is heard again with nothing played anew.
+TEST_F(MixerTest, SilencedMusicKeepsPlaying) {
+    for (bool byListener : {false, true}) {
+        ASSERT_TRUE(StartTake());
+        AudioSource& music = MakeSource(Music(), true);
+        music.Play();
+        music.mute = !byListener;
+        world.listenerVolume = byListener ? 0 : 1;
+        Run(0.2);
+        music.mute = false;
+        world.listenerVolume = 1;
+        Run(0.3);
+        const Take take = EndTake();
+        world.Destroy(music.gameObject());
+        world.Step(kFrame);
+
+        EXPECT_GT(take.sounding, take.samples / 5) << (byListener ? "listener" : "mute");
+    }
+}
+
+// Music would sound through the whole take; each of these ends it after a
+// twentieth of a second.
+TEST_F(MixerTest, ASoundEndsWhenItsSourceStopsOrGoes) {
+    ASSERT_TRUE(StartTake());
+    AudioSource& reference = MakeSource(Music(), true);
+    reference.Play();
+    Run(0.5);
+    const Take whole = EndTake();
+    world.Destroy(reference.gameObject());
+    world.Step(kFrame);
+    ASSERT_GT(whole.sounding, whole.samples / 2) << "the music is not heard through the take";
+
+    struct Case {
+        const char* name;
+        void (*end)(engine::World&, AudioSource&);
+    };
+    const Case cases[] = {
+        {"stopped", [](engine::World&, AudioSource& s) { s.Stop(); }},
+        {"a short sound over it", [](engine::World&, AudioSource& s) { s.PlayOneShot(Click()); }},
+        {"disabled", [](engine::World&, AudioSource& s) { s.SetEnabled(false); }},
+        {"object hidden", [](engine::World&, AudioSource& s) { s.gameObject().SetActive(false); }},
+        {"object destroyed", [](engine::World& w, AudioSource& s) { w.Destroy(s.gameObject()); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(StartTake());
+        AudioSource& music = MakeSource(Music(), true);
+        music.Play();
+        Run(0.05);
+        engine::GameObject& object = music.gameObject();
+        c.end(world, music);
+        Run(0.45);
+        const Take take = EndTake();
+        world.Destroy(object);
+        world.Step(kFrame);
+
+        EXPECT_GT(take.sounding, 0u) << c.name;
+        EXPECT_LT(take.sounding, whole.sounding / 2) << c.name;
+    }
+}
+
+// Counted in whole clicks. The reference click has no length, so its source
+// never stops it: the sound card plays all of it. A click whose source ends it
+// on the game's clock must not lose its tail either.
+TEST_F(MixerTest, EveryPlayIsHeardWholeFromTheBeginning) {
+    ASSERT_TRUE(StartTake());
+    MakeSource(Click(0)).Play();
+    Run(0.2);
+    const double click = static_cast<double>(EndTake().sounding);
+    ASSERT_GT(click, 0);
+
+    struct Case {
+        const char* name;
+        bool loop;
+        bool playAgain;    // a quarter of a second later, when the first click is over
+        bool oneShot;      // a click of its own over the looping clip
+        double minClicks;  // heard in half a second
+        double maxClicks;
+    };
+    for (const Case& c :
+         {Case{"played once", false, false, false, 0.99, 1.01},
+          Case{"played twice", false, true, false, 1.99, 2.01}, Case{"looping", true, false, false, 3, 6},
+          Case{"a one-shot never loops", true, false, true, 0.99, 1.01}}) {
+        ASSERT_TRUE(StartTake());
+        AudioSource& source = MakeSource(Click(), c.loop);
+        if (c.oneShot) {
+            source.PlayOneShot(Click());
+        } else {
+            source.Play();
+        }
+        Run(0.25);
+        if (c.playAgain) source.Play();
+        Run(0.25);
+        const double clicks = static_cast<double>(EndTake().sounding) / click;
+        world.Destroy(source.gameObject());
+        world.Step(kFrame);
+
+        EXPECT_GE(clicks, c.minClicks) << c.name;
+        EXPECT_LE(clicks, c.maxClicks) << c.name;
+    }
+}
+
+// The mixer knows sources by address; a source made where a destroyed one
+// lived, with the same count of plays, still starts its own sound. Its click
+// has no length, so music left playing in its name would go on to the end.
+TEST_F(MixerTest, ANewSourceInADestroyedOnesPlaceIsHeardOnItsOwn) {
+    ASSERT_TRUE(StartTake());
+    engine::GameObject& speaker = world.CreateObject("Speaker");
+    AudioSource* music = &speaker.AddComponent<AudioSource>();
+    music->clip = Music();
+    music->loop = true;
+    music->Play();
+    Run(0.05);
+    const void* oldAddress = music;
+    world.Destroy(*music);
+    world.Step(kFrame);
+    AudioSource& next = speaker.AddComponent<AudioSource>();
+    next.clip = Click(0);
+    next.Play();
+    const bool sameAddress = &next == oldAddress;
+    Run(0.6);
+    const Take take = EndTake();
+
+    if (!sameAddress) GTEST_SKIP() << "the new source did not get the destroyed one's address";
+    EXPECT_LT(take.sounding, take.samples / 2) << "the music went on under the new source";
+}
+
+TEST_F(MixerTest, AMissingClipIsLoggedOnceAndTheRestPlays) {
+    engine::CapturingSink log;
+    ASSERT_TRUE(StartTake());
+    AudioSource& missing = MakeSource(std::make_shared<AudioClip>(AudioClip{"no-such-sound.wav", 0.1f}));
+    missing.Play();
+    Run(0.15);
+    missing.Play();
+    MakeSource(Click()).Play();
+    Run(0.2);
+    const Take take = EndTake();
+
+    int lines = 0;
+    for (const auto& line : log.Lines())
+        lines += line.text.find("no-such-sound.wav") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(log.Contains("sound: cannot load")) << "no line says the file cannot be loaded";
+    EXPECT_GT(take.sounding, 0u) << "the click after the missing clip is not heard";
+}
+
+}  // namespace
