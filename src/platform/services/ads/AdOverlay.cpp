@@ -128,6 +128,7 @@ void AdOverlay::Build() {
     countdown_ = &Widget(world_, *root_, "Countdown", {0, 40}, {600, 60}).AddComponent<engine::Text>();
 
     engine::GameObject& close = Widget(world_, *root_, "Close", {560, 310}, {140, 70});
+    close.AddComponent<engine::Image>().color = {0.25f, 0.25f, 0.28f, 1};
     close.AddComponent<engine::Text>("Close");
     close_ = &close.AddComponent<engine::Button>();
     close_->AddListener([this, alive = std::weak_ptr<int>(alive_)] {
@@ -135,6 +136,7 @@ void AdOverlay::Build() {
     });
 
     engine::GameObject& visit = Widget(world_, *root_, "Visit", {0, -220}, {360, 90});
+    visit.AddComponent<engine::Image>().color = {0.13f, 0.6f, 0.3f, 1};
     visit.AddComponent<engine::Text>("Learn more");
     visit_ = &visit.AddComponent<engine::Button>();
     visit_->AddListener([this, alive = std::weak_ptr<int>(alive_)] {
