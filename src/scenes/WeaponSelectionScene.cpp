@@ -177,7 +177,7 @@ void BuildWeaponSelectionScene(World& world, const WeaponContent& weapons) {
 
     GameObject& canvas = uibuild::Canvas(world, "Canvas");
     Label(world, canvas, "Title", {0, 320}, {600, 70}, "ARMOURY", 48);
-    GameObject& coins = Picture(world, canvas, "Coins", {480, 320}, {260, 60}, "coins-box").gameObject();
+    GameObject& coins = Picture(world, canvas, "Coins", {450, 320}, {260, 60}, "coins-box").gameObject();
     screen.MoneyText = &Label(world, coins, "Money", {20, 0}, {180, 50}, "0", 30);
     Press(world, coins, "Add", {150, 0}, {50, 50}, "btn-add", "+", [&screen] { screen.ShowStore(); });
     Tabs(world, canvas, screen);
