@@ -247,9 +247,9 @@ TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponAndPicksTheFirstMission) {
                   .status,
               0);
 
-    const pid_t game = Spawn(
-        {COMMANDO_BINARY, "--config", (folder.path() / "commando.toml").string(), "--data", data.string()},
-        kWindow, folder.path() / "window.txt");
+    const pid_t game = Spawn({COMMANDO_BINARY, "--config", (folder.path() / "commando.toml").string(),
+                              "--data", data.string(), "--verbose"},
+                             kWindow, folder.path() / "window.txt");
     ASSERT_GT(game, 0);
     const std::string id =
         Shell("timeout 20 xdotool search --sync --onlyvisible --name '^commando$' | head -1");
@@ -286,8 +286,16 @@ TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponAndPicksTheFirstMission) {
     click(PixelOf("LevelSelection", "Canvas/Play"));
     pause(4);
     shoot();
+    Shell("xdotool key F11");
+    pause(0.5);
     kill(game, SIGTERM);
     EXPECT_EQ(Wait(game), 0) << Read(folder.path() / "window.txt");
+    // The first launch's switch off and on again, then F11. Without a window
+    // manager Xvfb leaves the window's size as it is, so the log tells.
+    const std::string log = Read(folder.path() / "window.txt");
+    const size_t on = log.find("window: full screen on");
+    EXPECT_NE(on, std::string::npos) << log;
+    EXPECT_NE(log.find("window: full screen off", on), std::string::npos) << "F11 did not switch it off";
 
     std::unique_ptr<prefs::Store> store = prefs::SqliteStore::Open(data);
     EXPECT_EQ(store->GetString("IsGotWelcomeGift"), "true");

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/engine/Log.h"
+
 namespace desktop {
 
 namespace {
@@ -92,8 +94,13 @@ float Window::pixelScale() const {
 void Window::SetFullScreen(bool fullScreen) {
     if (fullScreen == fullScreen_) return;
     // The desktop's own mode: no mode switch, so the switch is quick and the other screens stay as they are.
-    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        fullScreen_ = fullScreen;
+    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::Log::Warning(std::string("window: cannot switch full screen ") + (fullScreen ? "on" : "off") +
+                             ": " + SDL_GetError());
+        return;
+    }
+    fullScreen_ = fullScreen;
+    engine::Log::Info(std::string("window: full screen ") + (fullScreen ? "on" : "off"));
 }
 
 void Window::Swap() {
