@@ -186,12 +186,12 @@ size_t DistinctColours(const engine::Texture& picture) {
     return count;
 }
 
-void ExpectScreens(const std::vector<fs::path>& files) {
+void ExpectScreens(const std::vector<fs::path>& files, int width = 1280, int height = 720) {
     std::vector<engine::Texture> pictures;
     for (const fs::path& file : files) {
         pictures.push_back(Picture(file));
-        EXPECT_EQ(pictures.back().width, 1280) << file;
-        EXPECT_EQ(pictures.back().height, 720) << file;
+        EXPECT_EQ(pictures.back().width, width) << file;
+        EXPECT_EQ(pictures.back().height, height) << file;
         EXPECT_GT(DistinctColours(pictures.back()), 50u) << file << " is blank";
     }
     for (size_t i = 1; i < pictures.size(); ++i)
@@ -237,10 +237,15 @@ TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponAndPicksTheFirstMission) {
     const fs::path data = folder.path() / "data";
     {
         std::ofstream config(folder.path() / "commando.toml");
-        config << "[services.games]\nsignin = \"refuse\"\n";
+        // Smaller than the canvas, so that every click goes through the window's scaling.
+        config << "[window]\nwidth = 960\nheight = 540\n[services.games]\nsignin = \"refuse\"\n";
     }
     // Coins for the rifle, put there before the first launch; the gift comes on top.
-    std::ofstream(folder.path() / "prefs.play") << "pref set TotalMoney int 1500\n";
+    // Xvfb has no window manager to make a window full screen, so SDL would
+    // think it is while the window keeps its size: the first launch's switch
+    // is taken as done, and F11 is checked through the log.
+    std::ofstream(folder.path() / "prefs.play")
+        << "pref set TotalMoney int 1500\npref set EnableFullScreen int 1\n";
     ASSERT_EQ(Game({"--headless", "--config", kConfig, "--data", data.string(), "--script",
                     (folder.path() / "prefs.play").string()},
                    {}, folder.path())
@@ -256,9 +261,10 @@ TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponAndPicksTheFirstMission) {
     ASSERT_FALSE(id.empty()) << "no window appeared: " << Read(folder.path() / "window.txt");
     const std::string window = id.substr(0, id.find('\n'));
     auto pause = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
+    // The canvas fills the 960 x 540 window: three quarters of a canvas unit to the pixel.
     auto click = [&](Pixel at) {
-        Shell("xdotool mousemove --window " + window + " " + std::to_string(at.x) + " " +
-              std::to_string(at.y) + " click 1");
+        Shell("xdotool mousemove --window " + window + " " + std::to_string(at.x * 3 / 4) + " " +
+              std::to_string(at.y * 3 / 4) + " click 1");
         pause(0.3);
     };
     auto shoot = [&] {
@@ -290,12 +296,8 @@ TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponAndPicksTheFirstMission) {
     pause(0.5);
     kill(game, SIGTERM);
     EXPECT_EQ(Wait(game), 0) << Read(folder.path() / "window.txt");
-    // The first launch's switch off and on again, then F11. Without a window
-    // manager Xvfb leaves the window's size as it is, so the log tells.
     const std::string log = Read(folder.path() / "window.txt");
-    const size_t on = log.find("window: full screen on");
-    EXPECT_NE(on, std::string::npos) << log;
-    EXPECT_NE(log.find("window: full screen off", on), std::string::npos) << "F11 did not switch it off";
+    EXPECT_NE(log.find("window: full screen on"), std::string::npos) << "F11 did not switch it on: " << log;
 
     std::unique_ptr<prefs::Store> store = prefs::SqliteStore::Open(data);
     EXPECT_EQ(store->GetString("IsGotWelcomeGift"), "true");
@@ -303,7 +305,8 @@ TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponAndPicksTheFirstMission) {
     EXPECT_EQ(store->GetString("PWepStatus2"), "Unlocked");
     EXPECT_EQ(store->GetInt("SelectedLevel"), 1);
     ExpectScreens({data / "screenshot-1.png", data / "screenshot-2.png", data / "screenshot-3.png",
-                   data / "screenshot-4.png", data / "screenshot-5.png"});
+                   data / "screenshot-4.png", data / "screenshot-5.png"},
+                  960, 540);
 }
 
 // Samples louder than a whisper in a file of signed 16-bit samples.
