@@ -5,6 +5,10 @@
 namespace desktop {
 
 GlTexture::GlTexture(int width, int height, const unsigned char* rgba) : width_(width), height_(height) {
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    opaque_ = true;
+    for (size_t a = 3; a < bytes && opaque_; a += 4)
+        opaque_ = rgba[a] == 255;
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -20,7 +24,10 @@ GlTexture::~GlTexture() {
 }
 
 GlTexture::GlTexture(GlTexture&& other) noexcept
-    : id_(std::exchange(other.id_, 0)), width_(other.width_), height_(other.height_) {}
+    : id_(std::exchange(other.id_, 0)),
+      width_(other.width_),
+      height_(other.height_),
+      opaque_(other.opaque_) {}
 
 GlTexture& GlTexture::operator=(GlTexture&& other) noexcept {
     if (this != &other) {
@@ -28,6 +35,7 @@ GlTexture& GlTexture::operator=(GlTexture&& other) noexcept {
         id_ = std::exchange(other.id_, 0);
         width_ = other.width_;
         height_ = other.height_;
+        opaque_ = other.opaque_;
     }
     return *this;
 }

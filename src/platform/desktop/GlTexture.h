@@ -17,14 +17,16 @@ public:
     GlTexture& operator=(const GlTexture&) = delete;
 
     GLuint id() const { return id_; }
-    int width() const { return width_; }    // pixels
-    int height() const { return height_; }  // pixels
+    int width() const { return width_; }     // pixels
+    int height() const { return height_; }   // pixels
+    bool opaque() const { return opaque_; }  // every pixel's alpha is full: drawn without blending
     explicit operator bool() const { return id_ != 0; }
 
 private:
     GLuint id_ = 0;
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
 };
 
 }  // namespace desktop

@@ -128,9 +128,9 @@ void GlUi::Draw(const UiDrawList& list, const Letterbox& box) {
     glUseProgram(program_);
     glBindVertexArray(vertexArray_);
     glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
+    pixelsPerUnit_ = box.pixelsPerUnit();
     // Canvas units straight to the letterboxed viewport: x -640..640, y -360..360.
     const float halfWidth = engine::kCanvasWidth / 2, halfHeight = engine::kCanvasHeight / 2;
     const glm::mat4 projection = glm::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight);
@@ -152,7 +152,7 @@ void GlUi::DrawImage(const UiItem& item) {
     if (!texture && !image.sprite.empty()) texture = Sprite(image.sprite);
     const engine::Rect& r = item.rect;
     Quad(r.x - r.width / 2, r.y - r.height / 2, r.width, r.height, std::clamp(image.fillAmount, 0.0f, 1.0f),
-         texture ? texture->id() : white_.id(), tint);
+         texture ? *texture : white_, tint);
 }
 
 void GlUi::DrawText(const UiItem& item, const Letterbox& box) {
@@ -181,12 +181,28 @@ void GlUi::DrawText(const UiItem& item, const Letterbox& box) {
         left = std::round(left * ppu) / ppu;
         bottom = std::round(bottom * ppu) / ppu;
     }
-    Quad(left, bottom, textWidth, textHeight, 1, texture->id(), tint);
+    Quad(left, bottom, textWidth, textHeight, 1, *texture, tint);
 }
 
-void GlUi::Quad(float left, float bottom, float width, float height, float fill, GLuint texture,
+// Software GL (llvmpipe, the default under Xvfb) spends nearly all of a
+// frame shading pixels, so each quad takes the cheapest way that draws it
+// the same: no blending where nothing shows through, and the nearest texel
+// where the picture lands on the screen pixel for pixel.
+void GlUi::Quad(float left, float bottom, float width, float height, float fill, const GlTexture& texture,
                 engine::Color tint) {
     if (fill <= 0) return;
+    if (texture.opaque() && tint.a >= 1) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+    }
+    const bool pixelForPixel =
+        std::fabs(std::fabs(width) * pixelsPerUnit_ - static_cast<float>(texture.width())) < 0.5f &&
+        std::fabs(std::fabs(height) * pixelsPerUnit_ - static_cast<float>(texture.height())) < 0.5f;
+    glBindTexture(GL_TEXTURE_2D, texture.id());
+    const GLint filter = pixelForPixel ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     const float right = left + width * fill, top = bottom + height;
     // Picture rows run from the top: v = 0 is the top edge.
     const float vertices[16] = {left, bottom, 0, 1, right, bottom, fill, 1,
@@ -194,7 +210,6 @@ void GlUi::Quad(float left, float bottom, float width, float height, float fill,
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof vertices, vertices);
     glUniform4f(tintAt_, tint.r, tint.g, tint.b, tint.a);
-    glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 

@@ -38,7 +38,7 @@ private:
     void DrawImage(const UiItem& item);
     void DrawText(const UiItem& item, const Letterbox& box);
     // A rectangle of the canvas with the left `fill` of the texture over it.
-    void Quad(float left, float bottom, float width, float height, float fill, GLuint texture,
+    void Quad(float left, float bottom, float width, float height, float fill, const GlTexture& texture,
               engine::Color tint);
     const GlTexture* Sprite(const std::string& name);
     const GlTexture* Picture(const std::shared_ptr<engine::Texture>& picture);
@@ -50,7 +50,8 @@ private:
     GLuint vertexBuffer_ = 0;
     GLint projectionAt_ = -1;
     GLint tintAt_ = -1;
-    GlTexture white_;  // a plain rectangle is this tinted
+    float pixelsPerUnit_ = 1;  // of the frame being drawn
+    GlTexture white_;          // a plain rectangle is this tinted
     std::map<std::string, GlTexture>
         sprites_;  // loaded when first drawn; an empty texture marks a missing file
     struct Uploaded {
