@@ -184,10 +184,13 @@ void FrontEnd::Present(engine::World& world) {
     const std::uint64_t drawn = SDL_GetPerformanceCounter();
     drawSeconds_ += Seconds(drawn - drawStart);
     // Without vsync, or with a driver that claims it and does not wait, the cap keeps the frame rate.
+    // Frames are due on a steady beat, so that a sleep cut to whole
+    // milliseconds is made up by the next; a frame that fell behind by more
+    // than a whole frame starts the beat again instead of rushing to catch up.
     if (settings_.frameCap > 0) {
-        const double frame = 1.0 / settings_.frameCap;
-        const double spent = Seconds(drawn - frameStarted_);
-        if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
+        const auto frame = static_cast<std::uint64_t>(SDL_GetPerformanceFrequency() / settings_.frameCap);
+        nextFrameDue_ = std::max(nextFrameDue_ + frame, drawn > frame ? drawn - frame : 0);
+        if (nextFrameDue_ > drawn) SDL_Delay(static_cast<Uint32>(Seconds(nextFrameDue_ - drawn) * 1000));
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
     frameSeconds_ += Seconds(now - frameStarted_);

@@ -77,7 +77,8 @@ private:
     int screenshots_ = 0;
     // Clocks, in SDL's performance counts.
     std::uint64_t lastFrame_ = 0;     // FrameSeconds
-    std::uint64_t frameStarted_ = 0;  // Present's cap
+    std::uint64_t frameStarted_ = 0;  // the statistics' frame
+    std::uint64_t nextFrameDue_ = 0;  // the frame cap's beat
     std::uint64_t frames_ = 0;
     double drawSeconds_ = 0;   // drawing and swapping, all frames
     double frameSeconds_ = 0;  // whole frames, all frames
