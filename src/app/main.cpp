@@ -160,6 +160,9 @@ int main(int argc, char** argv) {
         window->playerInput = false;
     }
     HeadlessDriver driver(std::move(config), std::cout);
-    if (window) driver.ShowIn(*window);
-    return driver.Run(parsed.commands);
+    if (!window) return driver.Run(parsed.commands);
+    driver.ShowIn(*window);
+    const int status = driver.Run(parsed.commands);
+    engine::Log::Info("window: " + window->statistics());
+    return status;
 }
