@@ -13,7 +13,7 @@ namespace desktop {
 
 namespace {
 
-constexpr float kBackground[3] = {0.09f, 0.10f, 0.09f};  // behind a scene that draws nothing of its own
+constexpr float kBackground[3] = {0.09f, 0.10f, 0.09f};  // behind a screen with no 3D world and no picture of its own
 
 double Seconds(std::uint64_t counts) {
     return static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -31,6 +31,8 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const WindowSettings& settings, const s
     if (!front->window_) return nullptr;
     std::unique_ptr<TextCache> text = TextCache::Open(font, problem);
     if (!text) return nullptr;
+    front->world3d_ = GlWorld::Create(front->window_->gles(), problem);
+    if (!front->world3d_) return nullptr;
     front->ui_ = GlUi::Create(front->window_->gles(), assets / "sprites", std::move(text), problem);
     if (!front->ui_) return nullptr;
     front->mixer_ = Mixer::Open(assets / "sounds", front->soundProblem_);
@@ -170,8 +172,10 @@ void FrontEnd::Draw(engine::World& world) {
     glViewport(box_.x, bottom, box_.width, box_.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box_.x, bottom, box_.width, box_.height);
-    glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (!world3d_->Draw(world, box_)) {
+        glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     ui_->Draw(UiDrawList::Collect(world), box_);
     glDisable(GL_SCISSOR_TEST);
 }

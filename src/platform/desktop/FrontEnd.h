@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/desktop/GlUi.h"
+#include "platform/desktop/GlWorld.h"
 #include "platform/desktop/Mixer.h"
 #include "platform/desktop/UiPointer.h"
 #include "platform/desktop/Window.h"
@@ -66,6 +67,7 @@ private:
     void Touch(engine::World& world, const SDL_TouchFingerEvent& finger);
 
     std::unique_ptr<Window> window_;
+    std::unique_ptr<GlWorld> world3d_;
     std::unique_ptr<GlUi> ui_;
     std::unique_ptr<Mixer> mixer_;  // null without a sound device
     std::string soundProblem_;

@@ -20,7 +20,21 @@ public:
     Shape shape = Shape::Box;
     Vec3 size = Vec3::One();  // metres before the object's scale: box edges, or diameter and height
     Color color = Color::White();
-    std::string material;     // a texture name of the theme, empty for plain colour
+    std::string material;  // a texture name of the theme, empty for plain colour
+};
+
+// How the world around the renderers looks: the sky behind them, the fog that
+// swallows the far ones and the sunlight on them. One per scene, set by the
+// scene; without one the front end keeps these defaults.
+class Environment : public Component {
+public:
+    Color sky{0.45f, 0.6f, 0.8f, 1};         // behind everything
+    Color fog{0.45f, 0.6f, 0.8f, 1};         // what the far renderers fade into
+    float fogStart = 25;                     // metres from the eye where the fog begins
+    float fogEnd = 110;                      // metres from the eye where nothing shows through
+    Vec3 lightDirection{-0.35f, -1, 0.45f};  // the way the sunlight travels
+    Color light{1, 0.96f, 0.88f, 1};         // the sun
+    Color ambient{0.38f, 0.4f, 0.45f, 1};    // the light from everywhere, in the shadows too
 };
 
 }  // namespace engine

@@ -1,0 +1,323 @@
+#include "platform/desktop/GlWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+#include "platform/kit/CameraRig.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr float kNear = 0.05f;  // metres: the weapon in hand is closer than a body's length
+constexpr float kFar = 400;
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in mat4 model;   // locations 2 to 5
+layout(location = 6) in vec4 colour;
+uniform mat4 viewProjection;
+out vec3 worldNormal;
+out vec3 worldPosition;
+out vec4 surface;
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    worldPosition = world.xyz;
+    worldNormal = mat3(transpose(inverse(model))) * normal;
+    surface = colour;
+    gl_Position = viewProjection * world;
+})";
+
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+in vec3 worldNormal;
+in vec3 worldPosition;
+in vec4 surface;
+uniform vec3 eye;
+uniform vec3 lightDirection;
+uniform vec3 light;
+uniform vec3 ambient;
+uniform vec3 fog;
+uniform vec2 fogRange;
+out vec4 colour;
+void main() {
+    float facing = max(dot(normalize(worldNormal), -lightDirection), 0.0);
+    vec3 lit = surface.rgb * (ambient + light * facing);
+    float far = clamp((distance(worldPosition, eye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+    colour = vec4(mix(lit, fog, far), surface.a);
+})";
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+};
+
+void AddQuadFace(std::vector<Vertex>& v, std::vector<GLuint>& i, glm::vec3 n, glm::vec3 u, glm::vec3 w) {
+    const auto base = static_cast<GLuint>(v.size());
+    const glm::vec3 c = n * 0.5f;
+    for (glm::vec3 p :
+         {c - u * 0.5f - w * 0.5f, c + u * 0.5f - w * 0.5f, c + u * 0.5f + w * 0.5f, c - u * 0.5f + w * 0.5f})
+        v.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});
+    for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u})
+        i.push_back(base + k);
+}
+
+// A cube of edge 1 around its centre.
+void BoxMesh(std::vector<Vertex>& v, std::vector<GLuint>& i) {
+    const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    AddQuadFace(v, i, x, -z, y);
+    AddQuadFace(v, i, -x, z, y);
+    AddQuadFace(v, i, y, x, -z);
+    AddQuadFace(v, i, -y, x, z);
+    AddQuadFace(v, i, z, x, y);
+    AddQuadFace(v, i, -z, -x, y);
+}
+
+// A sphere of diameter 1, or, with `stretch`, a capsule of diameter 1 and
+// height 2: the sphere's halves pushed half a unit apart, a cylinder between.
+void RoundMesh(std::vector<Vertex>& v, std::vector<GLuint>& i, float stretch) {
+    constexpr int kStacks = 12, kSlices = 16;
+    for (int s = 0; s <= kStacks + 1; ++s) {
+        // The equator is doubled, so a capsule's halves can part there.
+        const int ring = s <= kStacks / 2 ? s : s - 1;
+        const float polar = engine::kPi * static_cast<float>(ring) / kStacks;
+        const float shift = s <= kStacks / 2 ? stretch : -stretch;
+        for (int l = 0; l <= kSlices; ++l) {
+            const float around = 2 * engine::kPi * static_cast<float>(l) / kSlices;
+            const glm::vec3 n{std::sin(polar) * std::cos(around), std::cos(polar),
+                              std::sin(polar) * std::sin(around)};
+            v.push_back({{n.x * 0.5f, n.y * 0.5f + shift, n.z * 0.5f}, {n.x, n.y, n.z}});
+        }
+    }
+    for (int s = 0; s <= kStacks; ++s) {
+        for (int l = 0; l < kSlices; ++l) {
+            const auto a = static_cast<GLuint>(s * (kSlices + 1) + l), b = a + kSlices + 1;
+            for (GLuint k : {a, a + 1, b, a + 1, b + 1, b})
+                i.push_back(k);
+        }
+    }
+}
+
+GLuint Compile(GLenum kind, const std::string& source, std::string& problem) {
+    GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        problem = std::string("the 3D shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+std::unique_ptr<GlWorld> GlWorld::Create(bool gles, std::string& problem) {
+    std::unique_ptr<GlWorld> world(new GlWorld());
+    if (!world->Build(gles, problem)) return nullptr;
+    return world;
+}
+
+bool GlWorld::Build(bool gles, std::string& problem) {
+    const std::string version = gles ? "#version 300 es\n" : "#version 330 core\n";
+    GLuint vertex = Compile(GL_VERTEX_SHADER, version + kVertexShader, problem);
+    if (!vertex) return false;
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, version + kFragmentShader, problem);
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex);
+    glAttachShader(program_, fragment);
+    glLinkProgram(program_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        problem = "the 3D shaders do not link";
+        return false;
+    }
+    viewProjectionAt_ = glGetUniformLocation(program_, "viewProjection");
+    eyeAt_ = glGetUniformLocation(program_, "eye");
+    lightDirectionAt_ = glGetUniformLocation(program_, "lightDirection");
+    lightAt_ = glGetUniformLocation(program_, "light");
+    ambientAt_ = glGetUniformLocation(program_, "ambient");
+    fogAt_ = glGetUniformLocation(program_, "fog");
+    fogRangeAt_ = glGetUniformLocation(program_, "fogRange");
+
+    glGenBuffers(1, &instanceBuffer_);
+    for (int shape = 0; shape < kShapes; ++shape) {
+        std::vector<Vertex> vertices;
+        std::vector<GLuint> indices;
+        if (shape == static_cast<int>(engine::Renderer::Shape::Box)) BoxMesh(vertices, indices);
+        if (shape == static_cast<int>(engine::Renderer::Shape::Sphere)) RoundMesh(vertices, indices, 0);
+        if (shape == static_cast<int>(engine::Renderer::Shape::Capsule)) RoundMesh(vertices, indices, 0.5f);
+        Mesh& mesh = meshes_[static_cast<size_t>(shape)];
+        glGenVertexArrays(1, &mesh.vertexArray);
+        glGenBuffers(1, &mesh.vertices);
+        glGenBuffers(1, &mesh.indices);
+        glBindVertexArray(mesh.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                     indices.data(), GL_STATIC_DRAW);
+        mesh.count = static_cast<GLsizei>(indices.size());
+        // The instances' attributes come from one buffer shared by the shapes, bound at each draw.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint column = 0; column < 4; ++column) {
+            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(column * 4 * sizeof(float)));
+            glEnableVertexAttribArray(2 + column);
+            glVertexAttribDivisor(2 + column, 1);
+        }
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(offsetof(Instance, colour)));
+        glEnableVertexAttribArray(6);
+        glVertexAttribDivisor(6, 1);
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
+GlWorld::~GlWorld() {
+    for (Mesh& mesh : meshes_) {
+        if (mesh.indices) glDeleteBuffers(1, &mesh.indices);
+        if (mesh.vertices) glDeleteBuffers(1, &mesh.vertices);
+        if (mesh.vertexArray) glDeleteVertexArrays(1, &mesh.vertexArray);
+    }
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void GlWorld::Collect(const engine::GameObject& object, const float eye[3]) {
+    if (!object.activeInHierarchy() || object.IsDestroyed() || object.GetComponent<engine::Canvas>()) return;
+    if (const auto* renderer = object.GetComponent<engine::Renderer>(); renderer && renderer->enabled()) {
+        const engine::Transform& t = object.transform();
+        const engine::Vec3 p = t.position();
+        const engine::Quat q = t.rotation();
+        const engine::Vec3 s = t.lossyScale();
+        glm::vec3 size{renderer->size.x * s.x, renderer->size.y * s.y, renderer->size.z * s.z};
+        // The capsule's mesh is two units tall: its height is size.y.
+        if (renderer->shape == engine::Renderer::Shape::Capsule) size.y *= 0.5f;
+        const glm::mat4 model = glm::scale(
+            glm::translate(glm::mat4(1), {p.x, p.y, p.z}) * glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)),
+            size);
+        Instance instance;
+        std::copy_n(glm::value_ptr(model), 16, instance.model);
+        const engine::Color c = renderer->color;
+        instance.colour[0] = c.r;
+        instance.colour[1] = c.g;
+        instance.colour[2] = c.b;
+        instance.colour[3] = c.a;
+        const int shape = static_cast<int>(renderer->shape);
+        if (c.a < 1) {
+            const float dx = p.x - eye[0], dy = p.y - eye[1], dz = p.z - eye[2];
+            seeThrough_.push_back({dx * dx + dy * dy + dz * dz, shape, instance});
+        } else {
+            solid_[static_cast<size_t>(shape)].push_back(instance);
+        }
+    }
+    for (const engine::GameObject* child : object.children())
+        Collect(*child, eye);
+}
+
+void GlWorld::DrawBatch(int shape, const Instance* instances, size_t count) {
+    if (count == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (count > instanceCapacity_) {
+        instanceCapacity_ = std::max(count, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Instance)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances);
+    const Mesh& mesh = meshes_[static_cast<size_t>(shape)];
+    glBindVertexArray(mesh.vertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+}
+
+bool GlWorld::Draw(const engine::World& world, const Letterbox& box) {
+    const kit::CameraRig* rig = kit::CameraRig::main;
+    if (!rig || !rig->isActiveAndEnabled()) return false;
+    const engine::Environment defaults;
+    const engine::Environment* environment = world.FindObjectOfType<engine::Environment>();
+    const engine::Environment& env = environment ? *environment : defaults;
+
+    const engine::Transform& camera = rig->gameObject().transform();
+    const engine::Vec3 eye = camera.position();
+    const engine::Vec3 ahead = eye + camera.forward();
+    const engine::Vec3 up = camera.up();
+    // The world is left-handed, +z ahead and +y up, as its transforms say.
+    const glm::mat4 view = glm::lookAtLH(glm::vec3{eye.x, eye.y, eye.z}, glm::vec3{ahead.x, ahead.y, ahead.z},
+                                         glm::vec3{up.x, up.y, up.z});
+    const float aspect = static_cast<float>(box.width) / static_cast<float>(box.height);
+    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(rig->fieldOfView), aspect, kNear, kFar);
+    const glm::mat4 viewProjection = projection * view;
+
+    for (auto& batch : solid_)
+        batch.clear();
+    seeThrough_.clear();
+    const float eyeAt[3] = {eye.x, eye.y, eye.z};
+    for (const engine::GameObject* root : world.RootObjects())
+        Collect(*root, eyeAt);
+
+    glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(program_);
+    glUniformMatrix4fv(viewProjectionAt_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(eyeAt_, eye.x, eye.y, eye.z);
+    const glm::vec3 toward =
+        glm::normalize(glm::vec3{env.lightDirection.x, env.lightDirection.y, env.lightDirection.z});
+    glUniform3f(lightDirectionAt_, toward.x, toward.y, toward.z);
+    glUniform3f(lightAt_, env.light.r, env.light.g, env.light.b);
+    glUniform3f(ambientAt_, env.ambient.r, env.ambient.g, env.ambient.b);
+    glUniform3f(fogAt_, env.fog.r, env.fog.g, env.fog.b);
+    glUniform2f(fogRangeAt_, env.fogStart, std::max(env.fogEnd, env.fogStart + 0.01f));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(
+        GL_CW);  // the meshes wind counter-clockwise in right-handed terms; the left-handed view mirrors them
+    glDisable(GL_BLEND);
+    for (int shape = 0; shape < kShapes; ++shape) {
+        const auto& batch = solid_[static_cast<size_t>(shape)];
+        DrawBatch(shape, batch.data(), batch.size());
+    }
+    // What shows through goes last, farthest first, without hiding what lies behind it.
+    std::sort(seeThrough_.begin(), seeThrough_.end(),
+              [](const SeeThrough& a, const SeeThrough& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const SeeThrough& s : seeThrough_)
+        DrawBatch(s.shape, &s.instance, 1);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    return true;
+}
+
+}  // namespace desktop
