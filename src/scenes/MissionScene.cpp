@@ -36,12 +36,27 @@ constexpr float kEyeHeight = 1.6f;
 constexpr float kWallHeight = 4;
 
 const Theme kThemes[] = {
-    {"Theme1", {0.76f, 0.66f, 0.45f, 1}, {0.55f, 0.45f, 0.3f, 1}, {0.45f, 0.36f, 0.22f, 1}, {0.35f, 0.75f, 0.3f, 1},
-     {0.95f, 0.8f, 0.55f, 1}, "desert"},
-    {"Theme2", {0.85f, 0.9f, 0.95f, 1}, {0.5f, 0.6f, 0.7f, 1}, {0.4f, 0.48f, 0.58f, 1}, {0.6f, 0.3f, 0.8f, 1},
-     {0.7f, 0.82f, 0.95f, 1}, "frozen"},
-    {"Theme3", {0.2f, 0.22f, 0.25f, 1}, {0.3f, 0.3f, 0.35f, 1}, {0.25f, 0.25f, 0.3f, 1}, {0.9f, 0.35f, 0.2f, 1},
-     {0.05f, 0.06f, 0.12f, 1}, "hive"},
+    {"Theme1",
+     {0.76f, 0.66f, 0.45f, 1},
+     {0.55f, 0.45f, 0.3f, 1},
+     {0.45f, 0.36f, 0.22f, 1},
+     {0.35f, 0.75f, 0.3f, 1},
+     {0.95f, 0.8f, 0.55f, 1},
+     "desert"},
+    {"Theme2",
+     {0.85f, 0.9f, 0.95f, 1},
+     {0.5f, 0.6f, 0.7f, 1},
+     {0.4f, 0.48f, 0.58f, 1},
+     {0.6f, 0.3f, 0.8f, 1},
+     {0.7f, 0.82f, 0.95f, 1},
+     "frozen"},
+    {"Theme3",
+     {0.2f, 0.22f, 0.25f, 1},
+     {0.3f, 0.3f, 0.35f, 1},
+     {0.25f, 0.25f, 0.3f, 1},
+     {0.9f, 0.35f, 0.2f, 1},
+     {0.05f, 0.06f, 0.12f, 1},
+     "hive"},
 };
 
 std::shared_ptr<const engine::AudioClip> Clip(const char* name, float length) {
@@ -126,7 +141,8 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
             &AddWeapon(world, holder, "Secondary" + std::to_string(i + 1), weapons.secondary[i]));
     }
     for (size_t i = 0; i < weapons.melee.size(); ++i) {
-        manager.meleeCandidates.push_back(&AddWeapon(world, holder, "Melee" + std::to_string(i + 1), weapons.melee[i]));
+        manager.meleeCandidates.push_back(
+            &AddWeapon(world, holder, "Melee" + std::to_string(i + 1), weapons.melee[i]));
     }
     GameObject& grenadeObject = world.CreateObject("Grenade", &holder);
     grenadeObject.SetActive(false);
@@ -150,14 +166,33 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
 
 // ------------------------------------------------------------------ levels
 
-void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement& placement, const EnemyKind& kind,
-              const MissionSpec& mission, const Theme& theme, engine::Transform& playerTransform) {
+// How each kind of enemy looks, so that the player tells them apart at a glance.
+struct KindLook {
+    float width;            // of the body, as a share of its hit zones' width
+    float tint;             // the theme's enemy colour times this
+    Renderer::Shape shape;  // of the body and legs
+};
+
+KindLook LookOf(const std::string& kind) {
+    if (kind == "stalker") return {0.8f, 1.35f, Renderer::Shape::Capsule};
+    if (kind == "brute") return {1.3f, 0.6f, Renderer::Shape::Capsule};
+    if (kind == "sentry") return {1.1f, 0.8f, Renderer::Shape::Box};
+    return {1, 1, Renderer::Shape::Capsule};
+}
+
+engine::Color Tinted(engine::Color c, float by) {
+    return {std::min(c.r * by, 1.0f), std::min(c.g * by, 1.0f), std::min(c.b * by, 1.0f), c.a};
+}
+
+constexpr engine::Color kHeadColour{1, 0.82f, 0.25f, 1};
+
+void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement& placement,
+              const EnemyKind& kind, const MissionSpec& mission, const Theme& theme,
+              engine::Transform& playerTransform) {
     GameObject& o = world.CreateObject("Enemy" + std::to_string(index), &parent);
     o.tag = "Enemy";
     o.transform().localPosition = placement.position;
     o.transform().localRotation = engine::Quat::Euler(0, placement.yaw, 0);
-    o.AddComponent<Renderer>(Renderer::Shape::Capsule, Vec3{0.8f, 1.8f, 0.8f}, theme.enemy).material =
-        std::string(theme.material) + "-" + kind.name;
 
     kit::EnemyDamage& damage = o.AddComponent<kit::EnemyDamage>();
     damage.hitPoints = kind.hitPoints * mission.toughness;
@@ -182,11 +217,24 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
         float height, radius, multiplier;
         bool head;
     };
-    const Zone zones[] = {{"Head", 1.62f, 0.2f, 2.5f, true}, {"Body", 1.15f, 0.38f, 1, false},
+    const Zone zones[] = {{"Head", 1.62f, 0.2f, 2.5f, true},
+                          {"Body", 1.15f, 0.38f, 1, false},
                           {"Legs", 0.5f, 0.32f, 0.75f, false}};
+    const KindLook look = LookOf(kind.name);
+    const std::string material = std::string(theme.material) + "-" + kind.name;
     for (const Zone& z : zones) {
         GameObject& part = world.CreateObject(z.name, &o);
         part.transform().localPosition = {0, z.height, 0};
+        // Each hit zone shows itself: the head in a colour of its own, so the player sees where a head shot
+        // lands.
+        const float width = 2 * z.radius * look.width;
+        Renderer& body =
+            z.head
+                ? part.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{width, width, width}, kHeadColour)
+                : part.AddComponent<Renderer>(
+                      look.shape, Vec3{width, z.name == std::string("Legs") ? 1.0f : 0.8f, width * 0.8f},
+                      Tinted(theme.enemy, look.tint));
+        body.material = material;
         kit::BodyPart& zone = part.AddComponent<kit::BodyPart>();
         zone.radius = z.radius;
         zone.damageMultiplier = z.multiplier;
@@ -216,8 +264,8 @@ void AddCell(World& world, GameObject& level, const MissionSpec& mission, const 
     o.transform().localPosition = spec.position + Vec3{0, 1, 0};
     o.AddComponent<kit::BoxCollider>(Vec3{3, 2, 3}, true);
     GameObject& model = world.CreateObject("Model", &o);
-    model.AddComponent<Renderer>(Renderer::Shape::Capsule, Vec3{0.6f, 1.2f, 0.6f}, Color{0.3f, 1, 0.4f, 1}).material =
-        "nuclear-cell";
+    model.AddComponent<Renderer>(Renderer::Shape::Capsule, Vec3{0.6f, 1.2f, 0.6f}, Color{0.3f, 1, 0.4f, 1})
+        .material = "nuclear-cell";
     GameObject& charging = world.CreateObject("ParticleCharging", &o);
     charging.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{2, 2, 2}, Color{0.3f, 1, 0.4f, 0.3f});
     GameObject& active = world.CreateObject("ParticleActive", &o);
@@ -245,13 +293,13 @@ void AddCell(World& world, GameObject& level, const MissionSpec& mission, const 
     DirectionManager& direction = arrowRig.AddComponent<DirectionManager>();
     direction.Player = rig.arrowAnchor;
     GameObject& arrow = world.CreateObject("Arrow", &arrowRig);
-    arrow.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.15f, 0.05f, 0.6f}, Color{1, 0.85f, 0.1f, 1}).material =
-        "arrow";
+    arrow.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.15f, 0.05f, 0.6f}, Color{1, 0.85f, 0.1f, 1})
+        .material = "arrow";
     direction.ArrowObj = &arrow;
 }
 
-GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec, const MissionContent& content,
-                       const Theme& theme, const PlayerRig& rig) {
+GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec,
+                       const MissionContent& content, const Theme& theme, const PlayerRig& rig) {
     engine::Transform& playerTransform = rig.player->transform();
     GameObject& level = world.CreateObject("Level" + std::to_string(spec.number), &parent);
     level.SetActive(false);
@@ -260,27 +308,29 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
     Solid(world, level, "Ground", {0, -0.5f, 0}, {2 * a, 1, 2 * a}, theme.ground, material + "-ground");
     Solid(world, level, "WallNorth", {0, kWallHeight / 2, a + 0.5f}, {2 * a + 2, kWallHeight, 1}, theme.walls,
           material + "-wall");
-    Solid(world, level, "WallSouth", {0, kWallHeight / 2, -a - 0.5f}, {2 * a + 2, kWallHeight, 1}, theme.walls,
-          material + "-wall");
+    Solid(world, level, "WallSouth", {0, kWallHeight / 2, -a - 0.5f}, {2 * a + 2, kWallHeight, 1},
+          theme.walls, material + "-wall");
     Solid(world, level, "WallEast", {a + 0.5f, kWallHeight / 2, 0}, {1, kWallHeight, 2 * a}, theme.walls,
           material + "-wall");
     Solid(world, level, "WallWest", {-a - 0.5f, kWallHeight / 2, 0}, {1, kWallHeight, 2 * a}, theme.walls,
           material + "-wall");
     for (size_t i = 0; i < spec.cover.size(); ++i) {
         const CoverBox& c = spec.cover[i];
-        Solid(world, level, "Cover" + std::to_string(i + 1), {c.x, c.height / 2, c.z}, {c.width, c.height, c.depth},
-              theme.cover, material + "-crate");
+        Solid(world, level, "Cover" + std::to_string(i + 1), {c.x, c.height / 2, c.z},
+              {c.width, c.height, c.depth}, theme.cover, material + "-crate");
     }
     GameObject& enemies = world.CreateObject("Enemies", &level);
     for (size_t i = 0; i < spec.enemies.size(); ++i) {
         const EnemyPlacement& p = spec.enemies[i];
-        AddEnemy(world, enemies, static_cast<int>(i + 1), p, content.kinds.at(p.kind), spec, theme, playerTransform);
+        AddEnemy(world, enemies, static_cast<int>(i + 1), p, content.kinds.at(p.kind), spec, theme,
+                 playerTransform);
     }
     if (spec.hasStation) {
         GameObject& station = world.CreateObject("AmmoStation", &level);
         station.transform().localPosition = spec.station + Vec3{0, 1, 0};
         station.AddComponent<kit::BoxCollider>(Vec3{2.5f, 2, 2.5f}, true);
-        station.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{2.5f, 0.1f, 2.5f}, Color{0.2f, 0.8f, 1, 0.6f})
+        station
+            .AddComponent<Renderer>(Renderer::Shape::Box, Vec3{2.5f, 0.1f, 2.5f}, Color{0.2f, 0.8f, 1, 0.6f})
             .material = "ammo-pad";
         station.AddComponent<RefillAmmo>();
     }
@@ -290,12 +340,14 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
 
 // What the briefing panel types: the chosen mission's briefing and its goal.
 // The scene is built for the mission saved last, as the controller sets it up.
-std::vector<std::string> BriefingOf(World& world, const MissionContent& missions, const LevelContent& levels) {
+std::vector<std::string> BriefingOf(World& world, const MissionContent& missions,
+                                    const LevelContent& levels) {
     const int count = static_cast<int>(missions.missions.size());
     const int level = std::clamp(progress::Get(world.prefs(), progress::SelectedLevel), 1, count);
     const MissionSpec& spec = missions.missions[level - 1];
     std::vector<std::string> messages;
-    if (level - 1 < static_cast<int>(levels.missions.size())) messages.push_back(levels.missions[level - 1].description);
+    if (level - 1 < static_cast<int>(levels.missions.size()))
+        messages.push_back(levels.missions[level - 1].description);
     std::string goal = "Kill " + std::to_string(GameManager::LevelTargets()[level - 1]) + " aliens";
     messages.push_back(spec.cell ? goal + ", or charge the nuclear cell and carry it off." : goal + ".");
     return messages;
@@ -303,12 +355,17 @@ std::vector<std::string> BriefingOf(World& world, const MissionContent& missions
 
 }  // namespace
 
-const Theme& ThemeOf(int index) { return kThemes[std::clamp(index, 1, 3) - 1]; }
+const Theme& ThemeOf(int index) {
+    return kThemes[std::clamp(index, 1, 3) - 1];
+}
 
 void BuildMissionScene(World& world, const WeaponContent& weapons, const MissionContent& missions,
                        const LevelContent& levels, const Theme& theme) {
     GameObject& physics = world.CreateObject("Physics");
     physics.AddComponent<kit::PhysicsWorld>();
+    engine::Environment& environment = world.CreateObject("Environment").AddComponent<engine::Environment>();
+    environment.sky = theme.sky;
+    environment.fog = theme.sky;
     physics.AddComponent<kit::NpcRegistry>();
 
     GameObject& controller = world.CreateObject("GameManager");
@@ -335,7 +392,8 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
     minimap.AddComponent<MiniMapCam>();
     GameObject& marker = world.CreateObject("PlayerMarker");
     marker.AddComponent<ArrowCam>().Player = &rig.player->transform();
-    marker.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{1, 0.1f, 2}, Color{0.2f, 0.6f, 1, 1}).material = "map-marker";
+    marker.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{1, 0.1f, 2}, Color{0.2f, 0.6f, 1, 1}).material =
+        "map-marker";
 
     BuildMissionHud(world, mission, *rig.input, BriefingOf(world, missions, levels));
 }
