@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -228,6 +229,28 @@ TEST(WindowTest, AScriptPlaysInTheWindowAsItDoesHeadless) {
     const fs::path shots = folder.path() / "docs" / "screenshots";
     ExpectScreens({shots / "welcome-gift.png", shots / "menu.png", shots / "weapon-shop.png",
                    shots / "mission-selection.png", shots / "level-complete.png"});
+}
+
+TEST(WindowTest, EachThemeDrawsItsBaseIn3DUnderTheHud) {
+    TempFolder folder;
+    const std::string script = (kSource / "tests" / "window" / "themes.play").string();
+    Outcome run = Game({"--config", kConfig, "--data", (folder.path() / "data").string(), "--script", script},
+                       kWindow, folder.path(), folder.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<fs::path> shots = {folder.path() / "desert.png", folder.path() / "frozen.png",
+                                         folder.path() / "hive.png"};
+    ExpectScreens(shots);
+    // The sky above the walls is each theme's own: the top of the screen's middle, between the HUD's corners.
+    std::vector<std::array<int, 3>> skies;
+    for (const fs::path& shot : shots) {
+        const engine::Texture picture = Picture(shot);
+        const size_t at = (static_cast<size_t>(picture.width) * 100 + 400) * 4;
+        ASSERT_LT(at + 2, picture.pixels.size());
+        skies.push_back({picture.pixels[at], picture.pixels[at + 1], picture.pixels[at + 2]});
+    }
+    EXPECT_NE(skies[0], skies[1]);
+    EXPECT_NE(skies[1], skies[2]);
+    EXPECT_NE(skies[0], skies[2]);
 }
 
 TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponAndPicksTheFirstMission) {
