@@ -26,6 +26,9 @@ screenshots: build-game
 	SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
 	  build/dev/commando --config assets/commando.toml --data build/dev/screenshot-data \
 	  --script tests/window/screenshots.play
+	SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+	  build/dev/commando --config assets/commando.toml --data build/dev/screenshot-data \
+	  --script tests/window/themes.play
 
 test: build
 	ctest --preset dev -j $(JOBS)

@@ -233,12 +233,15 @@ TEST(WindowTest, AScriptPlaysInTheWindowAsItDoesHeadless) {
 
 TEST(WindowTest, EachThemeDrawsItsBaseIn3DUnderTheHud) {
     TempFolder folder;
+    fs::create_directories(folder.path() / "docs" / "screenshots");
     const std::string script = (kSource / "tests" / "window" / "themes.play").string();
     Outcome run = Game({"--config", kConfig, "--data", (folder.path() / "data").string(), "--script", script},
                        kWindow, folder.path(), folder.path());
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::vector<fs::path> shots = {folder.path() / "desert.png", folder.path() / "frozen.png",
-                                         folder.path() / "hive.png"};
+    const fs::path folderOfShots = folder.path() / "docs" / "screenshots";
+    const std::vector<fs::path> shots = {folderOfShots / "mission-desert.png",
+                                         folderOfShots / "mission-frozen.png",
+                                         folderOfShots / "mission-hive.png"};
     ExpectScreens(shots);
     // The sky above the walls is each theme's own: the top of the screen's middle, between the HUD's corners.
     std::vector<std::array<int, 3>> skies;
