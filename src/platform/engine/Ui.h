@@ -111,4 +111,17 @@ private:
     bool held_ = false;
 };
 
+// The keys of a desktop that press a button as a finger would, held for as
+// long as the key is: the scene's binding for players at a keyboard. Keys are
+// named as printed on them ("Space", "C", "Escape"), the mouse's buttons
+// "Mouse Left" and "Mouse Right", and a notch of its wheel "Wheel Up" or
+// "Wheel Down".
+class KeyBinding : public Component {
+public:
+    KeyBinding() = default;
+    explicit KeyBinding(std::vector<std::string> keys) : keys(std::move(keys)) {}
+
+    std::vector<std::string> keys;
+};
+
 }  // namespace engine

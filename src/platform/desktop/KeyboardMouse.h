@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Button;
+class World;
+}  // namespace engine
+
+namespace desktop {
+
+// A mission played at a desk, put into the input that the touch controls
+// fill on a phone, so that every rule the game has for its touch input holds
+// as it is: W, A, S, D (or the arrow keys) push the movement joystick, the
+// mouse's motion pushes the look touchpad, R is the "Reload" button, and
+// every other key presses the on-screen button bound to it (KeyBinding), for
+// as long as it is held.
+class KeyboardMouse {
+public:
+    // ------------------------------------------------------------ settings
+    float degreesPerPixel = 0.15f;  // how far the view turns for a pixel of mouse motion
+    bool invertLook = false;        // mouse forward looks down
+
+    // ------------------------------------------------------------ events, between frames
+    // A key went down or up, named as KeyBinding names keys. Returns whether
+    // the game took it: a movement key, or a shown button bound to it.
+    bool Key(engine::World& world, std::string_view name, bool down);
+    void MouseMotion(float dx, float dy);  // pixels, right and down
+    // Lets everything go: the pointer left the game (a panel opened, the window lost focus).
+    void Release(engine::World& world);
+
+    // ------------------------------------------------------------ each frame, before the game's
+    // Pushes the joystick from the held keys and the look from the motion not
+    // yet turned. A mouse flick faster than the touchpad's full deflection is
+    // spread over the next frames instead of being lost.
+    void Feed(engine::World& world, float frameSeconds);
+
+private:
+    struct Held {
+        engine::Button* button;
+        std::weak_ptr<void> alive;  // of the button's object
+    };
+
+    std::set<std::string, std::less<>> movementKeys_;  // held now
+    std::map<std::string, Held, std::less<>> held_;    // bound buttons held by their key
+    float yawToTurn_ = 0;  // degrees the mouse asked for and the view has not turned yet
+    float pitchToTurn_ = 0;
+    bool walking_ = false;  // the keys pushed the joystick last frame
+    bool looking_ = false;  // the mouse pushed the touchpad last frame
+};
+
+}  // namespace desktop
