@@ -154,7 +154,7 @@ void HeadlessDriver::Step(const script::Command& command, int frames) {
         if (bot_) bot_->Tick(game_->world());
         game_->Frame(frameSeconds);
         if (window_) {
-            window_->HandleEvents(game_->world());
+            window_->HandleEvents(game_->world(), frameSeconds);
             window_->Present(game_->world());
             closed_ = window_->closeRequested();
         }

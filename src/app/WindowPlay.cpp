@@ -37,8 +37,9 @@ int PlayInWindow(const Config& config, desktop::FrontEnd& window) {
     game->Start();
     window.FrameSeconds();  // the clock starts with the first frame, not with the loading before it
     while (!window.closeRequested() && !deviceView.quitRequested()) {
-        window.HandleEvents(game->world());
-        game->Frame(window.FrameSeconds());
+        const float frame = window.FrameSeconds();
+        window.HandleEvents(game->world(), frame);
+        game->Frame(frame);
         window.Present(game->world());
     }
     engine::Log::Info("window: " + window.statistics());

@@ -8,12 +8,14 @@
 #include "platform/desktop/PngFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/kit/CameraRig.h"
 
 namespace desktop {
 
 namespace {
 
-constexpr float kBackground[3] = {0.09f, 0.10f, 0.09f};  // behind a screen with no 3D world and no picture of its own
+constexpr float kBackground[3] = {0.09f, 0.10f,
+                                  0.09f};  // behind a screen with no 3D world and no picture of its own
 
 double Seconds(std::uint64_t counts) {
     return static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -61,7 +63,51 @@ std::string FrontEnd::statistics() const {
 
 // ---------------------------------------------------------------- input
 
-void FrontEnd::HandleEvents(engine::World& world) {
+namespace {
+
+// A mission is played, not paused, and no advertisement covers it.
+bool Playing(const engine::World& world) {
+    const kit::CameraRig* camera = kit::CameraRig::main;
+    return camera && camera->isActiveAndEnabled() && world.time().timeScale > 0 && !world.suspended();
+}
+
+}  // namespace
+
+void FrontEnd::Capture(engine::World& world, bool capture) {
+    if (capture == captured_) return;
+    captured_ = capture;
+    SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+    if (!capture) keys_.Release(world);
+    pointer_.Cancel();
+}
+
+void FrontEnd::Key(engine::World& world, const SDL_KeyboardEvent& key) {
+    if (key.repeat) return;
+    const bool down = key.type == SDL_KEYDOWN;
+    const SDL_Scancode code = key.keysym.scancode;
+    if (down && code == SDL_SCANCODE_F11) {
+        world.screen().fullScreen = !world.screen().fullScreen;
+        return;
+    }
+    if (down && code == SDL_SCANCODE_F12) {
+        std::filesystem::path file =
+            screenshotFolder / ("screenshot-" + std::to_string(++screenshots_) + ".png");
+        std::string problem;
+        if (Screenshot(world, file, problem)) {
+            engine::Log::Info("window: screenshot saved to " + file.string());
+        } else {
+            engine::Log::Error("window: " + problem);
+        }
+        return;
+    }
+    // Named by where the key sits, not by what the layout prints on it: W, A, S, D stay a hand's walk.
+    const bool taken = keys_.Key(world, SDL_GetScancodeName(code), down);
+    if (!taken && down && (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK))
+        world.input().FeedBackKey();
+}
+
+void FrontEnd::HandleEvents(engine::World& world, float frameSeconds) {
+    if (playerInput) Capture(world, Playing(world));
     engine::Input& input = world.input();
     const float scale = window_->pixelScale();
     SDL_Event event;
@@ -72,29 +118,23 @@ void FrontEnd::HandleEvents(engine::World& world) {
                 closeRequested_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    pointer_.Cancel();
+                    keys_.Release(world);
+                }
                 break;
             case SDL_KEYDOWN:
-                if (event.key.repeat) break;
-                if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                    event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-                    input.FeedBackKey();
-                } else if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
-                    world.screen().fullScreen = !world.screen().fullScreen;
-                } else if (event.key.keysym.scancode == SDL_SCANCODE_F12) {
-                    std::filesystem::path file =
-                        screenshotFolder / ("screenshot-" + std::to_string(++screenshots_) + ".png");
-                    std::string problem;
-                    if (Screenshot(world, file, problem)) {
-                        engine::Log::Info("window: screenshot saved to " + file.string());
-                    } else {
-                        engine::Log::Error("window: " + problem);
-                    }
-                }
+            case SDL_KEYUP:
+                Key(world, event.key);
                 break;
             // Touches come as fingers; SDL's mouse events made from them would press twice.
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (captured_) {
+                    keys_.MouseMotion(static_cast<float>(event.motion.xrel),
+                                      static_cast<float>(event.motion.yrel));
+                    break;
+                }
                 input.FeedMouse(box_.ToScreen({static_cast<float>(event.motion.x) * scale,
                                                static_cast<float>(event.motion.y) * scale}));
                 break;
@@ -102,6 +142,11 @@ void FrontEnd::HandleEvents(engine::World& world) {
             case SDL_MOUSEBUTTONUP: {
                 if (event.button.which == SDL_TOUCH_MOUSEID) break;
                 const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                if (captured_) {
+                    if (event.button.button == SDL_BUTTON_LEFT) keys_.Key(world, "Mouse Left", down);
+                    if (event.button.button == SDL_BUTTON_RIGHT) keys_.Key(world, "Mouse Right", down);
+                    break;
+                }
                 const engine::Vec2 at{static_cast<float>(event.button.x) * scale,
                                       static_cast<float>(event.button.y) * scale};
                 input.FeedMouse(box_.ToScreen(at));
@@ -109,6 +154,14 @@ void FrontEnd::HandleEvents(engine::World& world) {
                 if (event.button.button == SDL_BUTTON_LEFT) Pointer(world, UiPointer::kMouse, at, down);
                 break;
             }
+            case SDL_MOUSEWHEEL:
+                // A notch is a press and a release of its key, as a tap of a button would be.
+                if (captured_ && event.wheel.y != 0) {
+                    const char* notch = event.wheel.y > 0 ? "Wheel Up" : "Wheel Down";
+                    keys_.Key(world, notch, true);
+                    keys_.Key(world, notch, false);
+                }
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
@@ -118,6 +171,7 @@ void FrontEnd::HandleEvents(engine::World& world) {
                 break;
         }
     }
+    if (playerInput) keys_.Feed(world, frameSeconds);
 }
 
 void FrontEnd::Pointer(engine::World& world, int pointer, engine::Vec2 windowPixel, bool down) {

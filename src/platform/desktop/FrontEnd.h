@@ -10,6 +10,7 @@
 
 #include "platform/desktop/GlUi.h"
 #include "platform/desktop/GlWorld.h"
+#include "platform/desktop/KeyboardMouse.h"
 #include "platform/desktop/Mixer.h"
 #include "platform/desktop/UiPointer.h"
 #include "platform/desktop/Window.h"
@@ -25,8 +26,9 @@ namespace desktop {
 // sounds. It only reads the world and feeds its input, between frames; the
 // caller steps the world.
 //
-// Keys: Esc (and a device's back key) is the back key, F11 switches full
-// screen, F12 saves a screenshot into the screenshot folder.
+// Keys: Esc (and a device's back key) is the back key unless a shown button
+// is bound to it, F11 switches full screen, F12 saves a screenshot into the
+// screenshot folder; in a mission the keys and the mouse play (KeyboardMouse).
 class FrontEnd {
 public:
     // Null, with `problem` saying why, when there is no display, no font or no OpenGL.
@@ -38,8 +40,11 @@ public:
     FrontEnd& operator=(const FrontEnd&) = delete;
 
     // ------------------------------------------------------------ each frame, in this order
-    // Feeds what the player did since the last call into the world.
-    void HandleEvents(engine::World& world);
+    // Feeds what the player did since the last call into the world, for a
+    // frame of `frameSeconds` to come. While a mission plays the mouse is the
+    // player's eyes (the pointer hidden, its motion the look); a panel or a
+    // pause gives the pointer back.
+    void HandleEvents(engine::World& world, float frameSeconds);
     bool closeRequested() const { return closeRequested_; }  // the window was closed
     // Draws the world, brings its sound up to date and shows the frame, then
     // waits out the rest of the frame when the frame cap asks for it.
@@ -65,6 +70,8 @@ private:
     void Draw(engine::World& world);
     void Pointer(engine::World& world, int pointer, engine::Vec2 windowPixel, bool down);
     void Touch(engine::World& world, const SDL_TouchFingerEvent& finger);
+    void Capture(engine::World& world, bool capture);
+    void Key(engine::World& world, const SDL_KeyboardEvent& key);
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlWorld> world3d_;
@@ -74,6 +81,8 @@ private:
     WindowSettings settings_;
     Letterbox box_;
     UiPointer pointer_;
+    KeyboardMouse keys_;
+    bool captured_ = false;                // the mouse is the mission's look
     std::map<SDL_FingerID, int> fingers_;  // SDL's finger ids to the game's, 0 upwards
     bool closeRequested_ = false;
     int screenshots_ = 0;
