@@ -28,11 +28,13 @@ constexpr Vec2 kFullScreen{engine::kCanvasWidth, engine::kCanvasHeight};
 constexpr Color kPanel{0.05f, 0.08f, 0.1f, 0.85f};
 
 // A panel with a message and, when given, one button under it.
-GameObject& MessagePanel(World& world, GameObject& parent, const char* name, Vec2 position, const char* message,
-                         const char* buttonName = nullptr, std::function<void()> onButton = {}) {
+GameObject& MessagePanel(World& world, GameObject& parent, const char* name, Vec2 position,
+                         const char* message, const char* buttonName = nullptr,
+                         std::function<void()> onButton = {}) {
     GameObject& panel = Picture(world, parent, name, position, {520, 200}, "panel", kPanel).gameObject();
     Label(world, panel, "Message", {0, 30}, {480, 100}, message, 30);
-    if (buttonName) Press(world, panel, buttonName, {0, -60}, {180, 60}, "button", buttonName, std::move(onButton));
+    if (buttonName)
+        Press(world, panel, buttonName, {0, -60}, {180, 60}, "button", buttonName, std::move(onButton));
     panel.SetActive(false);
     return panel;
 }
@@ -54,56 +56,80 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     m.HUD = &hud;
     m.targetText = &Label(world, hud, "Target", {0, 320}, {200, 50}, "0/0", 40);
     m.AmmoText = &Label(world, hud, "Ammo", {520, -330}, {220, 40}, "0/0", 32);
-    GameObject& bar = Picture(world, hud, "HealthBar", {-470, 320}, {300, 26}, "bar-back", {0, 0, 0, 0.6f}).gameObject();
+    GameObject& bar =
+        Picture(world, hud, "HealthBar", {-470, 320}, {300, 26}, "bar-back", {0, 0, 0, 0.6f}).gameObject();
     m.HealthBarFill = &Picture(world, bar, "Fill", {0, 0}, {300, 26}, "bar-fill", {0.85f, 0.15f, 0.1f, 1});
     m.HealthText = &Label(world, bar, "Text", {0, 0}, {300, 26}, "100/100", 22);
     m.curwepIcon = &Picture(world, hud, "Weapon", {520, -250}, {180, 90}, "icon-primary");
     m.wepSprites = {"icon-primary", "icon-secondary", "icon-melee", "icon-grenade"};
     m.WepSrpites2 = {"next-secondary", "next-melee", "next-primary", "next-primary"};
 
+    // A desktop's keys for the HUD's buttons; walking and looking need none.
+    auto bind = [](engine::Button& button, std::vector<std::string> keys) {
+        button.gameObject().AddComponent<engine::KeyBinding>(std::move(keys));
+    };
     engine::Button& fire = Press(world, hud, "Fire", {500, -100}, {170, 170}, "btn-fire", "", {});
     fire.AddPointerDownListener([&input] { input.Fire(true); });
     fire.AddPointerUpListener([&input] { input.Fire(false); });
+    bind(fire, {"Mouse Left"});
     engine::Button& jump = Press(world, hud, "Jump", {570, 50}, {110, 110}, "btn-jump", "", {});
     jump.AddPointerDownListener([&input] { input.Jump(true); });
     jump.AddPointerUpListener([&input] { input.Jump(false); });
-    Press(world, hud, "Crouch", {440, 50}, {110, 110}, "btn-crouch", "", [&input] { input.Crouch(); });
-    Press(world, hud, "Zoom", {330, -110}, {110, 110}, "btn-zoom", "", [&input] { input.Zoom(); });
-    engine::Button& next =
-        Press(world, hud, "SwitchWeapon", {330, -260}, {130, 80}, "next-secondary", "", [&m] { m.ChangeweaponCyclic(); });
+    bind(jump, {"Space"});
+    bind(Press(world, hud, "Crouch", {440, 50}, {110, 110}, "btn-crouch", "", [&input] { input.Crouch(); }),
+         {"C"});
+    bind(Press(world, hud, "Zoom", {330, -110}, {110, 110}, "btn-zoom", "", [&input] { input.Zoom(); }),
+         {"Mouse Right"});
+    engine::Button& next = Press(world, hud, "SwitchWeapon", {330, -260}, {130, 80}, "next-secondary", "",
+                                 [&m] { m.ChangeweaponCyclic(); });
     m.nextwepIcon = next.gameObject().GetComponent<engine::Image>();
-    Press(world, hud, "NextWeapon", {420, -330}, {70, 50}, "btn-next", ">", [&m] { m.Changeweapon(true); });
-    Press(world, hud, "PrevWeapon", {240, -330}, {70, 50}, "btn-prev", "<", [&m] { m.Changeweapon(false); });
+    bind(next, {"Q"});
+    bind(Press(world, hud, "NextWeapon", {420, -330}, {70, 50}, "btn-next", ">",
+               [&m] { m.Changeweapon(true); }),
+         {"Wheel Up"});
+    bind(Press(world, hud, "PrevWeapon", {240, -330}, {70, 50}, "btn-prev", "<",
+               [&m] { m.Changeweapon(false); }),
+         {"Wheel Down"});
     engine::Button& grenade = Press(world, hud, "Grenade", {190, -280}, {100, 100}, "btn-grenade", "",
                                     [&input] { input.GrenadeThrow(); });
     m.grenadeCountText = &Label(world, grenade.gameObject(), "Count", {35, -35}, {40, 30}, "0", 24);
-    Press(world, hud, "Pause", {600, 320}, {70, 70}, "btn-pause", "", [&m] { m.PauseGame(true); });
-    Press(world, hud, "Help", {520, 320}, {70, 70}, "btn-help", "?", [&m] { m.ShowLevelHelp(true); });
+    bind(grenade, {"G"});
+    // Esc is the back key everywhere else; in a mission it pauses, as P does.
+    bind(Press(world, hud, "Pause", {600, 320}, {70, 70}, "btn-pause", "", [&m] { m.PauseGame(true); }),
+         {"P", "Escape"});
+    bind(Press(world, hud, "Help", {520, 320}, {70, 70}, "btn-help", "?", [&m] { m.ShowLevelHelp(true); }),
+         {"H"});
 
     m.RefillCircle = &Picture(world, hud, "RefillCircle", {0, -160}, {120, 120}, "ring", {0.2f, 0.8f, 1, 1});
-    GameObject& charging = Picture(world, hud, "ChargingHUD", {0, 240}, {420, 60}, "panel", kPanel).gameObject();
+    GameObject& charging =
+        Picture(world, hud, "ChargingHUD", {0, 240}, {420, 60}, "panel", kPanel).gameObject();
     m.chargingHUD = &charging;
-    m.ChargeStatus = &Picture(world, charging, "ChargeStatus", {0, 0}, {400, 30}, "bar-fill", {0.3f, 1, 0.4f, 1});
-    Timer& chargeTimer = Label(world, charging, "TimeLeft", {0, -45}, {200, 30}, "", 24).gameObject().AddComponent<Timer>();
+    m.ChargeStatus =
+        &Picture(world, charging, "ChargeStatus", {0, 0}, {400, 30}, "bar-fill", {0.3f, 1, 0.4f, 1});
+    Timer& chargeTimer =
+        Label(world, charging, "TimeLeft", {0, -45}, {200, 30}, "", 24).gameObject().AddComponent<Timer>();
     chargeTimer.text = chargeTimer.gameObject().GetComponent<engine::Text>();
     charging.SetActive(false);
     Picture(world, hud, "Minimap", {-520, 200}, {220, 220}, "minimap-frame", {1, 1, 1, 0.8f});
-    m.CollectText = &Label(world, hud, "CollectText", {0, 180}, {600, 50}, "The cell is charged: collect it!", 30)
-                         .gameObject();
+    m.CollectText =
+        &Label(world, hud, "CollectText", {0, 180}, {600, 50}, "The cell is charged: collect it!", 30)
+             .gameObject();
     m.CollectText->SetActive(false);
 
-    GameObject& indicator = Picture(world, canvas, "EnemyIndicator", {0, 0}, {60, 300}, "indicator",
-                                    {1, 0.2f, 0.1f, 0.8f})
-                                .gameObject();
+    GameObject& indicator =
+        Picture(world, canvas, "EnemyIndicator", {0, 0}, {60, 300}, "indicator", {1, 0.2f, 0.1f, 0.8f})
+            .gameObject();
     indicator.SetActive(false);
     m.EnemyIndicator = &indicator;
 
     // ---- the cell's prompts: on the canvas, since a prompt hides the HUD while it waits
     for (const char* name : {"CellActivator", "CellCollector"}) {
         bool charge = std::string_view(name) == "CellActivator";
-        engine::Button& prompt = Press(world, canvas, name, {0, -80}, {260, 80}, charge ? "btn-charge" : "btn-collect",
-                                       charge ? "CHARGE THE CELL" : "COLLECT THE CELL", [&m] { m.cellActions(); });
+        engine::Button& prompt =
+            Press(world, canvas, name, {0, -80}, {260, 80}, charge ? "btn-charge" : "btn-collect",
+                  charge ? "CHARGE THE CELL" : "COLLECT THE CELL", [&m] { m.cellActions(); });
         (charge ? m.CellActivator : m.CellCollector) = prompt.gameObject().GetComponent<engine::Image>();
+        prompt.gameObject().AddComponent<engine::KeyBinding>(std::vector<std::string>{"E"});
         // The charge's countdown starts with the charge.
         if (charge) {
             prompt.AddListener([&chargeTimer] {
@@ -135,14 +161,16 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
                             [&m] { m.hideShootHelp(); });
     m.Help4 = &MessagePanel(world, canvas, "Help4", {0, 0}, "Switch weapons with this button", "OK",
                             [&m] { m.hideSwitchHelp(); });
-    m.Level1Help = &MessagePanel(world, canvas, "LevelHelp", {0, 0}, "Kill the enemies of the base to win", "Close",
-                                 [&m] { m.ShowLevelHelp(false); });
+    m.Level1Help = &MessagePanel(world, canvas, "LevelHelp", {0, 0}, "Kill the enemies of the base to win",
+                                 "Close", [&m] { m.ShowLevelHelp(false); });
 
     // ---- the briefing types itself out when the mission opens, then closes;
     // mission 1 has its tutorial instead
     if (!briefing.empty() && progress::Get(world.prefs(), progress::SelectedLevel) != 1) {
-        GameObject& tint = Picture(world, canvas, "BriefingTint", {0, 0}, kFullScreen, "", {0, 0, 0, 0.35f}).gameObject();
-        GameObject& panel = Picture(world, canvas, "Briefing", {0, -220}, {900, 150}, "panel", kPanel).gameObject();
+        GameObject& tint =
+            Picture(world, canvas, "BriefingTint", {0, 0}, kFullScreen, "", {0, 0, 0, 0.35f}).gameObject();
+        GameObject& panel =
+            Picture(world, canvas, "Briefing", {0, -220}, {900, 150}, "panel", kPanel).gameObject();
         TypeWriter& writer = panel.AddComponent<TypeWriter>();
         writer.TextMsg = &Label(world, panel, "Text", {0, 0}, {860, 130}, "", 26);
         writer.AllMessages = std::move(briefing);
@@ -156,28 +184,35 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     Label(world, fpsCanvas, "FPS", {560, -340}, {160, 30}, "", 20).gameObject().AddComponent<FPSHUD>();
 
     // ---- pause panel
-    GameObject& pause = Picture(world, canvas, "PausePanel", {0, 0}, {420, 400}, "panel", kPanel).gameObject();
+    GameObject& pause =
+        Picture(world, canvas, "PausePanel", {0, 0}, {420, 400}, "panel", kPanel).gameObject();
     Label(world, pause, "Title", {0, 140}, {380, 60}, "PAUSED", 44);
-    Press(world, pause, "Resume", {0, 40}, {260, 70}, "button", "RESUME", [&m] { m.PauseGame(false); });
+    Press(world, pause, "Resume", {0, 40}, {260, 70}, "button", "RESUME", [&m] { m.PauseGame(false); })
+        .gameObject()
+        .AddComponent<engine::KeyBinding>(std::vector<std::string>{"P", "Escape"});
     Press(world, pause, "Replay", {0, -50}, {260, 70}, "button", "REPLAY", [&m] { m.Replay(); });
     Press(world, pause, "Home", {0, -140}, {260, 70}, "button", "HOME", [&m] { m.Home(); });
     pause.SetActive(false);
     m.PausePanel = &pause;
 
     // ---- grenade offer: the watch button asks for a rewarded video
-    GameObject& offer = MessagePanel(world, canvas, "GrenadeOffer", {0, 0}, "Out of grenades! Watch a video for 3 more",
-                                     "Close", [&m] { m.CloseWatchVideoForGrenade(); });
-    Press(world, offer, "Watch", {0, -120}, {220, 60}, "button", "WATCH VIDEO", [&m] { m.AddGrenadeAfterVideo(); });
+    GameObject& offer =
+        MessagePanel(world, canvas, "GrenadeOffer", {0, 0}, "Out of grenades! Watch a video for 3 more",
+                     "Close", [&m] { m.CloseWatchVideoForGrenade(); });
+    Press(world, offer, "Watch", {0, -120}, {220, 60}, "button", "WATCH VIDEO",
+          [&m] { m.AddGrenadeAfterVideo(); });
     m.watchVideoForGrenadePopUp = &offer;
 
     // ---- revive: dimmer and popup with its countdown
     m.FadeImage = &Picture(world, canvas, "FadeImage", {0, 0}, kFullScreen, "", {0, 0, 0, 0.6f});
     GameObject& popup = Picture(world, canvas, "SavePopUp", {0, 0}, {520, 260}, "panel", kPanel).gameObject();
     Label(world, popup, "Message", {0, 70}, {480, 60}, "Continue the mission?", 34);
-    engine::Image& countdown = Picture(world, popup, "Bar", {0, 0}, {440, 24}, "bar-fill", {1, 0.8f, 0.1f, 1});
+    engine::Image& countdown =
+        Picture(world, popup, "Bar", {0, 0}, {440, 24}, "bar-fill", {1, 0.8f, 0.1f, 1});
     SaveGame& save = popup.AddComponent<SaveGame>();
     save.bar = &countdown;
-    Press(world, popup, "Watch", {0, -80}, {260, 70}, "button", "WATCH VIDEO", [&save] { save.WatchVideoToContinue(); });
+    Press(world, popup, "Watch", {0, -80}, {260, 70}, "button", "WATCH VIDEO",
+          [&save] { save.WatchVideoToContinue(); });
     popup.SetActive(false);
     m.SavePopUp = &popup;
 }
