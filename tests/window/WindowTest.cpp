@@ -256,7 +256,7 @@ TEST(WindowTest, EachThemeDrawsItsBaseIn3DUnderTheHud) {
     EXPECT_NE(skies[0], skies[2]);
 }
 
-TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponAndPicksTheFirstMission) {
+TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponPicksTheFirstMissionAndTheKeysPlayIt) {
     ASSERT_FALSE(Shell("command -v xdotool").empty())
         << "xdotool is missing; scripts/install-deps installs it";
     TempFolder folder;
@@ -318,6 +318,17 @@ TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponAndPicksTheFirstMission) {
     click(PixelOf("LevelSelection", "Canvas/Play"));
     pause(4);
     shoot();
+    // In the mission the keys and the mouse play: walk ahead, turn, then pause with Esc.
+    Shell("xdotool keydown w");
+    pause(1.5);
+    Shell("xdotool keyup w");
+    shoot();
+    Shell("xdotool mousemove_relative -- 300 0");
+    pause(0.5);
+    shoot();
+    Shell("xdotool key Escape");
+    pause(0.5);
+    shoot();
     Shell("xdotool key F11");
     pause(0.5);
     kill(game, SIGTERM);
@@ -330,9 +341,9 @@ TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponAndPicksTheFirstMission) {
     EXPECT_EQ(store->GetInt("TotalMoney"), 1500 + 500 - 1500) << "the rifle was bought with the gift's coins";
     EXPECT_EQ(store->GetString("PWepStatus2"), "Unlocked");
     EXPECT_EQ(store->GetInt("SelectedLevel"), 1);
-    ExpectScreens({data / "screenshot-1.png", data / "screenshot-2.png", data / "screenshot-3.png",
-                   data / "screenshot-4.png", data / "screenshot-5.png"},
-                  960, 540);
+    std::vector<fs::path> shots;
+    for (int n = 1; n <= 8; ++n) shots.push_back(data / ("screenshot-" + std::to_string(n) + ".png"));
+    ExpectScreens(shots, 960, 540);
 }
 
 // Samples louder than a whisper in a file of signed 16-bit samples.
