@@ -38,15 +38,12 @@ bench: deps
 	cmake --build --preset release -j $(JOBS) --target commando_bench
 	build/release/bench/commando_bench
 
-# The menu's frame time in the window, in software GL (Mesa llvmpipe) with two
-# threads at 1280 x 720; "ms drawing" is the drawing and the swap, "in all" the
-# whole frame under the 60 fps cap.
+# The menu's and the largest mission's frame times in the window, in software
+# GL (Mesa llvmpipe) with two threads at 1280 x 720, beside their headless ones.
 bench-window: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target commando
-	LP_NUM_THREADS=2 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
-	  build/release/commando --verbose --config assets/commando.toml --data build/release/bench-window-data \
-	  --script bench/menu-frame.play 2>&1 | grep 'frames drawn'
+	scripts/bench-window
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
