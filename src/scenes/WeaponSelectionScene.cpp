@@ -10,15 +10,14 @@
 #include "frontend/HandGunSelection.h"
 #include "frontend/WatchToUnlockWeapon.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Renderer.h"
 #include "scenes/PurchasePages.h"
 #include "scenes/UiBuild.h"
+#include "scenes/WeaponModel.h"
 
 namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::Renderer;
 using engine::Vec2;
 using engine::Vec3;
 using engine::World;
@@ -34,52 +33,18 @@ constexpr Color kShadow{0, 0, 0, 0.5f};
 constexpr Vec3 kTurntable{0, 1.2f, 3};  // in front of the screen's camera, metres
 constexpr int kVideosForAWeapon = 3;    // what the watch caption names
 
-// Steel, olive, sand, graphite, ...: one finish per weapon of a category, in turn.
-constexpr Color kFinishes[] = {{0.35f, 0.37f, 0.4f, 1}, {0.33f, 0.36f, 0.22f, 1}, {0.62f, 0.55f, 0.4f, 1},
-                               {0.18f, 0.19f, 0.2f, 1}, {0.45f, 0.3f, 0.2f, 1},   {0.25f, 0.5f, 0.7f, 1}};
-
-Color Finish(size_t i) {
-    return kFinishes[i % std::size(kFinishes)];
-}
-
-enum class Kind { Primary, Secondary, Melee };
-
-// A firearm is a receiver with a barrel as long as its reach suggests; a
-// melee weapon a grip with a blade.
-GameObject& Model(World& world, GameObject& turntable, const std::string& name, const WeaponSpec& spec,
-                  Kind kind, size_t i) {
-    GameObject& model = world.CreateObject(name, &turntable);
-    const Color finish = Finish(i);
-    if (kind == Kind::Melee) {
-        model.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.04f, 0.04f, 0.14f},
-                                     Color{0.1f, 0.1f, 0.1f, 1});
-        GameObject& blade = world.CreateObject("Blade", &model);
-        blade.transform().localPosition = {0, 0, 0.07f + spec.range * 0.12f};
-        blade.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.01f, 0.05f, spec.range * 0.24f}, finish);
-        return model;
-    }
-    const float length = kind == Kind::Primary ? 0.55f : 0.18f;
-    model.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.07f, 0.16f, length}, finish);
-    GameObject& barrel = world.CreateObject("Barrel", &model);
-    const float barrelLength = std::fmin(spec.range / 200.0f, 0.6f);
-    barrel.transform().localPosition = {0, 0.04f, (length + barrelLength) / 2};
-    barrel.AddComponent<Renderer>(Renderer::Shape::Capsule, Vec3{0.03f, barrelLength, 0.03f},
-                                  Color{0.1f, 0.1f, 0.1f, 1});
-    return model;
-}
-
 std::string RoundsPerMinute(float interval) {
     return std::to_string(std::lround(60.0f / interval));
 }
 
 GameObject& Spec(World& world, GameObject& parent, const std::string& name, const WeaponSpec& spec,
-                 Kind kind) {
+                 WeaponKind kind) {
     GameObject& panel = Picture(world, parent, name, {-440, -90}, {320, 210}, "panel", kBoard).gameObject();
     char range[32];
     std::snprintf(range, sizeof range, "RANGE  %g m", spec.range);
     std::vector<std::pair<const char*, std::string>> rows = {
         {"Damage", "DAMAGE  " + std::to_string(std::lround(spec.damage))}};
-    if (kind == Kind::Melee) {
+    if (kind == WeaponKind::Melee) {
         rows.emplace_back("FireRate", "SWINGS/MIN  " + RoundsPerMinute(spec.fireInterval));
     } else {
         rows.emplace_back("FireRate", "FIRE RATE  " + RoundsPerMinute(spec.fireInterval) + " RPM");
@@ -96,11 +61,11 @@ GameObject& Spec(World& world, GameObject& parent, const std::string& name, cons
 }
 
 void Category(World& world, GameObject& turntable, GameObject& canvas, const std::vector<WeaponSpec>& list,
-              Kind kind, const char* prefix, std::vector<GameObject*>& models,
+              WeaponKind kind, const char* prefix, std::vector<GameObject*>& models,
               std::vector<GameObject*>& specs, std::vector<int>& prices) {
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        models.push_back(&Model(world, turntable, prefix + n, list[i], kind, i));
+        models.push_back(&BuildWeaponModel(world, turntable, prefix + n, list[i], kind, i));
         specs.push_back(&Spec(world, canvas, std::string(prefix) + "Spec" + n, list[i], kind));
         prices.push_back(list[i].price);
     }
@@ -182,12 +147,12 @@ void BuildWeaponSelectionScene(World& world, const WeaponContent& weapons) {
     Press(world, coins, "Add", {150, 0}, {50, 50}, "btn-add", "+", [&screen] { screen.ShowStore(); });
     Tabs(world, canvas, screen);
 
-    Category(world, turntable, canvas, weapons.primary, Kind::Primary, "Primary", screen.pWeapons,
+    Category(world, turntable, canvas, weapons.primary, WeaponKind::Primary, "Primary", screen.pWeapons,
              screen.pSpecs, screen.PrimaryPrices);
-    Category(world, turntable, canvas, weapons.secondary, Kind::Secondary, "Secondary", screen.sWeapons,
+    Category(world, turntable, canvas, weapons.secondary, WeaponKind::Secondary, "Secondary", screen.sWeapons,
              screen.sSpecs, screen.SecPrices);
-    Category(world, turntable, canvas, weapons.melee, Kind::Melee, "Melee", screen.mWeapons, screen.mSpecs,
-             screen.MeleePrices);
+    Category(world, turntable, canvas, weapons.melee, WeaponKind::Melee, "Melee", screen.mWeapons,
+             screen.mSpecs, screen.MeleePrices);
     for (const WeaponSpec& gun : weapons.primary)
         screen.pGunNames.push_back(gun.name);
 
