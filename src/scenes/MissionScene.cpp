@@ -1,6 +1,7 @@
 #include "scenes/MissionScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@
 #include "platform/kit/Player.h"
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponManager.h"
+#include "platform/kit/WeaponView.h"
 #include "progress/Keys.h"
 #include "scenes/MissionHud.h"
+#include "scenes/WeaponModel.h"
 
 namespace {
 
@@ -75,7 +78,38 @@ GameObject& Solid(World& world, GameObject& parent, std::string name, Vec3 centr
 
 // ------------------------------------------------------------------ player
 
-kit::Weapon& AddWeapon(World& world, GameObject& holder, std::string name, const WeaponSpec& spec) {
+// Where a weapon's model sits before the eye: to the right, below and ahead, in metres, and
+// drawn at half its size, as a weapon held at arm's length looks beside the eye's wide view.
+constexpr Vec3 kInHand{0.16f, -0.15f, 0.36f};
+constexpr float kInHandScale = 0.5f;
+
+// The model in hand with its look at each shot: a flash at the muzzle and the streak of the shot.
+void AddWeaponView(World& world, kit::Weapon& weapon, const WeaponSpec& spec, WeaponKind kind, size_t index) {
+    GameObject& model = BuildWeaponModel(world, weapon.gameObject(), "Model", spec, kind, index);
+    model.transform().localPosition = kInHand;
+    model.transform().localScale = Vec3::One() * kInHandScale;
+    kit::WeaponView& view = model.AddComponent<kit::WeaponView>();
+    view.weapon = &weapon;
+    if (kind == WeaponKind::Melee) return;
+    const float muzzle = kind == WeaponKind::Primary ? 0.7f : 0.3f;
+    GameObject& flash = world.CreateObject("MuzzleFlash", &model);
+    flash.transform().localPosition = {0, 0.04f, muzzle};
+    flash.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{0.12f, 0.12f, 0.12f},
+                                 Color{1, 0.8f, 0.3f, 0.85f});
+    view.muzzleFlash = &flash;
+    // A streak out to where the eye would lose it, from the muzzle towards the cross-hair.
+    constexpr float kStreak = 12;
+    GameObject& tracer = world.CreateObject("Tracer", &model);
+    tracer.transform().localPosition = {-kInHand.x / 2, 0.04f - kInHand.y / 2, muzzle + kStreak / 2};
+    tracer.transform().localRotation =
+        engine::Quat::Euler(0, -std::atan2(kInHand.x, kStreak) * engine::kRad2Deg, 0);
+    tracer.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.015f, 0.015f, kStreak},
+                                  Color{1, 0.95f, 0.6f, 0.5f});
+    view.tracer = &tracer;
+}
+
+kit::Weapon& AddWeapon(World& world, GameObject& holder, std::string name, const WeaponSpec& spec,
+                       WeaponKind kind, size_t index) {
     GameObject& o = world.CreateObject(std::move(name), &holder);
     o.SetActive(false);
     kit::Weapon& w = o.AddComponent<kit::Weapon>();
@@ -95,6 +129,7 @@ kit::Weapon& AddWeapon(World& world, GameObject& holder, std::string name, const
     w.fireSound = Clip(spec.swingDelay > 0 ? "swing.wav" : "shot.wav", 0.3f);
     w.reloadSound = Clip("reload.wav", 0.8f);
     w.emptySound = Clip("empty.wav", 0.2f);
+    AddWeaponView(world, w, spec, kind, index);
     return w;
 }
 
@@ -133,16 +168,16 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     manager.aim = &camera.transform();
     manager.weaponOrder.assign(4, nullptr);
     for (size_t i = 0; i < weapons.primary.size(); ++i) {
-        manager.primaryCandidates.push_back(
-            &AddWeapon(world, holder, "Primary" + std::to_string(i + 1), weapons.primary[i]));
+        manager.primaryCandidates.push_back(&AddWeapon(world, holder, "Primary" + std::to_string(i + 1),
+                                                       weapons.primary[i], WeaponKind::Primary, i));
     }
     for (size_t i = 0; i < weapons.secondary.size(); ++i) {
-        manager.secondaryCandidates.push_back(
-            &AddWeapon(world, holder, "Secondary" + std::to_string(i + 1), weapons.secondary[i]));
+        manager.secondaryCandidates.push_back(&AddWeapon(world, holder, "Secondary" + std::to_string(i + 1),
+                                                         weapons.secondary[i], WeaponKind::Secondary, i));
     }
     for (size_t i = 0; i < weapons.melee.size(); ++i) {
-        manager.meleeCandidates.push_back(
-            &AddWeapon(world, holder, "Melee" + std::to_string(i + 1), weapons.melee[i]));
+        manager.meleeCandidates.push_back(&AddWeapon(world, holder, "Melee" + std::to_string(i + 1),
+                                                     weapons.melee[i], WeaponKind::Melee, i));
     }
     GameObject& grenadeObject = world.CreateObject("Grenade", &holder);
     grenadeObject.SetActive(false);
@@ -160,6 +195,11 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     grenade.blastRadius = g.blastRadius;
     grenade.damage = g.damage;
     grenade.throwSpeed = g.throwSpeed;
+    GameObject& grenadeModel = world.CreateObject("Model", &grenadeObject);
+    grenadeModel.transform().localPosition = kInHand;
+    grenadeModel.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{0.09f, 0.11f, 0.09f},
+                                        Color{0.25f, 0.3f, 0.2f, 1});
+    grenadeModel.AddComponent<kit::WeaponView>().weapon = &grenade;
     manager.grenadeOrder.push_back(&grenade);
     return {&player, &input, &anchor.transform()};
 }
