@@ -159,6 +159,7 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     GameObject& camera = world.CreateObject("Camera", &player);
     camera.transform().localPosition = {0, kEyeHeight, 0};
     kit::CameraRig& rig = camera.AddComponent<kit::CameraRig>();
+    rig.input = &input;
     movement.cameraPivot = &camera.transform();
 
     GameObject& holder = world.CreateObject("Weapons", &camera);

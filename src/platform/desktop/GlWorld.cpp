@@ -271,7 +271,7 @@ bool GlWorld::Draw(const engine::World& world, const Letterbox& box) {
     const glm::mat4 view = glm::lookAtLH(glm::vec3{eye.x, eye.y, eye.z}, glm::vec3{ahead.x, ahead.y, ahead.z},
                                          glm::vec3{up.x, up.y, up.z});
     const float aspect = static_cast<float>(box.width) / static_cast<float>(box.height);
-    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(rig->fieldOfView), aspect, kNear, kFar);
+    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(rig->currentFieldOfView()), aspect, kNear, kFar);
     const glm::mat4 viewProjection = projection * view;
 
     for (auto& batch : solid_)
