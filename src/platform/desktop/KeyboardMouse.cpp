@@ -53,7 +53,10 @@ bool KeyboardMouse::Key(engine::World& world, std::string_view name, bool down) 
         }
         return true;
     }
-    if (name == "R") {
+    // The pad's X reloads, unless a shown button takes it (the cell's prompts do).
+    const bool reload =
+        name == "R" || (name == "Pad X" && !held_.contains(name) && (!down || !BoundButton(world, name)));
+    if (reload) {
         world.input().FeedButton("Reload", down);
         return true;
     }
@@ -77,6 +80,13 @@ void KeyboardMouse::MouseMotion(float dx, float dy) {
     pitchToTurn_ += (invertLook ? -dy : dy) * degreesPerPixel;
 }
 
+void KeyboardMouse::Sticks(engine::Vec2 move, engine::Vec2 look) {
+    constexpr float kDeadZone = 0.15f;
+    auto live = [](engine::Vec2 v) { return v.Length() < kDeadZone ? engine::Vec2{} : v; };
+    moveStick_ = live(move);
+    lookStick_ = live(look);
+}
+
 void KeyboardMouse::Release(engine::World& world) {
     for (auto& [key, held] : held_) {
         if (!held.alive.expired()) held.button->Release(false);
@@ -84,6 +94,7 @@ void KeyboardMouse::Release(engine::World& world) {
     held_.clear();
     movementKeys_.clear();
     yawToTurn_ = pitchToTurn_ = 0;
+    moveStick_ = lookStick_ = {};
     if (walking_) world.touchControls().Reset("Joystick");
     if (looking_) world.touchControls().Reset("Touchpad");
     walking_ = looking_ = false;
@@ -99,10 +110,13 @@ void KeyboardMouse::Feed(engine::World& world, float frameSeconds) {
     // Written only while the keys or the mouse move something, and once when
     // they stop, so that a finger on the on-screen controls keeps them the rest of the time.
     engine::TouchControls& controls = world.touchControls();
-    if (!movementKeys_.empty() || walking_) {
+    x += moveStick_.x;
+    y += moveStick_.y;
+    const bool walking = !movementKeys_.empty() || moveStick_.Length() > 0;
+    if (walking || walking_) {
         controls.SetAxis("Joystick", "Horizontal", std::clamp(x, -1.0f, 1.0f));
         controls.SetAxis("Joystick", "Vertical", std::clamp(y, -1.0f, 1.0f));
-        walking_ = !movementKeys_.empty();
+        walking_ = walking;
     }
 
     // The touchpad at full deflection turns the view at the movement's look speed.
@@ -112,15 +126,17 @@ void KeyboardMouse::Feed(engine::World& world, float frameSeconds) {
         yawToTurn_ = pitchToTurn_ = 0;
         return;
     }
-    if (yawToTurn_ == 0 && pitchToTurn_ == 0 && !looking_) return;
+    if (yawToTurn_ == 0 && pitchToTurn_ == 0 && lookStick_.Length() == 0 && !looking_) return;
     const float yaw = std::clamp(yawToTurn_ / fullTurn, -1.0f, 1.0f);
     const float pitch = std::clamp(pitchToTurn_ / fullTurn, -1.0f, 1.0f);
     yawToTurn_ -= yaw * fullTurn;
     pitchToTurn_ -= pitch * fullTurn;
-    // The touchpad's vertical axis looks up, the mouse's motion down.
-    controls.SetAxis("Touchpad", "Horizontal", yaw);
-    controls.SetAxis("Touchpad", "Vertical", -pitch);
-    looking_ = yaw != 0 || pitch != 0;
+    // The touchpad's vertical axis looks up, as the stick's does; the mouse's motion runs down.
+    const float horizontal = std::clamp(yaw + lookStick_.x, -1.0f, 1.0f);
+    const float vertical = std::clamp(lookStick_.y - pitch, -1.0f, 1.0f);
+    controls.SetAxis("Touchpad", "Horizontal", horizontal);
+    controls.SetAxis("Touchpad", "Vertical", vertical);
+    looking_ = horizontal != 0 || vertical != 0;
     // What is left of a turn smaller than a hundredth of a degree is the mouse's noise, not the player's
     // wish.
     if (std::fabs(yawToTurn_) < 0.01f) yawToTurn_ = 0;

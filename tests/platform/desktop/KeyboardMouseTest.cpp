@@ -128,4 +128,33 @@ TEST_F(KeyboardMouseTest, AFlickTurnsTheViewInFullOverTheNextFrames) {
     EXPECT_FLOAT_EQ(Axis("Touchpad", "Vertical"), -0.5f);
 }
 
+TEST_F(KeyboardMouseTest, APadsSticksWalkAndLookAndItsXReloadsWhereNoButtonTakesIt) {
+    world.CreateObject("Player").AddComponent<kit::Movement>().lookSpeed = 120;
+    keys.Sticks({0.05f, 0.1f}, {0.1f, 0});  // barely off centre: at rest
+    keys.Feed(world, 1.0f / 60);
+    EXPECT_FLOAT_EQ(Axis("Joystick", "Vertical"), 0);
+    EXPECT_FLOAT_EQ(Axis("Touchpad", "Horizontal"), 0);
+
+    keys.Sticks({0.5f, 1}, {-0.8f, 0.4f});
+    keys.Feed(world, 1.0f / 60);
+    EXPECT_FLOAT_EQ(Axis("Joystick", "Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(Axis("Joystick", "Vertical"), 1);
+    EXPECT_FLOAT_EQ(Axis("Touchpad", "Horizontal"), -0.8f);
+    EXPECT_FLOAT_EQ(Axis("Touchpad", "Vertical"), 0.4f) << "up on the stick looks up";
+    keys.Sticks({}, {});
+    keys.Feed(world, 1.0f / 60);
+    EXPECT_FLOAT_EQ(Axis("Joystick", "Vertical"), 0);
+    EXPECT_FLOAT_EQ(Axis("Touchpad", "Horizontal"), 0);
+
+    EXPECT_TRUE(keys.Key(world, "Pad X", true));
+    world.Step(1.0f / 60);
+    EXPECT_TRUE(world.input().GetButton("Reload"));
+    EXPECT_TRUE(keys.Key(world, "Pad X", false));
+    Bound("CellCollector", {"E", "Pad X"});
+    EXPECT_TRUE(keys.Key(world, "Pad X", true));
+    EXPECT_TRUE(keys.Key(world, "Pad X", false));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"CellCollector down", "CellCollector up", "CellCollector click"}));
+}
+
 }  // namespace
