@@ -24,10 +24,12 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "platform/desktop/FrontEnd.h"
 #include "platform/desktop/PngFile.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
 #include "platform/prefs/SqliteStore.h"
 
 extern char** environ;
@@ -342,8 +344,45 @@ TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponPicksTheFirstMissionAndTheKeysP
     EXPECT_EQ(store->GetString("PWepStatus2"), "Unlocked");
     EXPECT_EQ(store->GetInt("SelectedLevel"), 1);
     std::vector<fs::path> shots;
-    for (int n = 1; n <= 8; ++n) shots.push_back(data / ("screenshot-" + std::to_string(n) + ".png"));
+    for (int n = 1; n <= 8; ++n)
+        shots.push_back(data / ("screenshot-" + std::to_string(n) + ".png"));
     ExpectScreens(shots, 960, 540);
+}
+
+// A gamepad, SDL's virtual one, in the window of this process: its buttons
+// press the HUD buttons bound to them and its left stick walks.
+TEST(WindowTest, AGamepadsButtonsAndSticksReachTheGame) {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string problem;
+    std::unique_ptr<desktop::FrontEnd> window = desktop::FrontEnd::Open({}, kSource / "assets", problem);
+    ASSERT_TRUE(window) << problem;
+    prefs::MemoryStore store;
+    engine::ScriptedApplication app;
+    engine::World world(store, app);
+    engine::GameObject& canvas = world.CreateObject("Hud");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::RectTransform>(engine::Vec2{engine::kCanvasWidth, engine::kCanvasHeight});
+    engine::GameObject& jump = world.CreateObject("Jump", &canvas);
+    jump.AddComponent<engine::RectTransform>(engine::Vec2{100, 100});
+    jump.AddComponent<engine::KeyBinding>(std::vector<std::string>{"Space", "Pad A"});
+    int jumps = 0;
+    jump.AddComponent<engine::Button>().AddPointerDownListener([&jumps] { ++jumps; });
+
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    window->HandleEvents(world, 1.0f / 60);  // the pad arrives
+    SDL_Joystick* pad = SDL_JoystickOpen(device);
+    ASSERT_TRUE(pad) << SDL_GetError();
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away: ahead
+    SDL_JoystickUpdate();
+    window->HandleEvents(world, 1.0f / 60);
+    EXPECT_EQ(jumps, 1);
+    EXPECT_NEAR(world.touchControls().GetAxis("Joystick", "Vertical"), 1, 0.01);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(device);
 }
 
 // Samples louder than a whisper in a file of signed 16-bit samples.

@@ -37,13 +37,20 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const WindowSettings& settings, const s
     if (!front->world3d_) return nullptr;
     front->ui_ = GlUi::Create(front->window_->gles(), assets / "sprites", std::move(text), problem);
     if (!front->ui_) return nullptr;
+    // A gamepad is a player's choice, not a need: the game plays on without one.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine::Log::Warning(std::string("window: no gamepads: ") + SDL_GetError());
     front->mixer_ = Mixer::Open(assets / "sounds", front->soundProblem_);
     if (!front->mixer_) engine::Log::Warning("window: " + front->soundProblem_ + "; the game plays silently");
     front->lastFrame_ = front->frameStarted_ = SDL_GetPerformanceCounter();
     return front;
 }
 
-FrontEnd::~FrontEnd() = default;
+FrontEnd::~FrontEnd() {
+    for (auto& [id, pad] : pads_)
+        SDL_GameControllerClose(pad);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 std::string FrontEnd::description() const {
     return window_->description() +
@@ -64,6 +71,38 @@ std::string FrontEnd::statistics() const {
 // ---------------------------------------------------------------- input
 
 namespace {
+
+// The pad's buttons by the names KeyBinding gives them.
+const char* PadButtonName(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return "Pad A";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "Pad B";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "Pad X";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "Pad Y";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "Pad Back";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "Pad Start";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "Pad Left Shoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "Pad Right Shoulder";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "Pad Up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "Pad Down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "Pad Left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "Pad Right";
+        default:
+            return nullptr;
+    }
+}
 
 // A mission is played, not paused, and no advertisement covers it.
 bool Playing(const engine::World& world) {
@@ -104,6 +143,57 @@ void FrontEnd::Key(engine::World& world, const SDL_KeyboardEvent& key) {
     const bool taken = keys_.Key(world, SDL_GetScancodeName(code), down);
     if (!taken && down && (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK))
         world.input().FeedBackKey();
+}
+
+void FrontEnd::Pad(engine::World& world, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (pads_.contains(id)) {
+                    SDL_GameControllerClose(pad);
+                } else {
+                    pads_[id] = pad;
+                    engine::Log::Info(std::string("window: gamepad ") + SDL_GameControllerName(pad));
+                }
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto found = pads_.find(event.cdevice.which); found != pads_.end()) {
+                SDL_GameControllerClose(found->second);
+                pads_.erase(found);
+                keys_.Release(world);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* name = PadButtonName(event.cbutton.button))
+                keys_.Key(world, name, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            // The triggers are buttons past half way.
+            const bool left = event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+            if (!left && event.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) break;
+            const bool down = event.caxis.value > SDL_JOYSTICK_AXIS_MAX / 2;
+            bool& was = triggerDown_[left ? 0 : 1];
+            if (down != was) keys_.Key(world, left ? "Pad Left Trigger" : "Pad Right Trigger", down);
+            was = down;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// The first pad's sticks, y up as the touch controls count it.
+void FrontEnd::PadSticks() {
+    if (pads_.empty()) return;
+    SDL_GameController* pad = pads_.begin()->second;
+    auto axis = [pad](SDL_GameControllerAxis a) {
+        return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / SDL_JOYSTICK_AXIS_MAX;
+    };
+    keys_.Sticks({axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)},
+                 {axis(SDL_CONTROLLER_AXIS_RIGHTX), -axis(SDL_CONTROLLER_AXIS_RIGHTY)});
 }
 
 void FrontEnd::HandleEvents(engine::World& world, float frameSeconds) {
@@ -167,11 +257,20 @@ void FrontEnd::HandleEvents(engine::World& world, float frameSeconds) {
             case SDL_FINGERUP:
                 Touch(world, event.tfinger);
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                Pad(world, event);
+                break;
             default:
                 break;
         }
     }
-    if (playerInput) keys_.Feed(world, frameSeconds);
+    if (!playerInput) return;
+    PadSticks();
+    keys_.Feed(world, frameSeconds);
 }
 
 void FrontEnd::Pointer(engine::World& world, int pointer, engine::Vec2 windowPixel, bool down) {

@@ -35,7 +35,7 @@ public:
     // No sound device is no reason to stop: the game plays silently, with a warning.
     static std::unique_ptr<FrontEnd> Open(const WindowSettings& settings, const std::filesystem::path& assets,
                                           std::string& problem);
-    ~FrontEnd();
+    ~FrontEnd();  // closes the gamepads
     FrontEnd(const FrontEnd&) = delete;
     FrontEnd& operator=(const FrontEnd&) = delete;
 
@@ -71,6 +71,8 @@ private:
     void Pointer(engine::World& world, int pointer, engine::Vec2 windowPixel, bool down);
     void Touch(engine::World& world, const SDL_TouchFingerEvent& finger);
     void Capture(engine::World& world, bool capture);
+    void Pad(engine::World& world, const SDL_Event& event);
+    void PadSticks();
     void Key(engine::World& world, const SDL_KeyboardEvent& key);
 
     std::unique_ptr<Window> window_;
@@ -82,8 +84,10 @@ private:
     Letterbox box_;
     UiPointer pointer_;
     KeyboardMouse keys_;
-    bool captured_ = false;                // the mouse is the mission's look
-    std::map<SDL_FingerID, int> fingers_;  // SDL's finger ids to the game's, 0 upwards
+    bool captured_ = false;                               // the mouse is the mission's look
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;  // plugged in; closed with the front end
+    bool triggerDown_[2] = {false, false};                // left, right: past half way
+    std::map<SDL_FingerID, int> fingers_;                 // SDL's finger ids to the game's, 0 upwards
     bool closeRequested_ = false;
     int screenshots_ = 0;
     // Clocks, in SDL's performance counts.
