@@ -64,41 +64,41 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     m.wepSprites = {"icon-primary", "icon-secondary", "icon-melee", "icon-grenade"};
     m.WepSrpites2 = {"next-secondary", "next-melee", "next-primary", "next-primary"};
 
-    // A desktop's keys for the HUD's buttons; walking and looking need none.
+    // A desktop's keys and a gamepad's buttons for the HUD's buttons; walking and looking need none.
     auto bind = [](engine::Button& button, std::vector<std::string> keys) {
         button.gameObject().AddComponent<engine::KeyBinding>(std::move(keys));
     };
     engine::Button& fire = Press(world, hud, "Fire", {500, -100}, {170, 170}, "btn-fire", "", {});
     fire.AddPointerDownListener([&input] { input.Fire(true); });
     fire.AddPointerUpListener([&input] { input.Fire(false); });
-    bind(fire, {"Mouse Left"});
+    bind(fire, {"Mouse Left", "Pad Right Trigger"});
     engine::Button& jump = Press(world, hud, "Jump", {570, 50}, {110, 110}, "btn-jump", "", {});
     jump.AddPointerDownListener([&input] { input.Jump(true); });
     jump.AddPointerUpListener([&input] { input.Jump(false); });
-    bind(jump, {"Space"});
+    bind(jump, {"Space", "Pad A"});
     bind(Press(world, hud, "Crouch", {440, 50}, {110, 110}, "btn-crouch", "", [&input] { input.Crouch(); }),
-         {"C"});
+         {"C", "Pad B"});
     bind(Press(world, hud, "Zoom", {330, -110}, {110, 110}, "btn-zoom", "", [&input] { input.Zoom(); }),
-         {"Mouse Right"});
+         {"Mouse Right", "Pad Left Trigger"});
     engine::Button& next = Press(world, hud, "SwitchWeapon", {330, -260}, {130, 80}, "next-secondary", "",
                                  [&m] { m.ChangeweaponCyclic(); });
     m.nextwepIcon = next.gameObject().GetComponent<engine::Image>();
-    bind(next, {"Q"});
+    bind(next, {"Q", "Pad Y"});
     bind(Press(world, hud, "NextWeapon", {420, -330}, {70, 50}, "btn-next", ">",
                [&m] { m.Changeweapon(true); }),
-         {"Wheel Up"});
+         {"Wheel Up", "Pad Right"});
     bind(Press(world, hud, "PrevWeapon", {240, -330}, {70, 50}, "btn-prev", "<",
                [&m] { m.Changeweapon(false); }),
-         {"Wheel Down"});
+         {"Wheel Down", "Pad Left"});
     engine::Button& grenade = Press(world, hud, "Grenade", {190, -280}, {100, 100}, "btn-grenade", "",
                                     [&input] { input.GrenadeThrow(); });
     m.grenadeCountText = &Label(world, grenade.gameObject(), "Count", {35, -35}, {40, 30}, "0", 24);
-    bind(grenade, {"G"});
+    bind(grenade, {"G", "Pad Left Shoulder"});
     // Esc is the back key everywhere else; in a mission it pauses, as P does.
     bind(Press(world, hud, "Pause", {600, 320}, {70, 70}, "btn-pause", "", [&m] { m.PauseGame(true); }),
-         {"P", "Escape"});
+         {"P", "Escape", "Pad Start"});
     bind(Press(world, hud, "Help", {520, 320}, {70, 70}, "btn-help", "?", [&m] { m.ShowLevelHelp(true); }),
-         {"H"});
+         {"H", "Pad Back"});
 
     m.RefillCircle = &Picture(world, hud, "RefillCircle", {0, -160}, {120, 120}, "ring", {0.2f, 0.8f, 1, 1});
     GameObject& charging =
@@ -129,7 +129,7 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
             Press(world, canvas, name, {0, -80}, {260, 80}, charge ? "btn-charge" : "btn-collect",
                   charge ? "CHARGE THE CELL" : "COLLECT THE CELL", [&m] { m.cellActions(); });
         (charge ? m.CellActivator : m.CellCollector) = prompt.gameObject().GetComponent<engine::Image>();
-        prompt.gameObject().AddComponent<engine::KeyBinding>(std::vector<std::string>{"E"});
+        prompt.gameObject().AddComponent<engine::KeyBinding>(std::vector<std::string>{"E", "Pad X"});
         // The charge's countdown starts with the charge.
         if (charge) {
             prompt.AddListener([&chargeTimer] {
@@ -189,7 +189,7 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     Label(world, pause, "Title", {0, 140}, {380, 60}, "PAUSED", 44);
     Press(world, pause, "Resume", {0, 40}, {260, 70}, "button", "RESUME", [&m] { m.PauseGame(false); })
         .gameObject()
-        .AddComponent<engine::KeyBinding>(std::vector<std::string>{"P", "Escape"});
+        .AddComponent<engine::KeyBinding>(std::vector<std::string>{"P", "Escape", "Pad Start"});
     Press(world, pause, "Replay", {0, -50}, {260, 70}, "button", "REPLAY", [&m] { m.Replay(); });
     Press(world, pause, "Home", {0, -140}, {260, 70}, "button", "HOME", [&m] { m.Home(); });
     pause.SetActive(false);
