@@ -65,6 +65,9 @@ inline constexpr IntKey UpgradePageNavigationCount{"UpgradePageNavigationCount",
 inline constexpr IntKey LevelsUnlockedA{"LevelsUnlockedA", 0};
 inline constexpr IntKey UpgradeUnlockedA{"UpgradeUnlockedA", 0};
 inline constexpr IntKey EnableFullScreen{"EnableFullScreen", 0};
+// The mouse's look in a mission at a desktop: speed in percent, and 1 when forward looks down.
+inline constexpr IntKey MouseSensitivity{"MouseSensitivity", 100};
+inline constexpr IntKey InvertLook{"InvertLook", 0};
 
 // ---------------------------------------------------------------------------
 // Monetisation, store and services: coins, purchases, ads, ratings, social

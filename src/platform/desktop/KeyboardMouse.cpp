@@ -75,10 +75,7 @@ bool KeyboardMouse::Key(engine::World& world, std::string_view name, bool down) 
     return true;
 }
 
-void KeyboardMouse::MouseMotion(float dx, float dy) {
-    yawToTurn_ += dx * degreesPerPixel;
-    pitchToTurn_ += (invertLook ? -dy : dy) * degreesPerPixel;
-}
+void KeyboardMouse::MouseMotion(float dx, float dy) { motion_ = motion_ + engine::Vec2{dx, dy}; }
 
 void KeyboardMouse::Sticks(engine::Vec2 move, engine::Vec2 look) {
     constexpr float kDeadZone = 0.15f;
@@ -94,7 +91,7 @@ void KeyboardMouse::Release(engine::World& world) {
     held_.clear();
     movementKeys_.clear();
     yawToTurn_ = pitchToTurn_ = 0;
-    moveStick_ = lookStick_ = {};
+    motion_ = moveStick_ = lookStick_ = {};
     if (walking_) world.touchControls().Reset("Joystick");
     if (looking_) world.touchControls().Reset("Touchpad");
     walking_ = looking_ = false;
@@ -118,6 +115,12 @@ void KeyboardMouse::Feed(engine::World& world, float frameSeconds) {
         controls.SetAxis("Joystick", "Vertical", std::clamp(y, -1.0f, 1.0f));
         walking_ = walking;
     }
+
+    const engine::Input& input = world.input();
+    const float degrees = degreesPerPixel * input.mouseSensitivity;
+    yawToTurn_ += motion_.x * degrees;
+    pitchToTurn_ += (input.invertLook ? -motion_.y : motion_.y) * degrees;
+    motion_ = {};
 
     // The touchpad at full deflection turns the view at the movement's look speed.
     const kit::Movement* movement = world.FindObjectOfType<kit::Movement>();

@@ -25,8 +25,9 @@ namespace desktop {
 class KeyboardMouse {
 public:
     // ------------------------------------------------------------ settings
-    float degreesPerPixel = 0.15f;  // how far the view turns for a pixel of mouse motion
-    bool invertLook = false;        // mouse forward looks down
+    // How far the view turns for a pixel of mouse motion, times the player's
+    // sensitivity (and the other way up with an inverted look) in the world's input.
+    float degreesPerPixel = 0.15f;
 
     // ------------------------------------------------------------ events, between frames
     // A key went down or up, named as KeyBinding names keys. Returns whether
@@ -54,6 +55,7 @@ private:
 
     std::set<std::string, std::less<>> movementKeys_;  // held now
     std::map<std::string, Held, std::less<>> held_;    // bound buttons held by their key
+    engine::Vec2 motion_;                              // pixels the mouse moved since the last frame
     float yawToTurn_ = 0;  // degrees the mouse asked for and the view has not turned yet
     float pitchToTurn_ = 0;
     engine::Vec2 moveStick_;  // the gamepad's, dead zone taken out

@@ -47,6 +47,11 @@ public:
     // Called by the world when frame `frame` begins.
     void BeginFrame(int frame);
 
+    // The player's choice for the mouse's look, set by the game's settings
+    // and read by a desktop front end.
+    float mouseSensitivity = 1;  // 1 is the front end's own speed
+    bool invertLook = false;     // moving the mouse forward looks down
+
 private:
     struct ButtonState {
         bool held = false;

@@ -122,8 +122,10 @@ TEST_F(KeyboardMouseTest, AFlickTurnsTheViewInFullOverTheNextFrames) {
     keys.Feed(world, 1.0f / 60);
     EXPECT_FLOAT_EQ(Axis("Touchpad", "Horizontal"), 0) << "the flick is over";
 
-    keys.invertLook = true;
-    keys.MouseMotion(0, -10);
+    // The player's settings: twice the speed, the other way up.
+    world.input().mouseSensitivity = 2;
+    world.input().invertLook = true;
+    keys.MouseMotion(0, -5);
     keys.Feed(world, 1.0f / 60);
     EXPECT_FLOAT_EQ(Axis("Touchpad", "Vertical"), -0.5f);
 }
