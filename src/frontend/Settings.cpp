@@ -1,10 +1,18 @@
 #include "frontend/Settings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
 #include "frontend/AudioManager.h"
 #include "frontend/Menu.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
+#include "progress/Keys.h"
 
 bool Settings::SoundOn = true;
 
@@ -13,6 +21,8 @@ namespace {
 void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
 }
+
+constexpr int kLookSpeeds[] = {50, 75, 100, 150, 200};  // percent
 
 }  // namespace
 
@@ -24,6 +34,38 @@ void Settings::Awake() {
         SetShown(soundOnBtn, false);
         SetShown(soundOffBtn, true);
     }
+    ApplyLook();
+}
+
+// A speed the panel does not offer (a damaged saved value) plays at the nearest it does.
+void Settings::ApplyLook() {
+    int speed = progress::Get(world().prefs(), progress::MouseSensitivity);
+    const int nearest =
+        *std::min_element(std::begin(kLookSpeeds), std::end(kLookSpeeds),
+                          [speed](int a, int b) { return std::abs(a - speed) < std::abs(b - speed); });
+    if (nearest != speed) {
+        engine::Log::Warning("Settings: saved MouseSensitivity " + std::to_string(speed) +
+                             " is not offered; looking at " + std::to_string(nearest) + "%");
+        speed = nearest;
+    }
+    const bool inverted = progress::Get(world().prefs(), progress::InvertLook) != 0;
+    world().input().mouseSensitivity = static_cast<float>(speed) / 100;
+    world().input().invertLook = inverted;
+    if (lookSpeedText) lookSpeedText->text = "LOOK SPEED: " + std::to_string(speed) + "%";
+    if (invertLookText) invertLookText->text = inverted ? "INVERT LOOK: ON" : "INVERT LOOK: OFF";
+}
+
+void Settings::ChangeLookSpeed() {
+    const int speed = std::lround(world().input().mouseSensitivity * 100);
+    const int* next = std::upper_bound(std::begin(kLookSpeeds), std::end(kLookSpeeds), speed);
+    progress::Set(world().prefs(), progress::MouseSensitivity,
+                  next == std::end(kLookSpeeds) ? kLookSpeeds[0] : *next);
+    ApplyLook();
+}
+
+void Settings::ToggleInvertLook() {
+    progress::Set(world().prefs(), progress::InvertLook, world().input().invertLook ? 0 : 1);
+    ApplyLook();
 }
 
 // The listener volume belongs to the world, so it silences every scene after this one too.

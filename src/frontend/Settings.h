@@ -4,20 +4,29 @@
 
 namespace engine {
 class GameObject;
-}
+class Text;
+}  // namespace engine
 
 // The menu's settings panel, on the panel's object: sound on or off for the
-// whole game. The choice lasts for the process only; it is never saved.
+// whole game, a choice that lasts for the process only and is never saved;
+// and the mouse's look in a mission at a desktop, speed and way up, saved.
 class Settings : public engine::Component {
 public:
     engine::GameObject* soundOnBtn = nullptr;   // shown while sound is on
     engine::GameObject* soundOffBtn = nullptr;  // shown while sound is off
     static bool SoundOn;                        // true when the process starts
+    engine::Text* lookSpeedText = nullptr;      // "LOOK SPEED: 100%"
+    engine::Text* invertLookText = nullptr;     // "INVERT LOOK: OFF"
 
     // ------------------------------------------------------------ button handlers
-    void ToggleSound();  // flips SoundOn and the master volume with it
+    void ToggleSound();      // flips SoundOn and the master volume with it
+    void ChangeLookSpeed();  // the next of 50, 75, 100, 150 and 200 percent, after 200 back to 50
+    void ToggleInvertLook();
     void Close();
 
 protected:
-    void Awake() override;  // a panel built while sound is off shows the off button
+    void Awake() override;  // a panel built while sound is off shows the off button; the saved look applies
+
+private:
+    void ApplyLook();  // the saved look into the world's input and the panel's labels
 };

@@ -79,20 +79,31 @@ void BuildButtons(World& world, GameObject& canvas, Menu& menu) {
 // set its sound buttons.
 void BuildSettings(World& world, GameObject& canvas, Menu& menu) {
     GameObject& panel =
-        Panel(world, canvas, "SettingsPannel", "SettingsBoard", menu.SettingsBoard, {520, 360}, "SETTINGS");
+        Panel(world, canvas, "SettingsPannel", "SettingsBoard", menu.SettingsBoard, {520, 480}, "SETTINGS");
     menu.SettingsPannel = &panel;
     Settings& settings = panel.AddComponent<Settings>();
     GameObject& board = *menu.SettingsBoard;
     settings.soundOnBtn =
-        &Press(world, board, "SoundOn", {0, 10}, {300, 80}, "btn-sound-on", "SOUND: ON", [&settings] {
+        &Press(world, board, "SoundOn", {0, 120}, {300, 80}, "btn-sound-on", "SOUND: ON", [&settings] {
              settings.ToggleSound();
          }).gameObject();
     settings.soundOffBtn =
-        &Press(world, board, "SoundOff", {0, 10}, {300, 80}, "btn-sound-off", "SOUND: OFF", [&settings] {
+        &Press(world, board, "SoundOff", {0, 120}, {300, 80}, "btn-sound-off", "SOUND: OFF", [&settings] {
              settings.ToggleSound();
          }).gameObject();
     settings.soundOffBtn->SetActive(false);
-    Press(world, board, "Close", {0, -120}, {200, 60}, "button", "CLOSE", [&settings] { settings.Close(); });
+    // The mouse's look in a mission, for players at a desktop.
+    settings.lookSpeedText = Press(world, board, "LookSpeed", {0, 45}, {360, 60}, "button",
+                                   "LOOK SPEED: 100%", [&settings] { settings.ChangeLookSpeed(); })
+                                 .gameObject()
+                                 .Find("Text")
+                                 ->GetComponent<engine::Text>();
+    settings.invertLookText = Press(world, board, "InvertLook", {0, -25}, {360, 60}, "button",
+                                    "INVERT LOOK: OFF", [&settings] { settings.ToggleInvertLook(); })
+                                  .gameObject()
+                                  .Find("Text")
+                                  ->GetComponent<engine::Text>();
+    Press(world, board, "Close", {0, -185}, {200, 60}, "button", "CLOSE", [&settings] { settings.Close(); });
 }
 
 void BuildStore(World& world, GameObject& canvas, Menu& menu) {
@@ -150,7 +161,7 @@ void BuildSocialBar(World& world, GameObject& canvas) {
 template <class Handler>
 void FollowButton(World& world, GameObject& board, const char* name, float x, const char* sprite,
                   const char* caption) {
-    engine::Button& button = Press(world, board, name, {x, -60}, {80, 50}, sprite, caption, {});
+    engine::Button& button = Press(world, board, name, {x, -105}, {80, 50}, sprite, caption, {});
     button.gameObject().AddComponent<Handler>().RewardCoins = kFollowCoins;
 }
 
