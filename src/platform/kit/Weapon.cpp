@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/World.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/MissionHooks.h"
@@ -147,6 +148,8 @@ void Weapon::Throw() {
     engine::GameObject& grenade = world().CreateObject(weaponName.empty() ? "Grenade" : weaponName);
     grenade.transform().SetPosition(aim.position() + aim.forward() * kThrowOffset);
     grenade.transform().SetRotation(aim.rotation());
+    grenade.AddComponent<engine::Renderer>(engine::Renderer::Shape::Sphere, engine::Vec3{0.12f, 0.15f, 0.12f},
+                                           engine::Color{0.22f, 0.28f, 0.16f, 1});
     auto& projectile = grenade.AddComponent<GrenadeProjectile>();
     projectile.fuseTime = fuseTime;
     projectile.blastRadius = blastRadius;
@@ -157,6 +160,18 @@ void Weapon::Throw() {
     engine::Log::Info("ammo decrement");
     if (MissionHooks::current) MissionHooks::current->UpdateGrenadeText();
     if (ammo <= 0) engine::Log::Info("buy more grenade ?");
+}
+
+// ---------------------------------------------------------------- the blast's look
+
+void BlastFlash::Update() {
+    elapsed_ += world().time().deltaTime;
+    const float t = std::min(elapsed_ / lifetime, 1.0f);
+    if (auto* ball = gameObject().GetComponent<engine::Renderer>()) {
+        ball->size = engine::Vec3::One() * (2 * radius * (0.4f + 0.6f * t));
+        ball->color.a = 0.8f * (1 - t);
+    }
+    if (t >= 1) world().Destroy(gameObject());
 }
 
 // ---------------------------------------------------------------- grenade in flight
@@ -173,6 +188,11 @@ void GrenadeProjectile::Explode() {
     exploded_ = true;
     engine::Vec3 centre = transform().position();
     world().Destroy(gameObject());
+    engine::GameObject& flash = world().CreateObject("Blast");
+    flash.transform().SetPosition(centre);
+    flash.AddComponent<engine::Renderer>(engine::Renderer::Shape::Sphere, engine::Vec3::One(),
+                                         engine::Color{1, 0.55f, 0.15f, 0.8f});
+    flash.AddComponent<BlastFlash>().radius = blastRadius;
     if (!PhysicsWorld::instance || blastRadius <= 0) return;
 
     struct Victim {

@@ -17,24 +17,24 @@ class Weapon : public engine::Component {
 public:
     // set-up, from the scene
     std::string weaponName;
-    int bulletsPerClip = 30;    // magazine size
-    int bulletsLeft = 30;       // cartridges in the magazine
-    int ammo = 90;              // reserve (for grenades: the count)
-    int maxAmmo = 180;          // most reserve that can be carried
-    float fireRate = 0.1f;      // seconds between shots
-    bool semiAuto = false;      // one shot per pull of the trigger
-    float reloadTime = 1.5f;    // seconds
-    float damage = 25;          // per hit
-    float range = 100;          // metres
-    float spread = 0.01f;       // radians of scatter per shot
-    bool doesNotReload = false; // single-use items such as grenades: each shot spends the reserve
-    bool unarmed = false;       // empty hands
-    float meleeSwingDelay = 0;  // seconds from the swing to the hit; 0 for firearms
-    float meleeRange = 1.8f;    // metres a swing reaches
+    int bulletsPerClip = 30;     // magazine size
+    int bulletsLeft = 30;        // cartridges in the magazine
+    int ammo = 90;               // reserve (for grenades: the count)
+    int maxAmmo = 180;           // most reserve that can be carried
+    float fireRate = 0.1f;       // seconds between shots
+    bool semiAuto = false;       // one shot per pull of the trigger
+    float reloadTime = 1.5f;     // seconds
+    float damage = 25;           // per hit
+    float range = 100;           // metres
+    float spread = 0.01f;        // radians of scatter per shot
+    bool doesNotReload = false;  // single-use items such as grenades: each shot spends the reserve
+    bool unarmed = false;        // empty hands
+    float meleeSwingDelay = 0;   // seconds from the swing to the hit; 0 for firearms
+    float meleeRange = 1.8f;     // metres a swing reaches
     // grenades
-    float fuseTime = 3;         // seconds from the throw to the blast
-    float blastRadius = 6;      // metres
-    float throwSpeed = 14;      // metres per second
+    float fuseTime = 3;     // seconds from the throw to the blast
+    float blastRadius = 6;  // metres
+    float throwSpeed = 14;  // metres per second
     std::shared_ptr<const engine::AudioClip> fireSound, reloadSound, emptySound;
 
     bool isMelee() const { return meleeSwingDelay > 0; }
@@ -82,6 +82,20 @@ private:
     void Explode();
     float elapsed_ = 0;
     bool exploded_ = false;
+};
+
+// A grenade's fireball: a ball of the blast's size that swells and fades
+// out, then goes. Only a look; the damage is done when it appears.
+class BlastFlash : public engine::Component {
+public:
+    float radius = 6;        // metres, the blast's
+    float lifetime = 0.45f;  // game seconds from the burst to nothing
+
+protected:
+    void Update() override;
+
+private:
+    float elapsed_ = 0;
 };
 
 }  // namespace kit

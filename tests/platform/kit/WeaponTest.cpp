@@ -7,6 +7,7 @@
 
 #include "KitFixture.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Renderer.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/Player.h"
 #include "platform/kit/Weapon.h"
@@ -236,6 +237,19 @@ TEST_F(WeaponTest, ABlastHurtsEachEnemyOnceFallingOffWithDistance) {
     EXPECT_FLOAT_EQ(faraway.hitPoints, 1000);
     EXPECT_EQ(mission.Count("HeadShot"), 0);
     EXPECT_EQ(world.Find("Grenade"), nullptr);
+
+    // Where it burst a fireball swells to the blast's size as it fades, then goes.
+    engine::GameObject* blast = world.Find("Blast");
+    ASSERT_NE(blast, nullptr);
+    const auto* ball = blast->GetComponent<engine::Renderer>();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_FLOAT_EQ(blast->transform().position().y, 0.5f);
+    const float early = ball->color.a;
+    Frames(20);
+    EXPECT_LT(ball->color.a, early);
+    EXPECT_GT(ball->size.x, 2 * 6 * 0.8f);
+    Frames(10);
+    EXPECT_EQ(world.Find("Blast"), nullptr);
 }
 
 }  // namespace
