@@ -212,6 +212,7 @@ GlWorld::~GlWorld() {
 
 void GlWorld::Collect(const engine::GameObject& object, const float eye[3]) {
     if (!object.activeInHierarchy() || object.IsDestroyed() || object.GetComponent<engine::Canvas>()) return;
+    if (const auto* map = object.GetComponent<engine::MapView>(); map && map->enabled()) maps_.push_back(map);
     if (const auto* renderer = object.GetComponent<engine::Renderer>(); renderer && renderer->enabled()) {
         const engine::Transform& t = object.transform();
         const engine::Vec3 p = t.position();
@@ -271,20 +272,33 @@ bool GlWorld::Draw(const engine::World& world, const Letterbox& box) {
     const glm::mat4 view = glm::lookAtLH(glm::vec3{eye.x, eye.y, eye.z}, glm::vec3{ahead.x, ahead.y, ahead.z},
                                          glm::vec3{up.x, up.y, up.z});
     const float aspect = static_cast<float>(box.width) / static_cast<float>(box.height);
-    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(rig->currentFieldOfView()), aspect, kNear, kFar);
+    const glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(rig->currentFieldOfView()), aspect, kNear, kFar);
     const glm::mat4 viewProjection = projection * view;
 
     for (auto& batch : solid_)
         batch.clear();
     seeThrough_.clear();
+    maps_.clear();
     const float eyeAt[3] = {eye.x, eye.y, eye.z};
     for (const engine::GameObject* root : world.RootObjects())
         Collect(*root, eyeAt);
+    // What shows through goes last, farthest first, without hiding what lies behind it.
+    std::sort(seeThrough_.begin(), seeThrough_.end(),
+              [](const SeeThrough& a, const SeeThrough& b) { return a.distance > b.distance; });
 
     glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Render(glm::value_ptr(viewProjection), eye, env, true);
+    for (const engine::MapView* map : maps_)
+        DrawMap(*map, env, box);
+    return true;
+}
+
+void GlWorld::Render(const float viewProjection[16], engine::Vec3 eye, const engine::Environment& env,
+                     bool fog) {
     glUseProgram(program_);
-    glUniformMatrix4fv(viewProjectionAt_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(viewProjectionAt_, 1, GL_FALSE, viewProjection);
     glUniform3f(eyeAt_, eye.x, eye.y, eye.z);
     const glm::vec3 toward =
         glm::normalize(glm::vec3{env.lightDirection.x, env.lightDirection.y, env.lightDirection.z});
@@ -292,32 +306,73 @@ bool GlWorld::Draw(const engine::World& world, const Letterbox& box) {
     glUniform3f(lightAt_, env.light.r, env.light.g, env.light.b);
     glUniform3f(ambientAt_, env.ambient.r, env.ambient.g, env.ambient.b);
     glUniform3f(fogAt_, env.fog.r, env.fog.g, env.fog.b);
-    glUniform2f(fogRangeAt_, env.fogStart, std::max(env.fogEnd, env.fogStart + 0.01f));
+    if (fog) {
+        glUniform2f(fogRangeAt_, env.fogStart, std::max(env.fogEnd, env.fogStart + 0.01f));
+    } else {
+        glUniform2f(fogRangeAt_, kFar, 2 * kFar);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(
-        GL_CW);  // the meshes wind counter-clockwise in right-handed terms; the left-handed view mirrors them
+    // The meshes wind counter-clockwise in right-handed terms; the left-handed view mirrors them.
+    glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     for (int shape = 0; shape < kShapes; ++shape) {
         const auto& batch = solid_[static_cast<size_t>(shape)];
         DrawBatch(shape, batch.data(), batch.size());
     }
-    // What shows through goes last, farthest first, without hiding what lies behind it.
-    std::sort(seeThrough_.begin(), seeThrough_.end(),
-              [](const SeeThrough& a, const SeeThrough& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const SeeThrough& s : seeThrough_)
-        DrawBatch(s.shape, &s.instance, 1);
+    for (const SeeThrough& see : seeThrough_)
+        DrawBatch(see.shape, &see.instance, 1);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
-    return true;
+}
+
+// Into the widget's rectangle of the letterboxed canvas, which is GL's current viewport.
+void GlWorld::DrawMap(const engine::MapView& map, const engine::Environment& env, const Letterbox& box) {
+    if (!map.screen || !map.screen->isActiveAndEnabled()) return;
+    GLint canvas[4];
+    glGetIntegerv(GL_VIEWPORT, canvas);
+    const engine::Rect r = map.screen->CanvasRect();
+    const float ppu = box.pixelsPerUnit();
+    const float width = std::fabs(r.width), height = std::fabs(r.height);
+    const GLint x =
+        canvas[0] + static_cast<GLint>(std::lround((r.x - width / 2 + engine::kCanvasWidth / 2) * ppu));
+    const GLint y =
+        canvas[1] + static_cast<GLint>(std::lround((r.y - height / 2 + engine::kCanvasHeight / 2) * ppu));
+    const auto w = static_cast<GLsizei>(std::lround(width * ppu)),
+               h = static_cast<GLsizei>(std::lround(height * ppu));
+    if (w <= 0 || h <= 0) return;
+
+    const engine::Transform& t = map.gameObject().transform();
+    const engine::Vec3 eye = t.position();
+    const engine::Vec3 ahead = eye + t.forward();
+    const engine::Vec3 up = t.up();
+    const glm::mat4 view = glm::lookAtLH(glm::vec3{eye.x, eye.y, eye.z}, glm::vec3{ahead.x, ahead.y, ahead.z},
+                                         glm::vec3{up.x, up.y, up.z});
+    const float halfHeight = map.orthographicSize / 2, halfWidth = halfHeight * width / height;
+    const glm::mat4 projection = glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, kNear, kFar);
+    const glm::mat4 viewProjection = projection * view;
+
+    glViewport(x, y, w, h);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissor[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    // Beyond the base's edge the map is night, not the sky that the main view left there.
+    glClearColor(0.06f, 0.07f, 0.08f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Render(glm::value_ptr(viewProjection), eye, env, false);
+    glViewport(canvas[0], canvas[1], canvas[2], canvas[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace desktop

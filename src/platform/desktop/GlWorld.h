@@ -53,6 +53,9 @@ private:
     GlWorld() = default;
     bool Build(bool gles, std::string& problem);
     void Collect(const engine::GameObject& object, const float eye[3]);
+    // Draws what Collect gathered into the current viewport; a map has no fog.
+    void Render(const float viewProjection[16], engine::Vec3 eye, const engine::Environment& env, bool fog);
+    void DrawMap(const engine::MapView& map, const engine::Environment& env, const Letterbox& box);
     void DrawBatch(int shape, const Instance* instances, size_t count);
 
     GLuint program_ = 0;
@@ -64,6 +67,7 @@ private:
     // Kept from frame to frame, so that drawing allocates nothing once they have grown.
     std::array<std::vector<Instance>, kShapes> solid_;
     std::vector<SeeThrough> seeThrough_;
+    std::vector<const engine::MapView*> maps_;
 };
 
 }  // namespace desktop

@@ -23,6 +23,18 @@ public:
     std::string material;  // a texture name of the theme, empty for plain colour
 };
 
+class RectTransform;
+
+// A second look at the world from this object, drawn into a widget of the
+// HUD: straight ahead along the object's forward axis, without perspective,
+// the way a map shows the ground. The widget's own picture (a frame) is drawn
+// over it.
+class MapView : public Component {
+public:
+    const RectTransform* screen = nullptr;  // the widget it fills; nothing is drawn while it is hidden
+    float orthographicSize = 40;            // metres from the view's top edge to its bottom
+};
+
 // How the world around the renderers looks: the sky behind them, the fog that
 // swallows the far ones and the sunlight on them. One per scene, set by the
 // scene; without one the front end keeps these defaults.
