@@ -15,6 +15,7 @@
 #include "mission/RefillAmmo.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/Ui.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/Movement.h"
@@ -430,11 +431,16 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
     GameObject& minimap = world.CreateObject("MiniMapCam");
     minimap.transform().localPosition = {0, 60, 0};
     minimap.transform().localRotation = engine::Quat::Euler(90, 0, 0);
-    minimap.AddComponent<MiniMapCam>();
+    MiniMapCam& mapCamera = minimap.AddComponent<MiniMapCam>();
     GameObject& marker = world.CreateObject("PlayerMarker");
     marker.AddComponent<ArrowCam>().Player = &rig.player->transform();
     marker.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{1, 0.1f, 2}, Color{0.2f, 0.6f, 1, 1}).material =
         "map-marker";
 
     BuildMissionHud(world, mission, *rig.input, BriefingOf(world, missions, levels));
+    // The window draws the camera's view into the HUD's minimap, under its frame.
+    engine::MapView& map = minimap.AddComponent<engine::MapView>();
+    map.orthographicSize = mapCamera.orthographicSize;
+    if (const GameObject* frame = world.Find("CanvasMain/HUD/Minimap"))
+        map.screen = frame->GetComponent<engine::RectTransform>();
 }

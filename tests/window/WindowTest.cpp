@@ -246,16 +246,25 @@ TEST(WindowTest, EachThemeDrawsItsBaseIn3DUnderTheHud) {
                                          folderOfShots / "mission-hive.png"};
     ExpectScreens(shots);
     // The sky above the walls is each theme's own: the top of the screen's middle, between the HUD's corners.
+    auto colour = [](const engine::Texture& picture, Pixel at) {
+        const size_t i = (static_cast<size_t>(picture.width) * at.y + at.x) * 4;
+        return std::array<int, 3>{picture.pixels.at(i), picture.pixels.at(i + 1), picture.pixels.at(i + 2)};
+    };
     std::vector<std::array<int, 3>> skies;
-    for (const fs::path& shot : shots) {
-        const engine::Texture picture = Picture(shot);
-        const size_t at = (static_cast<size_t>(picture.width) * 100 + 400) * 4;
-        ASSERT_LT(at + 2, picture.pixels.size());
-        skies.push_back({picture.pixels[at], picture.pixels[at + 1], picture.pixels[at + 2]});
-    }
+    for (const fs::path& shot : shots)
+        skies.push_back(colour(Picture(shot), {400, 100}));
     EXPECT_NE(skies[0], skies[1]);
     EXPECT_NE(skies[1], skies[2]);
     EXPECT_NE(skies[0], skies[2]);
+    // In the HUD's corner the minimap looks down on the base: its ground, not
+    // the sky the main view shows behind the map's frame. (The desert's sand
+    // from above is the colour of its sky, so the frozen base and the hive tell.)
+    for (size_t theme : {1u, 2u}) {
+        const engine::Texture picture = Picture(shots[theme]);
+        const std::array<int, 3> map = colour(picture, {95, 135}), sky = colour(picture, {95, 5});
+        EXPECT_GT(std::abs(map[0] - sky[0]) + std::abs(map[1] - sky[1]) + std::abs(map[2] - sky[2]), 60)
+            << shots[theme];
+    }
 }
 
 TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponPicksTheFirstMissionAndTheKeysPlayIt) {
