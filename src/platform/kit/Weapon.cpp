@@ -116,6 +116,7 @@ void Weapon::Shoot() {
     RaycastHit hit;
     if (PhysicsWorld::instance->Raycast(aim.position(), direction.Normalized(), range, hit, PlayerObject()) &&
         hit.zone) {
+        ++hits_;
         hit.zone->ApplyDamage(damage, true);
     }
 }
@@ -138,7 +139,9 @@ void Weapon::Swing() {
                 nearestDistance = distance;
             }
         }
-        if (nearest) nearest->ApplyDamage(damage, true);
+        if (!nearest) return;
+        ++hits_;
+        nearest->ApplyDamage(damage, true);
     });
 }
 

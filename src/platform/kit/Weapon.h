@@ -40,6 +40,7 @@ public:
     bool isMelee() const { return meleeSwingDelay > 0; }
     bool reloading() const { return reloading_; }
     int shotsFired() const { return shotsFired_; }
+    int hits() const { return hits_; }  // shots and blows that landed on a hit zone
 
     // Pulls the trigger this frame (pressed: the pull began this frame).
     // Returns whether a shot (or swing, or throw) went off.
@@ -65,6 +66,7 @@ private:
     bool triggerReleased_ = true;
     bool reloading_ = false;
     int shotsFired_ = 0;
+    int hits_ = 0;
 };
 
 // A thrown grenade: flies as a rigid body, bursts when its fuse runs out.
