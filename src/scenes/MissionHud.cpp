@@ -10,6 +10,9 @@
 #include "mission/SaveGame.h"
 #include "mission/Timer.h"
 #include "mission/TypeWriter.h"
+#include "platform/kit/HitFeedback.h"
+#include "platform/kit/Player.h"
+#include "platform/kit/Weapon.h"
 #include "progress/Keys.h"
 #include "scenes/UiBuild.h"
 
@@ -45,6 +48,26 @@ GameObject& Banner(World& world, GameObject& parent, const char* name, Vec2 posi
     return banner;
 }
 
+// Under the rest of the HUD: the red flush of a blow taken, the cross-hair and the mark of a shot that
+// landed.
+void AddHitFeedback(World& world, GameObject& hud) {
+    const GameObject* player = world.Find("Player");
+    kit::DamageFlash& flash =
+        Picture(world, hud, "DamageFlash", {0, 0}, kFullScreen, "", {0.85f, 0.05f, 0.02f, 0})
+            .gameObject()
+            .AddComponent<kit::DamageFlash>();
+    flash.player = player ? player->GetComponent<kit::Player>() : nullptr;
+    Label(world, hud, "Crosshair", {0, 0}, {40, 40}, "+", 34).color = {1, 1, 1, 0.85f};
+    engine::Text& mark = Label(world, hud, "HitMarker", {0, 0}, {60, 60}, "\u00d7", 56);
+    mark.color = {1, 0.25f, 0.15f, 0};
+    kit::HitMarker& marker = mark.gameObject().AddComponent<kit::HitMarker>();
+    if (const GameObject* weapons = world.Find("Player/Camera/Weapons")) {
+        for (const GameObject* child : weapons->children()) {
+            if (const auto* weapon = child->GetComponent<kit::Weapon>()) marker.weapons.push_back(weapon);
+        }
+    }
+}
+
 }  // namespace
 
 void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vector<std::string> briefing) {
@@ -54,6 +77,7 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     // ---- the HUD, hidden while paused
     GameObject& hud = Node(world, canvas, "HUD", {0, 0}, kFullScreen);
     m.HUD = &hud;
+    AddHitFeedback(world, hud);
     m.targetText = &Label(world, hud, "Target", {0, 320}, {200, 50}, "0/0", 40);
     m.AmmoText = &Label(world, hud, "Ammo", {520, -330}, {220, 40}, "0/0", 32);
     GameObject& bar =
