@@ -33,7 +33,7 @@ private:
 class DamageFlash : public engine::Component {
 public:
     const Player* player = nullptr;  // set by the scene
-    float strength = 0.45f;          // the image's alpha at the blow
+    float strength = 0.3f;           // the image's alpha at the blow
     float seconds = 0.5f;            // game seconds to fade out
 
 protected:
