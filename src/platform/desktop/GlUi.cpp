@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/desktop/GlProgram.h"
 #include "platform/desktop/PngFile.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -31,23 +32,6 @@ out vec4 colour;
 void main() {
     colour = texture(picture, fragmentUv) * tint;
 })";
-
-GLuint Compile(GLenum kind, const std::string& source, std::string& problem) {
-    GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        problem = std::string("the window's shader does not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 // What a button's state does to the colours of its widgets.
 engine::Color Looked(engine::Color c, ButtonLook look) {
@@ -78,27 +62,8 @@ std::unique_ptr<GlUi> GlUi::Create(bool gles, std::filesystem::path spriteFolder
 }
 
 bool GlUi::Build(bool gles, std::string& problem) {
-    const std::string version = gles ? "#version 300 es\n" : "#version 330 core\n";
-    GLuint vertex = Compile(GL_VERTEX_SHADER, version + kVertexShader, problem);
-    if (!vertex) return false;
-    // The fragment shader's precision statement is what ES needs; desktop GLSL ignores it.
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, version + kFragmentShader, problem);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        problem = "the window's shaders do not link";
-        return false;
-    }
+    program_ = LinkProgram(gles, kVertexShader, kFragmentShader, "UI", problem);
+    if (!program_) return false;
     projectionAt_ = glGetUniformLocation(program_, "projection");
     tintAt_ = glGetUniformLocation(program_, "tint");
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/desktop/GlProgram.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -105,23 +106,6 @@ void RoundMesh(std::vector<Vertex>& v, std::vector<GLuint>& i, float stretch) {
     }
 }
 
-GLuint Compile(GLenum kind, const std::string& source, std::string& problem) {
-    GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        problem = std::string("the 3D shader does not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 std::unique_ptr<GlWorld> GlWorld::Create(bool gles, std::string& problem) {
@@ -131,26 +115,8 @@ std::unique_ptr<GlWorld> GlWorld::Create(bool gles, std::string& problem) {
 }
 
 bool GlWorld::Build(bool gles, std::string& problem) {
-    const std::string version = gles ? "#version 300 es\n" : "#version 330 core\n";
-    GLuint vertex = Compile(GL_VERTEX_SHADER, version + kVertexShader, problem);
-    if (!vertex) return false;
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, version + kFragmentShader, problem);
-    if (!fragment) {
-        glDeleteShader(vertex);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        problem = "the 3D shaders do not link";
-        return false;
-    }
+    program_ = LinkProgram(gles, kVertexShader, kFragmentShader, "3D", problem);
+    if (!program_) return false;
     viewProjectionAt_ = glGetUniformLocation(program_, "viewProjection");
     eyeAt_ = glGetUniformLocation(program_, "eye");
     lightDirectionAt_ = glGetUniformLocation(program_, "lightDirection");
