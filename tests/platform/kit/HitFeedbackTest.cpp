@@ -12,14 +12,9 @@ namespace kittest {
 namespace {
 
 // The player at the origin looking north with a rifle, an enemy ten metres ahead or off to the side.
-class HitFeedbackTest : public KitTest {
+class HitFeedbackTest : public ArmedPlayerTest {
 protected:
     HitFeedbackTest() {
-        for (const char* key : {"SelWeapon1", "SelWeapon2", "SelWeapon3"})
-            store.SetInt(key, 1);
-        body.tag = "Player";
-        camera.transform().localPosition = {0, 1.6f, 0};
-        manager.aim = &camera.transform();
         rifle.spread = 0;
         rifle.fireRate = 0.5f;
         manager.primaryCandidates.push_back(&rifle);
@@ -38,11 +33,6 @@ protected:
     float MarkerAlpha() const { return markerObject.GetComponent<engine::Text>()->color.a; }
     float FlashAlpha() const { return flashObject.GetComponent<engine::Image>()->color.a; }
 
-    engine::GameObject& body = world.CreateObject("Player");
-    kit::Player& player = body.AddComponent<kit::Player>();
-    engine::GameObject& camera = world.CreateObject("Camera", &body);
-    engine::GameObject& weapons = world.CreateObject("Weapons", &camera);
-    kit::WeaponManager& manager = weapons.AddComponent<kit::WeaponManager>();
     kit::Weapon& rifle = world.CreateObject("Rifle", &weapons).AddComponent<kit::Weapon>();
     engine::GameObject& markerObject = [this]() -> engine::GameObject& {
         engine::GameObject& o = world.CreateObject("HitMarker");

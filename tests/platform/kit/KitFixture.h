@@ -8,6 +8,8 @@
 #include "platform/engine/WorldFixture.h"
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/Physics.h"
+#include "platform/kit/Player.h"
+#include "platform/kit/WeaponManager.h"
 
 namespace kittest {
 
@@ -65,6 +67,26 @@ protected:
     FakeMission mission;
     engine::GameObject& physicsObject = world.CreateObject("Physics");
     kit::PhysicsWorld& physics = physicsObject.AddComponent<kit::PhysicsWorld>();
+};
+
+// The player standing at the origin looking north through a camera at eye
+// height, the weapon manager under it; the saved keys give each slot the
+// first weapon a test puts among its candidates.
+class ArmedPlayerTest : public KitTest {
+protected:
+    ArmedPlayerTest() {
+        for (const char* key : {"SelWeapon1", "SelWeapon2", "SelWeapon3"})
+            store.SetInt(key, 1);
+        body.tag = "Player";
+        camera.transform().localPosition = {0, 1.6f, 0};
+        manager.aim = &camera.transform();
+    }
+
+    engine::GameObject& body = world.CreateObject("Player");
+    kit::Player& player = body.AddComponent<kit::Player>();
+    engine::GameObject& camera = world.CreateObject("Camera", &body);
+    engine::GameObject& weapons = world.CreateObject("Weapons", &camera);
+    kit::WeaponManager& manager = weapons.AddComponent<kit::WeaponManager>();
 };
 
 }  // namespace kittest

@@ -16,19 +16,9 @@
 namespace kittest {
 namespace {
 
-// The player stands at the origin looking north through a camera at eye height; the weapons hang
-// under the manager, and slot 1 holds whatever the test puts first among the primaries.
-class WeaponTest : public KitTest {
+// Slot 1 holds whatever the test puts first among the primaries.
+class WeaponTest : public ArmedPlayerTest {
 protected:
-    WeaponTest() {
-        for (const char* key : {"SelWeapon1", "SelWeapon2", "SelWeapon3"})
-            store.SetInt(key, 1);
-        body.tag = "Player";
-        body.AddComponent<kit::Player>();
-        camera.transform().localPosition = {0, 1.6f, 0};
-        manager.aim = &camera.transform();
-    }
-
     kit::Weapon& Make(std::string name, const std::function<void(kit::Weapon&)>& setup = {}) {
         auto& weapon = world.CreateObject(name, &weapons).AddComponent<kit::Weapon>();
         weapon.weaponName = std::move(name);
@@ -52,10 +42,6 @@ protected:
     }
 
     engine::CapturingSink log;
-    engine::GameObject& body = world.CreateObject("Player");
-    engine::GameObject& camera = world.CreateObject("Camera", &body);
-    engine::GameObject& weapons = world.CreateObject("Weapons", &camera);
-    kit::WeaponManager& manager = weapons.AddComponent<kit::WeaponManager>();
 };
 
 TEST_F(WeaponTest, FiresAtItsRateIntoWhatItAimsAtAndReloadsFromTheReserve) {

@@ -10,14 +10,9 @@ namespace kittest {
 namespace {
 
 // A rifle in hand with its model before the eye, the flash and the streak under the model.
-class WeaponViewTest : public KitTest {
+class WeaponViewTest : public ArmedPlayerTest {
 protected:
     WeaponViewTest() {
-        for (const char* key : {"SelWeapon1", "SelWeapon2", "SelWeapon3"})
-            store.SetInt(key, 1);
-        body.tag = "Player";
-        body.AddComponent<kit::Player>();
-        manager.aim = &camera.transform();
         rifle.bulletsPerClip = rifle.bulletsLeft = 2;
         rifle.fireRate = 0.5f;
         rifle.reloadTime = 1;
@@ -30,10 +25,6 @@ protected:
     }
     bool FlashShown() const { return flash.activeSelf() && tracer.activeSelf(); }
 
-    engine::GameObject& body = world.CreateObject("Player");
-    engine::GameObject& camera = world.CreateObject("Camera", &body);
-    engine::GameObject& weapons = world.CreateObject("Weapons", &camera);
-    kit::WeaponManager& manager = weapons.AddComponent<kit::WeaponManager>();
     kit::Weapon& rifle = world.CreateObject("Rifle", &weapons).AddComponent<kit::Weapon>();
     engine::GameObject& model = world.CreateObject("Model", &rifle.gameObject());
     kit::WeaponView& view = model.AddComponent<kit::WeaponView>();
