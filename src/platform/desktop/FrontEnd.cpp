@@ -14,8 +14,8 @@ namespace desktop {
 
 namespace {
 
-constexpr float kBackground[3] = {0.09f, 0.10f,
-                                  0.09f};  // behind a screen with no 3D world and no picture of its own
+// Behind a screen with no 3D world and no picture of its own.
+constexpr float kBackground[3] = {0.09f, 0.10f, 0.09f};
 
 double Seconds(std::uint64_t counts) {
     return static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -75,7 +75,9 @@ bool KeyboardMouse::Key(engine::World& world, std::string_view name, bool down) 
     return true;
 }
 
-void KeyboardMouse::MouseMotion(float dx, float dy) { motion_ = motion_ + engine::Vec2{dx, dy}; }
+void KeyboardMouse::MouseMotion(float dx, float dy) {
+    motion_ = motion_ + engine::Vec2{dx, dy};
+}
 
 void KeyboardMouse::Sticks(engine::Vec2 move, engine::Vec2 look) {
     constexpr float kDeadZone = 0.15f;
@@ -104,11 +106,11 @@ void KeyboardMouse::Feed(engine::World& world, float frameSeconds) {
         x += push->x;
         y += push->y;
     }
-    // Written only while the keys or the mouse move something, and once when
-    // they stop, so that a finger on the on-screen controls keeps them the rest of the time.
-    engine::TouchControls& controls = world.touchControls();
     x += moveStick_.x;
     y += moveStick_.y;
+    // Written only while the keys, the sticks or the mouse move something, and once when
+    // they stop, so that a finger on the on-screen controls keeps them the rest of the time.
+    engine::TouchControls& controls = world.touchControls();
     const bool walking = !movementKeys_.empty() || moveStick_.Length() > 0;
     if (walking || walking_) {
         controls.SetAxis("Joystick", "Horizontal", std::clamp(x, -1.0f, 1.0f));
@@ -140,8 +142,7 @@ void KeyboardMouse::Feed(engine::World& world, float frameSeconds) {
     controls.SetAxis("Touchpad", "Horizontal", horizontal);
     controls.SetAxis("Touchpad", "Vertical", vertical);
     looking_ = horizontal != 0 || vertical != 0;
-    // What is left of a turn smaller than a hundredth of a degree is the mouse's noise, not the player's
-    // wish.
+    // Less than a hundredth of a degree left is the mouse's noise, not the player's wish.
     if (std::fabs(yawToTurn_) < 0.01f) yawToTurn_ = 0;
     if (std::fabs(pitchToTurn_) < 0.01f) pitchToTurn_ = 0;
 }
