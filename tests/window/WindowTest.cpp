@@ -267,95 +267,146 @@ TEST(WindowTest, EachThemeDrawsItsBaseIn3DUnderTheHud) {
     }
 }
 
+// The game played for real in a window of its own, in real time, with the
+// pointer and keys of xdotool: a new installation that `coins` were saved
+// into before its first launch.
+class Session {
+public:
+    Session(const fs::path& folder, int width, int height, int coins) : folder_(folder), width_(width) {
+        {
+            std::ofstream config(folder / "commando.toml");
+            config << "[window]\nwidth = " << width << "\nheight = " << height
+                   << "\n[services.games]\nsignin = \"refuse\"\n";
+        }
+        // Xvfb has no window manager to make a window full screen, so SDL would
+        // think it is while the window keeps its size: the first launch's switch
+        // is taken as done, and F11 is checked through the log.
+        std::ofstream(folder / "prefs.play")
+            << "pref set TotalMoney int " << coins << "\npref set EnableFullScreen int 1\n";
+        ready_ = Game({"--headless", "--config", kConfig, "--data", data().string(), "--script",
+                       (folder / "prefs.play").string()},
+                      {}, folder)
+                     .status == 0;
+        game_ = Spawn({COMMANDO_BINARY, "--config", (folder / "commando.toml").string(), "--data",
+                       data().string(), "--verbose"},
+                      kWindow, folder / "window.txt");
+        const std::string id =
+            Shell("timeout 20 xdotool search --sync --onlyvisible --name '^commando$' | head -1");
+        window_ = id.substr(0, id.find('\n'));
+        ready_ = ready_ && game_ > 0 && !window_.empty();
+    }
+    ~Session() {
+        if (game_ > 0) Stop();
+    }
+
+    bool ready() const { return ready_; }
+    fs::path data() const { return folder_ / "data"; }
+    std::string log() const { return Read(folder_ / "window.txt"); }
+    static void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+    // At a canvas position, in the window's own scale.
+    void Click(Pixel at) const {
+        Shell("xdotool mousemove --window " + window_ + " " + std::to_string(at.x * width_ / 1280) + " " +
+              std::to_string(at.y * width_ / 1280) + " click 1");
+        Pause(0.3);
+    }
+    void Screenshot() const {
+        Shell("xdotool key F12");
+        Pause(0.5);
+    }
+    // From the welcome gift to mission 1's HUD, through the shop.
+    void ToMissionOne(bool buyTheRifle, bool screenshots) const {
+        auto shoot = [&] {
+            if (screenshots) Screenshot();
+        };
+        Pause(2);
+        Click({640, 360});  // on the gift's panel: nothing to press, it only puts the pointer over the window
+        shoot();
+        Click(PixelOf("Boot", "WelcomeGiftPage/PopUp/Claim"));
+        Pause(3);
+        Click(PixelOf("Boot", "MenuAdPage/Close"));
+        Pause(1);
+        shoot();
+        Click(PixelOf("Menu", "Canvas/Play"));
+        Pause(1.5);
+        shoot();
+        if (buyTheRifle) {
+            Click(PixelOf("WeaponSelection", "Canvas/Next"));
+            Click(PixelOf("WeaponSelection", "Canvas/Buy"));
+        }
+        Click(PixelOf("WeaponSelection", "Canvas/Continue"));
+        Pause(1.5);
+        shoot();
+        Click(PixelOf("LevelSelection", "Canvas/Missions/Mission1"));
+        Click(PixelOf("LevelSelection", "Canvas/Play"));
+        Pause(4);
+        shoot();
+    }
+    int Stop() {
+        kill(game_, SIGTERM);
+        const int status = Wait(game_);
+        game_ = -1;
+        return status;
+    }
+
+private:
+    fs::path folder_;
+    int width_;
+    bool ready_ = false;
+    pid_t game_ = -1;
+    std::string window_;
+};
+
 TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponPicksTheFirstMissionAndTheKeysPlayIt) {
     ASSERT_FALSE(Shell("command -v xdotool").empty())
         << "xdotool is missing; scripts/install-deps installs it";
     TempFolder folder;
-    const fs::path data = folder.path() / "data";
-    {
-        std::ofstream config(folder.path() / "commando.toml");
-        // Smaller than the canvas, so that every click goes through the window's scaling.
-        config << "[window]\nwidth = 960\nheight = 540\n[services.games]\nsignin = \"refuse\"\n";
-    }
-    // Coins for the rifle, put there before the first launch; the gift comes on top.
-    // Xvfb has no window manager to make a window full screen, so SDL would
-    // think it is while the window keeps its size: the first launch's switch
-    // is taken as done, and F11 is checked through the log.
-    std::ofstream(folder.path() / "prefs.play")
-        << "pref set TotalMoney int 1500\npref set EnableFullScreen int 1\n";
-    ASSERT_EQ(Game({"--headless", "--config", kConfig, "--data", data.string(), "--script",
-                    (folder.path() / "prefs.play").string()},
-                   {}, folder.path())
-                  .status,
-              0);
-
-    const pid_t game = Spawn({COMMANDO_BINARY, "--config", (folder.path() / "commando.toml").string(),
-                              "--data", data.string(), "--verbose"},
-                             kWindow, folder.path() / "window.txt");
-    ASSERT_GT(game, 0);
-    const std::string id =
-        Shell("timeout 20 xdotool search --sync --onlyvisible --name '^commando$' | head -1");
-    ASSERT_FALSE(id.empty()) << "no window appeared: " << Read(folder.path() / "window.txt");
-    const std::string window = id.substr(0, id.find('\n'));
-    auto pause = [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); };
-    // The canvas fills the 960 x 540 window: three quarters of a canvas unit to the pixel.
-    auto click = [&](Pixel at) {
-        Shell("xdotool mousemove --window " + window + " " + std::to_string(at.x * 3 / 4) + " " +
-              std::to_string(at.y * 3 / 4) + " click 1");
-        pause(0.3);
-    };
-    auto shoot = [&] {
-        Shell("xdotool key F12");
-        pause(0.5);
-    };
-
-    pause(2);
-    click({640, 360});  // on the gift's panel: nothing to press, it only puts the pointer over the window
-    shoot();
-    click(PixelOf("Boot", "WelcomeGiftPage/PopUp/Claim"));
-    pause(3);
-    click(PixelOf("Boot", "MenuAdPage/Close"));
-    pause(1);
-    shoot();
-    click(PixelOf("Menu", "Canvas/Play"));
-    pause(1.5);
-    shoot();
-    click(PixelOf("WeaponSelection", "Canvas/Next"));
-    click(PixelOf("WeaponSelection", "Canvas/Buy"));
-    click(PixelOf("WeaponSelection", "Canvas/Continue"));
-    pause(1.5);
-    shoot();
-    click(PixelOf("LevelSelection", "Canvas/Missions/Mission1"));
-    click(PixelOf("LevelSelection", "Canvas/Play"));
-    pause(4);
-    shoot();
+    // Smaller than the canvas, so that every click goes through the window's scaling; coins
+    // for the rifle, and the gift comes on top.
+    Session session(folder.path(), 960, 540, 1500);
+    ASSERT_TRUE(session.ready()) << session.log();
+    session.ToMissionOne(true, true);
     // In the mission the keys and the mouse play: walk ahead, turn, then pause with Esc.
     Shell("xdotool keydown w");
-    pause(1.5);
+    Session::Pause(1.5);
     Shell("xdotool keyup w");
-    shoot();
+    session.Screenshot();
     Shell("xdotool mousemove_relative -- 300 0");
-    pause(0.5);
-    shoot();
+    Session::Pause(0.5);
+    session.Screenshot();
     Shell("xdotool key Escape");
-    pause(0.5);
-    shoot();
+    Session::Pause(0.5);
+    session.Screenshot();
     Shell("xdotool key F11");
-    pause(0.5);
-    kill(game, SIGTERM);
-    EXPECT_EQ(Wait(game), 0) << Read(folder.path() / "window.txt");
-    const std::string log = Read(folder.path() / "window.txt");
-    EXPECT_NE(log.find("window: full screen on"), std::string::npos) << "F11 did not switch it on: " << log;
+    Session::Pause(0.5);
+    EXPECT_EQ(session.Stop(), 0) << session.log();
+    EXPECT_NE(session.log().find("window: full screen on"), std::string::npos) << "F11 did not switch it on";
 
-    std::unique_ptr<prefs::Store> store = prefs::SqliteStore::Open(data);
+    std::unique_ptr<prefs::Store> store = prefs::SqliteStore::Open(session.data());
     EXPECT_EQ(store->GetString("IsGotWelcomeGift"), "true");
     EXPECT_EQ(store->GetInt("TotalMoney"), 1500 + 500 - 1500) << "the rifle was bought with the gift's coins";
     EXPECT_EQ(store->GetString("PWepStatus2"), "Unlocked");
     EXPECT_EQ(store->GetInt("SelectedLevel"), 1);
     std::vector<fs::path> shots;
     for (int n = 1; n <= 8; ++n)
-        shots.push_back(data / ("screenshot-" + std::to_string(n) + ".png"));
+        shots.push_back(session.data() / ("screenshot-" + std::to_string(n) + ".png"));
     ExpectScreens(shots, 960, 540);
+}
+
+TEST(WindowTest, HoldingTheMouseButtonOnTheAlienWinsTheFirstMission) {
+    TempFolder folder;
+    Session session(folder.path(), 1280, 720, 0);
+    ASSERT_TRUE(session.ready()) << session.log();
+    session.ToMissionOne(false, false);
+    // Mission 1's scout stands straight ahead of the start: hold the fire on it.
+    Shell("xdotool mousedown 1");
+    Session::Pause(6);
+    Shell("xdotool mouseup 1");
+    Session::Pause(4);  // the banner, then the results pay
+    EXPECT_EQ(session.Stop(), 0) << session.log();
+
+    std::unique_ptr<prefs::Store> store = prefs::SqliteStore::Open(session.data());
+    EXPECT_EQ(store->GetInt("LevelsUnlocked"), 2) << "mission 2 opens";
+    EXPECT_EQ(store->GetInt("TotalMoney"), 500 + 200 + 100) << "the gift, then mission 1's reward and bonus";
 }
 
 // A gamepad, SDL's virtual one, in the window of this process: its buttons
