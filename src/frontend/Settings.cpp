@@ -40,9 +40,9 @@ void Settings::Awake() {
 // A speed the panel does not offer (a damaged saved value) plays at the nearest it does.
 void Settings::ApplyLook() {
     int speed = progress::Get(world().prefs(), progress::MouseSensitivity);
-    const int nearest =
-        *std::min_element(std::begin(kLookSpeeds), std::end(kLookSpeeds),
-                          [speed](int a, int b) { return std::abs(a - speed) < std::abs(b - speed); });
+    const int nearest = *std::min_element(
+        std::begin(kLookSpeeds), std::end(kLookSpeeds),
+        [speed](long long a, long long b) { return std::llabs(a - speed) < std::llabs(b - speed); });
     if (nearest != speed) {
         engine::Log::Warning("Settings: saved MouseSensitivity " + std::to_string(speed) +
                              " is not offered; looking at " + std::to_string(nearest) + "%");
@@ -56,7 +56,7 @@ void Settings::ApplyLook() {
 }
 
 void Settings::ChangeLookSpeed() {
-    const int speed = std::lround(world().input().mouseSensitivity * 100);
+    const auto speed = static_cast<int>(std::lround(world().input().mouseSensitivity * 100));
     const int* next = std::upper_bound(std::begin(kLookSpeeds), std::end(kLookSpeeds), speed);
     progress::Set(world().prefs(), progress::MouseSensitivity,
                   next == std::end(kLookSpeeds) ? kLookSpeeds[0] : *next);
