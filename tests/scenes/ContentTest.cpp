@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "scenes/Content.h"
@@ -8,7 +9,9 @@ namespace {
 
 const std::vector<int> kTargets = {1, 2, 4, 6, 9, 7, 8, 11, 9, 12, 8, 4, 6, 9, 7, 8, 11, 9, 12, 13};
 
-std::filesystem::path Asset(const char* name) { return std::filesystem::path(COMMANDO_ASSETS_DIR) / name; }
+std::filesystem::path Asset(const char* name) {
+    return std::filesystem::path(COMMANDO_ASSETS_DIR) / name;
+}
 
 TEST(ContentTest, ShippedWeaponsLoadWithFreeFirstWeapons) {
     WeaponContent w = LoadWeapons(Asset("weapons.toml"));
@@ -43,31 +46,40 @@ TEST(ContentTest, ShippedRewardsPayEveryMissionAndRiseWithIt) {
     }
 }
 
+// Each case writes its files into a folder of its own, made unique by the
+// system: cases that run at the same moment never share a file.
 class BrokenContentTest : public ::testing::Test {
 protected:
-    std::filesystem::path Write(const std::string& text) {
-        std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("commando-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                   "-" + std::to_string(counter_++) + ".toml");
-        std::ofstream(p) << text;
-        files_.push_back(p);
-        return p;
+    BrokenContentTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "commando-content-XXXXXX").string();
+        if (mkdtemp(pattern.data())) folder_ = pattern;
     }
-    void TearDown() override {
-        for (auto& f : files_) std::filesystem::remove(f);
+    ~BrokenContentTest() override {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    std::filesystem::path Write(const std::string& text) {
+        EXPECT_FALSE(folder_.empty()) << "no temporary folder";
+        std::filesystem::path p = folder_ / ("content-" + std::to_string(counter_++) + ".toml");
+        std::ofstream(p) << text;
+        return p;
     }
 
 private:
+    std::filesystem::path folder_;
     int counter_ = 0;
-    std::vector<std::filesystem::path> files_;
 };
 
 TEST_F(BrokenContentTest, MessagesNameTheFileTheFieldAndTheProblem) {
-    const std::string grenade = "\n[grenade]\nname = \"g\"\ncount = 3\nfuse = 2\nblast_radius = 5\ndamage = 10\nthrow_speed = 9\n";
+    const std::string grenade =
+        "\n[grenade]\nname = \"g\"\ncount = 3\nfuse = 2\nblast_radius = 5\ndamage = 10\nthrow_speed = 9\n";
     const std::string pistol =
-        "name = \"P\"\nprice = 0\nmagazine = 8\nreserve = 8\nmax_reserve = 16\nfire_interval = 0.2\nreload = 1\n"
+        "name = \"P\"\nprice = 0\nmagazine = 8\nreserve = 8\nmax_reserve = 16\nfire_interval = 0.2\nreload = "
+        "1\n"
         "damage = 10\nrange = 20\nspread = 0.01\n";
-    const std::string knife = "[[melee]]\nname = \"K\"\nprice = 0\ndamage = 10\nrange = 1\nswing_delay = 0.2\nfire_interval = 0.5\n";
+    const std::string knife =
+        "[[melee]]\nname = \"K\"\nprice = 0\ndamage = 10\nrange = 1\nswing_delay = 0.2\nfire_interval = "
+        "0.5\n";
     struct Case {
         std::string text;
         std::string field;
@@ -96,11 +108,12 @@ TEST_F(BrokenContentTest, MessagesNameTheFileTheFieldAndTheProblem) {
 }
 
 TEST_F(BrokenContentTest, MissionWithTooFewEnemiesForItsTargetIsRefused) {
-    std::string text = "[kinds.grunt]\nhit_points = 10\nmove_speed = 1\nattack_damage = 1\nattack_interval = 1\n"
-                       "attack_range = 5\nnotice_radius = 5\ndeath = \"animated\"\n"
-                       "[[missions]]\nnumber = 1\narena = 10\nalarm = 30\ntoughness = 1\n"
-                       "start = { position = [0.0, 0.0, -5.0], yaw = 0 }\ncover = []\n"
-                       "enemies = [ { kind = \"grunt\", at = [0.0, 0.0, 5.0], yaw = 180 } ]\n";
+    std::string text =
+        "[kinds.grunt]\nhit_points = 10\nmove_speed = 1\nattack_damage = 1\nattack_interval = 1\n"
+        "attack_range = 5\nnotice_radius = 5\ndeath = \"animated\"\n"
+        "[[missions]]\nnumber = 1\narena = 10\nalarm = 30\ntoughness = 1\n"
+        "start = { position = [0.0, 0.0, -5.0], yaw = 0 }\ncover = []\n"
+        "enemies = [ { kind = \"grunt\", at = [0.0, 0.0, 5.0], yaw = 180 } ]\n";
     EXPECT_NO_THROW(LoadMissions(Write(text), {1}));
     try {
         LoadMissions(Write(text), {2});
@@ -121,7 +134,8 @@ TEST_F(BrokenContentTest, RewardsNameTheMissionTheFieldAndTheProblem) {
         std::string problem;
     };
     const Case cases[] = {
-        {"missions = [ { number = 1, reward = 10, bonus = 5 } ]\n", "missions", "must list 2 missions, lists 1"},
+        {"missions = [ { number = 1, reward = 10, bonus = 5 } ]\n", "missions",
+         "must list 2 missions, lists 1"},
         {"missions = [ { number = 1, reward = 10, bonus = 5 }, { number = 3, reward = 20, bonus = 5 } ]\n",
          "missions[1].number", "between 1 and 2"},
         {"missions = [ { number = 2, reward = 10, bonus = 5 }, { number = 1, reward = 20, bonus = 5 } ]\n",
