@@ -1,5 +1,6 @@
 #include "ads/CallbacksController.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -64,7 +65,8 @@ void CallbacksController::AddCoins(int coins, RewardDescType rewardDescType, Rew
 void CallbacksController::InAppCallBacks(std::string_view productID) {
     const InAppController* store = InAppController::instance();
     if (!store) {
-        engine::Log::Error("CallbacksController: no InAppController to look " + std::string(productID) + " up in");
+        engine::Log::Error("CallbacksController: no InAppController to look " + std::string(productID) +
+                           " up in");
         return;
     }
     InAppCallBacks(productID, store->ConsumableProducts, store->NonConsumableProducts);
@@ -87,9 +89,19 @@ void CallbacksController::InAppCallBacks(std::string_view productID,
     }
     for (size_t i = 0; i < kOpensAllLevels.size(); ++i) {
         if (!matches(NonConsumableProducts, i)) continue;
-        if (kOpensAllLevels[i]) progress::Set(store, progress::LevelsUnlocked, kAllLevels);
+        // Every mission open, and never fewer than a player who has finished them all has open.
+        // What a product opens is also taken off sale: the everything product must not leave
+        // the unlock offers selling what it gave.
+        if (kOpensAllLevels[i]) {
+            progress::Set(store, progress::LevelsUnlocked,
+                          std::max(kAllLevels, progress::Get(store, progress::LevelsUnlocked)));
+            progress::Set(store, progress::LevelsUnlockedA, 1);
+        }
         // Written whether or not the weapon screen is open; an open one shows it at once.
-        if (kOpensAllWeapons[i]) WeaponSelection::UnlockAllGunsFromPurchase(store, weaponCounts);
+        if (kOpensAllWeapons[i]) {
+            WeaponSelection::UnlockAllGunsFromPurchase(store, weaponCounts);
+            progress::Set(store, progress::UpgradeUnlockedA, 1);
+        }
         progress::Set(store, progress::NoAds, progress::True);
     }
 }

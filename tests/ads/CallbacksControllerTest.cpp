@@ -165,6 +165,24 @@ INSTANTIATE_TEST_SUITE_P(CallbacksCases, CallbacksInApp,
                                            ProductCase{"Unknown", "gems", 0, 3, false, 0}),
                          [](const ::testing::TestParamInfo<ProductCase>& info) { return info.param.name; });
 
+// What a product opens is off sale afterwards, and a finished game keeps its count.
+TEST_F(CallbacksTest, AnUnlockTakesItsOffersOffSaleAndNeverLowersTheMissions) {
+    struct Row {
+        const char* id;
+        int levelsOffer, weaponsOffer;  // "LevelsUnlockedA", "UpgradeUnlockedA" afterwards
+    };
+    for (const Row& row : {Row{"all_levels", 1, 0}, Row{"all_guns", 0, 1}, Row{"everything", 1, 1}}) {
+        SCOPED_TRACE(row.id);
+        progress::Set(store, progress::LevelsUnlockedA, 0);
+        progress::Set(store, progress::UpgradeUnlockedA, 0);
+        progress::Set(store, progress::LevelsUnlocked, 21);  // every mission done
+        run->callbacks->InAppCallBacks(row.id, kConsumables, kNonConsumables);
+        EXPECT_EQ(progress::Get(store, progress::LevelsUnlockedA), row.levelsOffer);
+        EXPECT_EQ(progress::Get(store, progress::UpgradeUnlockedA), row.weaponsOffer);
+        EXPECT_EQ(progress::Get(store, progress::LevelsUnlocked), 21);
+    }
+}
+
 // The consumable checks do not end the search: an id in both lists has both effects.
 TEST_F(CallbacksTest, AnIdInBothListsAppliesBoth) {
     run->callbacks->InAppCallBacks("bundle", {"bundle"}, {"x", "bundle"});
