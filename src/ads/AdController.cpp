@@ -153,8 +153,13 @@ void AdController::SubscribeIronSource() {
         IsRewardVideoRequested = false;
         IsVideoRewarded = true;
     }));
-    s.onRewardedVideoAdShowFailed.Subscribe(Guard([](const ads::IronSourceError& error) {
+    // No closed event follows a failed show: the show is over here, or every
+    // later video would be refused as still running. The player hears what a
+    // video that no network has would tell.
+    s.onRewardedVideoAdShowFailed.Subscribe(Guard([this](const ads::IronSourceError& error) {
         engine::Log::Info("----- IronSource Reward video show failed " + Describe(error));
+        IsRewardVideoRequested = false;
+        Toast("Video not ready to display");
     }));
 }
 

@@ -59,6 +59,28 @@ TEST_F(AdControllerSimulated, AWatchedAdmobVideoPaysAndTheNextOneLoads) {
     EXPECT_FALSE(kit.controller->IsRewardVideoRequested);
 }
 
+// ironSource (the third network) reports a failed show of a rewarded video and nothing after it:
+// the show is over then, so the next video is not refused as still running.
+TEST_F(AdControllerSimulated, AFailedIronSourceVideoShowLetsTheNextVideoPlay) {
+    kit.manager->RotationVideoAdsList = {1};
+    kit.manager->SetInitialAdIndex();
+    kit.manager->RequestRewardVideo();
+    Run(2);
+    ASSERT_EQ(networks.networks()[2]->SetKnob("show_failure", "on"), "");
+    kit.manager->ShowRewardVideo(500, Reward::Coins);
+    Run(1);
+    EXPECT_FALSE(AdvertisementShown());
+    EXPECT_FALSE(kit.controller->IsRewardVideoRequested);
+    EXPECT_TRUE(sink.Contains("Video not ready to display")) << "the player is told";
+
+    ASSERT_EQ(networks.networks()[2]->SetKnob("show_failure", "off"), "");
+    kit.manager->ShowRewardVideo(500, Reward::Coins);
+    Run(1);
+    EXPECT_TRUE(AdvertisementShown());
+    Run(31);
+    EXPECT_EQ(progress::Get(store, progress::TotalMoney), 500);
+}
+
 TEST_F(AdControllerSimulated, TheMissionsLoadShowsOnLevelComplete) {
     kit.manager->RunActions(Page::InGame, 1, 0);
     Run(2);
