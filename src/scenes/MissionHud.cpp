@@ -10,9 +10,11 @@
 #include "mission/SaveGame.h"
 #include "mission/Timer.h"
 #include "mission/TypeWriter.h"
+#include "platform/engine/Renderer.h"
 #include "platform/kit/HitFeedback.h"
 #include "platform/kit/Player.h"
 #include "platform/kit/Weapon.h"
+#include "platform/kit/WeaponManager.h"
 #include "progress/Keys.h"
 #include "scenes/UiBuild.h"
 
@@ -48,36 +50,37 @@ GameObject& Banner(World& world, GameObject& parent, const char* name, Vec2 posi
     return banner;
 }
 
-// Under the rest of the HUD: the red flush of a blow taken, the cross-hair and the mark of a shot that
-// landed.
-void AddHitFeedback(World& world, GameObject& hud) {
-    const GameObject* player = world.Find("Player");
+// Under the rest of the HUD: the red flush of a blow taken, the cross-hair and
+// the mark of a shot that lands with any weapon the player may hold.
+void AddHitFeedback(World& world, GameObject& hud, const GameObject& player) {
     kit::DamageFlash& flash =
         Picture(world, hud, "DamageFlash", {0, 0}, kFullScreen, "", {0.85f, 0.05f, 0.02f, 0})
             .gameObject()
             .AddComponent<kit::DamageFlash>();
-    flash.player = player ? player->GetComponent<kit::Player>() : nullptr;
+    flash.player = player.GetComponent<kit::Player>();
     Label(world, hud, "Crosshair", {0, 0}, {40, 40}, "+", 34).color = {1, 1, 1, 0.85f};
     engine::Text& mark = Label(world, hud, "HitMarker", {0, 0}, {60, 60}, "\u00d7", 56);
     mark.color = {1, 0.25f, 0.15f, 0};
     kit::HitMarker& marker = mark.gameObject().AddComponent<kit::HitMarker>();
-    if (const GameObject* weapons = world.Find("Player/Camera/Weapons")) {
-        for (const GameObject* child : weapons->children()) {
-            if (const auto* weapon = child->GetComponent<kit::Weapon>()) marker.weapons.push_back(weapon);
-        }
+    // The player is still hidden while the scene is built: look among hidden objects too.
+    if (const auto* weapons = player.GetComponentInChildren<kit::WeaponManager>(true)) {
+        for (const auto* list :
+             {&weapons->primaryCandidates, &weapons->secondaryCandidates, &weapons->meleeCandidates})
+            marker.weapons.insert(marker.weapons.end(), list->begin(), list->end());
     }
 }
 
 }  // namespace
 
-void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vector<std::string> briefing) {
+void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vector<std::string> briefing,
+                     engine::MapView& map) {
     GameObject& canvas = uibuild::Canvas(world, "CanvasMain");
     m.CanvasMain = &canvas;
 
     // ---- the HUD, hidden while paused
     GameObject& hud = Node(world, canvas, "HUD", {0, 0}, kFullScreen);
     m.HUD = &hud;
-    AddHitFeedback(world, hud);
+    AddHitFeedback(world, hud, input.gameObject());
     m.targetText = &Label(world, hud, "Target", {0, 320}, {200, 50}, "0/0", 40);
     m.AmmoText = &Label(world, hud, "Ammo", {520, -330}, {220, 40}, "0/0", 32);
     GameObject& bar =
@@ -134,7 +137,9 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
         Label(world, charging, "TimeLeft", {0, -45}, {200, 30}, "", 24).gameObject().AddComponent<Timer>();
     chargeTimer.text = chargeTimer.gameObject().GetComponent<engine::Text>();
     charging.SetActive(false);
-    Picture(world, hud, "Minimap", {-520, 200}, {220, 220}, "minimap-frame", {1, 1, 1, 0.8f});
+    map.screen = Picture(world, hud, "Minimap", {-520, 200}, {220, 220}, "minimap-frame", {1, 1, 1, 0.8f})
+                     .gameObject()
+                     .GetComponent<engine::RectTransform>();
     m.CollectText =
         &Label(world, hud, "CollectText", {0, 180}, {600, 50}, "The cell is charged: collect it!", 30)
              .gameObject();

@@ -437,10 +437,8 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
     marker.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{1, 0.1f, 2}, Color{0.2f, 0.6f, 1, 1}).material =
         "map-marker";
 
-    BuildMissionHud(world, mission, *rig.input, BriefingOf(world, missions, levels));
     // The window draws the camera's view into the HUD's minimap, under its frame.
     engine::MapView& map = minimap.AddComponent<engine::MapView>();
     map.orthographicSize = mapCamera.orthographicSize;
-    if (const GameObject* frame = world.Find("CanvasMain/HUD/Minimap"))
-        map.screen = frame->GetComponent<engine::RectTransform>();
+    BuildMissionHud(world, mission, *rig.input, BriefingOf(world, missions, levels), map);
 }

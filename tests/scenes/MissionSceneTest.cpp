@@ -3,7 +3,11 @@
 #include "app/Game.h"
 #include "mission/GameManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Ui.h"
 #include "platform/kit/Enemy.h"
+#include "platform/kit/HitFeedback.h"
+#include "platform/kit/Player.h"
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponManager.h"
 #include "progress/Keys.h"
@@ -54,5 +58,24 @@ TEST_P(MissionSceneTest, ShowsOnlyTheChosenLevelWithThePlayerAtItsStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionSceneTest, ::testing::Values(1, 3, 20));
+
+using MissionHudTest = MissionSceneTest;
+
+// The HUD's feedback watches the player the scene built, and the minimap
+// camera draws into the HUD's minimap frame.
+TEST_F(MissionHudTest, TheHitFeedbackAndTheMinimapAreWiredToThePlayerAndTheHud) {
+    Open("Theme1", 1, 1);
+    engine::World& world = game_->world();
+    const auto* marker = world.Find("CanvasMain/HUD/HitMarker")->GetComponent<kit::HitMarker>();
+    ASSERT_NE(marker, nullptr);
+    const WeaponContent& weapons = Game::Content().weapons;
+    EXPECT_EQ(marker->weapons.size(), weapons.primary.size() + weapons.secondary.size() + weapons.melee.size());
+    const auto* flash = world.Find("CanvasMain/HUD/DamageFlash")->GetComponent<kit::DamageFlash>();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->player, world.Find("Player")->GetComponent<kit::Player>());
+    const auto* map = world.Find("MiniMapCam")->GetComponent<engine::MapView>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->screen, world.Find("CanvasMain/HUD/Minimap")->GetComponent<engine::RectTransform>());
+}
 
 }  // namespace
