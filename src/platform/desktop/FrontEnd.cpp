@@ -329,7 +329,8 @@ void FrontEnd::Draw(engine::World& world) {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    ui_->Draw(UiDrawList::Collect(world), box_);
+    drawList_.Refill(world);
+    ui_->Draw(drawList_, box_);
     glDisable(GL_SCISSOR_TEST);
 }
 

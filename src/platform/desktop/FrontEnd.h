@@ -78,6 +78,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlWorld> world3d_;
     std::unique_ptr<GlUi> ui_;
+    UiDrawList drawList_;           // refilled every frame
     std::unique_ptr<Mixer> mixer_;  // null without a sound device
     std::string soundProblem_;
     WindowSettings settings_;

@@ -56,8 +56,10 @@ TTF_Font* TextCache::Font(int pixelSize) {
 
 const GlTexture* TextCache::Get(const std::string& text, int pixelSize, int wrapPixels,
                                 engine::Text::Align align) {
-    Key key{text, pixelSize, std::max(wrapPixels, 0), align};
-    if (auto found = entries_.find(key); found != entries_.end()) {
+    wrapPixels = std::max(wrapPixels, 0);
+    if (auto found = entries_.find(
+            std::tuple<std::string_view, int, int, engine::Text::Align>{text, pixelSize, wrapPixels, align});
+        found != entries_.end()) {
         found->second.lastFrame = frame_;
         return &found->second.texture;
     }
@@ -65,7 +67,7 @@ const GlTexture* TextCache::Get(const std::string& text, int pixelSize, int wrap
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, WrapAlign(align));
     SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, std::get<2>(key));
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrapPixels);
     if (!rendered) {
         engine::Log::Warning(std::string("window: cannot render the label \"") + text +
                              "\": " + TTF_GetError());
@@ -81,7 +83,7 @@ const GlTexture* TextCache::Get(const std::string& text, int pixelSize, int wrap
             static_cast<const unsigned char*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
         std::copy(from, from + rgba->w * 4, rows.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
     }
-    Entry& entry = entries_[key];
+    Entry& entry = entries_[Key{text, pixelSize, wrapPixels, align}];
     entry.texture = GlTexture(rgba->w, rgba->h, rows.data());
     entry.lastFrame = frame_;
     SDL_FreeSurface(rgba);

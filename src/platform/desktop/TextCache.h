@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/desktop/GlTexture.h"
@@ -41,8 +42,8 @@ private:
         long lastFrame = 0;
     };
     std::filesystem::path fontFile_;
-    std::map<int, TTF_Font*> fonts_;  // by pixel size; closed with the cache
-    std::map<Key, Entry> entries_;
+    std::map<int, TTF_Font*> fonts_;             // by pixel size; closed with the cache
+    std::map<Key, Entry, std::less<>> entries_;  // found by a text's view: a hit copies no text
     long frame_ = 0;
 };
 

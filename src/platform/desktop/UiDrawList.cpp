@@ -23,17 +23,22 @@ ButtonLook LookOf(const engine::Button* button) {
 }  // namespace
 
 UiDrawList UiDrawList::Collect(engine::World& world) {
-    std::vector<std::pair<int, engine::GameObject*>> canvases;
+    UiDrawList list;
+    list.Refill(world);
+    return list;
+}
+
+void UiDrawList::Refill(engine::World& world) {
+    items_.clear();
+    canvases_.clear();
     for (engine::GameObject* root : world.RootObjects()) {
         const auto* canvas = root->GetComponent<engine::Canvas>();
-        if (canvas && canvas->enabled() && Shown(*root)) canvases.emplace_back(canvas->sortingOrder, root);
+        if (canvas && canvas->enabled() && Shown(*root)) canvases_.emplace_back(canvas->sortingOrder, root);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
+    std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    UiDrawList list;
-    for (const auto& [order, root] : canvases)
-        list.Add(*root, nullptr);
-    return list;
+    for (const auto& [order, root] : canvases_)
+        Add(*root, nullptr);
 }
 
 void UiDrawList::Add(engine::GameObject& object, engine::Button* button) {

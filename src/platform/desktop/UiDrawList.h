@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -38,6 +39,8 @@ struct UiItem {
 class UiDrawList {
 public:
     static UiDrawList Collect(engine::World& world);
+    // The same into this list, keeping its storage: the window draws one a frame.
+    void Refill(engine::World& world);
 
     const std::vector<UiItem>& items() const { return items_; }
 
@@ -50,6 +53,7 @@ private:
     void Add(engine::GameObject& object, engine::Button* button);
 
     std::vector<UiItem> items_;
+    std::vector<std::pair<int, engine::GameObject*>> canvases_;  // shown canvases by sorting order
 };
 
 }  // namespace desktop
