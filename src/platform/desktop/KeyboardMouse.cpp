@@ -124,6 +124,7 @@ void KeyboardMouse::Feed(engine::World& world, float frameSeconds) {
     pitchToTurn_ += (input.invertLook ? -motion_.y : motion_.y) * degrees;
     motion_ = {};
 
+    if (yawToTurn_ == 0 && pitchToTurn_ == 0 && lookStick_.Length() == 0 && !looking_) return;
     // The touchpad at full deflection turns the view at the movement's look speed.
     const kit::Movement* movement = world.FindObjectOfType<kit::Movement>();
     const float fullTurn = (movement ? movement->lookSpeed : 0) * frameSeconds;
@@ -131,7 +132,6 @@ void KeyboardMouse::Feed(engine::World& world, float frameSeconds) {
         yawToTurn_ = pitchToTurn_ = 0;
         return;
     }
-    if (yawToTurn_ == 0 && pitchToTurn_ == 0 && lookStick_.Length() == 0 && !looking_) return;
     const float yaw = std::clamp(yawToTurn_ / fullTurn, -1.0f, 1.0f);
     const float pitch = std::clamp(pitchToTurn_ / fullTurn, -1.0f, 1.0f);
     yawToTurn_ -= yaw * fullTurn;
