@@ -417,30 +417,44 @@ TEST(WindowTest, AGamepadsButtonsAndSticksReachTheGame) {
     std::string problem;
     std::unique_ptr<desktop::FrontEnd> window = desktop::FrontEnd::Open({}, kSource / "assets", problem);
     ASSERT_TRUE(window) << problem;
-    prefs::MemoryStore store;
-    engine::ScriptedApplication app;
-    engine::World world(store, app);
-    engine::GameObject& canvas = world.CreateObject("Hud");
-    canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<engine::RectTransform>(engine::Vec2{engine::kCanvasWidth, engine::kCanvasHeight});
-    engine::GameObject& jump = world.CreateObject("Jump", &canvas);
-    jump.AddComponent<engine::RectTransform>(engine::Vec2{100, 100});
-    jump.AddComponent<engine::KeyBinding>(std::vector<std::string>{"Space", "Pad A"});
-    int jumps = 0;
-    jump.AddComponent<engine::Button>().AddPointerDownListener([&jumps] { ++jumps; });
+    // The game's own mission 1, a few seconds in, its tutorial's first hint up.
+    auto store = std::make_unique<prefs::MemoryStore>();
+    store->SetInt("SelectedLevel", 1);
+    ::Game game(std::move(store), std::make_unique<engine::ScriptedApplication>());
+    game.Start();
+    game.Frame(1.0f / 60);
+    game.world().LoadScene("Theme1");
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            window->HandleEvents(game.world(), 1.0f / 60);
+            game.Frame(1.0f / 60);
+        }
+    };
+    frames(300);
+    ASSERT_EQ(game.world().activeScene().name(), "Theme1");
 
     const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                  SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(device, 0) << SDL_GetError();
-    window->HandleEvents(world, 1.0f / 60);  // the pad arrives
+    frames(1);  // the pad arrives
     SDL_Joystick* pad = SDL_JoystickOpen(device);
     ASSERT_TRUE(pad) << SDL_GetError();
-    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away: ahead
     SDL_JoystickUpdate();
-    window->HandleEvents(world, 1.0f / 60);
-    EXPECT_EQ(jumps, 1);
-    EXPECT_NEAR(world.touchControls().GetAxis("Joystick", "Vertical"), 1, 0.01);
+    frames(1);
+    EXPECT_NEAR(game.world().touchControls().GetAxis("Joystick", "Vertical"), 1, 0.01);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    // Start, pressed and let go, is the HUD's pause button.
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    SDL_JoystickUpdate();
+    frames(1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
+    SDL_JoystickUpdate();
+    frames(1);
+    EXPECT_FLOAT_EQ(game.world().time().timeScale, 0);
+    const engine::GameObject* panel = game.world().Find("CanvasMain/PausePanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeInHierarchy());
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(device);
 }
