@@ -50,3 +50,17 @@ std::string EmptyDataFolder(const fs::path& folder, const std::vector<std::strin
     }
     return PrepareDataFolder(folder);
 }
+
+std::string CopySavedData(const fs::path& from, const fs::path& to) {
+    try {
+        if (!fs::is_directory(from)) return "saved data " + from.string() + ": not a folder";
+        for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+            if (!entry.is_regular_file() || entry.path().filename().string().find(".sqlite3") == std::string::npos)
+                continue;
+            fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+        }
+    } catch (const fs::filesystem_error& e) {
+        return Problem(from, e);
+    }
+    return {};
+}

@@ -127,6 +127,7 @@ void HeadlessDriver::StartRun(const script::Command& command) {
     game_ = makeGame_(std::move(store), std::move(device));
     device_ = deviceView;
     game_->world().random().Seed(config_.seed);
+    if (clockStart_) game_->push().StartClockAt(*clockStart_, config_.seed);
     if (std::string problem = game_->SetKnobs(config_.knobs); !problem.empty()) {
         out_ << problem << '\n';
         refused_ = true;
@@ -138,6 +139,7 @@ void HeadlessDriver::StartRun(const script::Command& command) {
 
 void HeadlessDriver::EndRun() {
     if (bot_) bot_.emplace();  // what it held belonged to the run that ends
+    desk_ = {};
     game_.reset();
     device_ = nullptr;
 }
@@ -148,13 +150,15 @@ bool HeadlessDriver::NeedRun(const script::Command& command) {
     return false;
 }
 
-void HeadlessDriver::Step(const script::Command& command, int frames) {
-    const float frameSeconds = 1.0f / static_cast<float>(fps_);
+void HeadlessDriver::Step(const script::Command& command, int frames, std::optional<float> seconds) {
+    const float frameSeconds = seconds.value_or(1.0f / static_cast<float>(fps_));
     for (int i = 0; i < frames && game_ && !closed_; ++i) {
         if (bot_) bot_->Tick(game_->world());
+        desk_.BeforeFrame(game_->world(), frameSeconds);
         game_->Frame(frameSeconds);
+        desk_.AfterFrame(game_->world());
         if (window_) {
-            window_->HandleEvents(game_->world(), frameSeconds);
+            window_->HandleEvents(game_->world());
             window_->Present(game_->world());
             closed_ = window_->closeRequested();
         }
@@ -196,13 +200,27 @@ void HeadlessDriver::Expectation(const script::Command& command, bool met, const
 
 // ---------------------------------------------------------------- runs and time
 
-void HeadlessDriver::Do(const script::Command& c, const script::Fresh&) {
+void HeadlessDriver::Do(const script::Command& c, const script::Fresh& a) {
     EndRun();
     if (std::string problem = EmptyDataFolder(config_.dataDir); !problem.empty()) {
         Failure(c, problem);
         return;
     }
+    if (!a.from.empty()) {
+        if (std::string problem = CopySavedData(scriptFolder_ / a.from, config_.dataDir); !problem.empty()) {
+            Failure(c, problem);
+            return;
+        }
+    }
     StartRun(c);
+}
+
+void HeadlessDriver::Do(const script::Command&, const script::Seed& a) {
+    config_.seed = a.seed;
+}
+
+void HeadlessDriver::Do(const script::Command&, const script::Clock& a) {
+    clockStart_ = std::chrono::sys_seconds(std::chrono::seconds(a.start));
 }
 
 // A phone's reinstall: the app's own data and its push registration go; the
@@ -240,6 +258,10 @@ void HeadlessDriver::Do(const script::Command&, const script::Fps& a) {
     fps_ = a.rate;
 }
 
+void HeadlessDriver::Do(const script::Command& c, const script::OneFrame& a) {
+    if (NeedRun(c)) Step(c, 1, a.seconds);
+}
+
 // ---------------------------------------------------------------- input and device
 
 void HeadlessDriver::Do(const script::Command& c, const script::Press& a) {
@@ -271,6 +293,10 @@ void HeadlessDriver::Do(const script::Command& c, const script::Button& a) {
 
 void HeadlessDriver::Do(const script::Command& c, const script::BackKey&) {
     if (NeedRun(c)) game_->world().input().FeedBackKey();
+}
+
+void HeadlessDriver::Do(const script::Command& c, const script::Desk& a) {
+    if (NeedRun(c)) desk_.Apply(game_->world(), a.event);
 }
 
 // The network outlives runs: a script that cuts it keeps it cut for the next start.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 #include "app/Config.h"
 #include "app/Game.h"
 #include "app/Script.h"
+#include "platform/desktop/PlayerInput.h"
 #include "platform/engine/Log.h"
 
 namespace desktop {
@@ -38,6 +41,8 @@ public:
     // frame cap, while the game time per frame stays the script's, so the run
     // is the same as without one. Closing the window ends the script.
     void ShowIn(desktop::FrontEnd& window) { window_ = &window; }
+    // The folder that folders named by the script (`fresh from`) are found in; the working folder by default.
+    void ReadFilesFrom(std::filesystem::path folder) { scriptFolder_ = std::move(folder); }
     ~HeadlessDriver();
     HeadlessDriver(const HeadlessDriver&) = delete;
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;
@@ -52,7 +57,8 @@ private:
     void StartRun(const script::Command& command);
     void EndRun();
     bool NeedRun(const script::Command& command);  // a failure when there is none
-    void Step(const script::Command& command, int frames);
+    // Frames of `seconds` each, by default those of the frame rate.
+    void Step(const script::Command& command, int frames, std::optional<float> seconds = std::nullopt);
     std::unique_ptr<prefs::Store> OpenStore(const script::Command& command);
 
     // Outcomes.
@@ -62,18 +68,22 @@ private:
                      const std::string& got);
 
     // One operation per command.
-    void Do(const script::Command& c, const script::Fresh&);
+    void Do(const script::Command& c, const script::Fresh& a);
+    void Do(const script::Command& c, const script::Seed& a);
+    void Do(const script::Command& c, const script::Clock& a);
     void Do(const script::Command& c, const script::Start&);
     void Do(const script::Command& c, const script::Quit&);
     void Do(const script::Command& c, const script::Reinstall&);
     void Do(const script::Command& c, const script::Frames& a);
     void Do(const script::Command& c, const script::Advance& a);
     void Do(const script::Command& c, const script::Fps& a);
+    void Do(const script::Command& c, const script::OneFrame& a);
     void Do(const script::Command& c, const script::Press& a);
     void Do(const script::Command& c, const script::Touch& a);
     void Do(const script::Command& c, const script::Axis& a);
     void Do(const script::Command& c, const script::Button& a);
     void Do(const script::Command& c, const script::BackKey&);
+    void Do(const script::Command& c, const script::Desk& a);
     void Do(const script::Command& c, const script::Net& a);
     void Do(const script::Command& c, const script::PrefSet& a);
     void Do(const script::Command& c, const script::Load& a);
@@ -100,9 +110,12 @@ private:
     engine::ScriptedApplication* device_ = nullptr;  // the current run's application, owned by game_
     engine::NetworkReachability reachability_ =      // kept across runs
         engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    desktop::PlayerInput desk_;            // the keys, mouse and fingers of the current run, as a window feeds them
     std::optional<Bot> bot_;               // plays the mission before every frame while on; kept across runs
     int fps_;                              // frames per second of `frames` and `advance`
     desktop::FrontEnd* window_ = nullptr;  // where the run is shown; none headless
+    std::filesystem::path scriptFolder_;
+    std::optional<std::chrono::sys_seconds> clockStart_;  // the calendar of every run's start; the system's
     bool refused_ = false;                 // a service refused the configuration: the script stops
     bool closed_ = false;                  // the player closed the window: the script stops
     int passed_ = 0;                       // expectations met

@@ -93,6 +93,16 @@ bool ParseNumber(const std::string& s, double& out) {
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
+// The shortest decimal that a float was written as reads back as that float.
+bool ParseFloat(const std::string& s, float& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ParsePoint(const std::string& x, const std::string& y, engine::Vec2& out) {
+    return ParseFloat(x, out.x) && ParseFloat(y, out.y);
+}
+
 std::string Quoted(const std::string& word) {
     return "'" + word + "'";
 }
@@ -181,13 +191,110 @@ std::optional<engine::NetworkReachability> ReachabilityNamed(const std::string& 
     return std::nullopt;
 }
 
+// What a player did at a desk, as a recording of the window writes it.
+Parsed ParseDesk(const std::string& name, Words& words) {
+    namespace desk = desktop::desk;
+    if (name == "keyboard") {
+        std::optional<std::string> state = words.Next();
+        std::string key = words.Rest();
+        if (!state || (*state != "down" && *state != "up") || key.empty()) return Usage("keyboard down|up KEY");
+        return Desk{desk::Key{key, *state == "down"}};
+    }
+    if (name == "mouse") {
+        std::optional<std::string> what = words.Next();
+        if (what == "move") {
+            auto a = words.Exactly(4);
+            desk::MouseMove move;
+            if (!a || !ParsePoint((*a)[0], (*a)[1], move.at) || !ParsePoint((*a)[2], (*a)[3], move.motion))
+                return Usage("mouse move X Y DX DY");
+            return Desk{move};
+        }
+        auto a = words.Exactly(3);
+        desk::MouseButton button{0, what == "down", {}};
+        if ((what != "down" && what != "up") || !a || !ParseInt((*a)[0], button.button) || button.button < 1 ||
+            button.button > 5 || !ParsePoint((*a)[1], (*a)[2], button.at))
+            return Usage("mouse move X Y DX DY | mouse down|up BUTTON X Y");
+        return Desk{button};
+    }
+    if (name == "wheel") {
+        auto a = words.Exactly(1);
+        int notches;
+        if (!a || !ParseInt((*a)[0], notches)) return Usage("wheel NOTCHES");
+        return Desk{desk::Wheel{notches}};
+    }
+    if (name == "finger") {
+        auto a = words.Exactly(4);
+        desk::Finger finger{};
+        std::optional<engine::TouchPhase> phase = a ? PhaseNamed((*a)[1]) : std::nullopt;
+        if (!a || !ParseInt((*a)[0], finger.id) || finger.id < 0 || !phase ||
+            !ParsePoint((*a)[2], (*a)[3], finger.at))
+            return Usage("finger ID began|moved|stationary|ended X Y");
+        finger.phase = *phase;
+        return Desk{finger};
+    }
+    if (name == "pad") {
+        auto a = words.Exactly(4);
+        desk::Sticks sticks;
+        if (!a || !ParsePoint((*a)[0], (*a)[1], sticks.move) || !ParsePoint((*a)[2], (*a)[3], sticks.look))
+            return Usage("pad MOVEX MOVEY LOOKX LOOKY");
+        return Desk{sticks};
+    }
+    if (name == "focus") {
+        auto a = words.Exactly(1);
+        if (!a || (*a)[0] != "lost") return Usage("focus lost");
+        return Desk{desk::FocusLost{}};
+    }
+    auto a = words.Exactly(2);
+    desk::CanvasSize size{};
+    if (!a || !ParseInt((*a)[0], size.width) || !ParseInt((*a)[1], size.height) || size.width < 1 ||
+        size.height < 1 || size.width > 16384 || size.height > 16384)
+        return Usage("window WIDTH HEIGHT (1..16384)");
+    return Desk{size};
+}
+
 Parsed ParseAction(const std::string& name, Words& words) {
     if (name == "expect") return ParseExpect(words);
     if (name == "pref") return ParsePref(words);
 
-    if (name == "fresh" || name == "start" || name == "quit" || name == "screen" || name == "reinstall") {
+    if (name == "fresh") {
+        std::optional<std::string> from = words.Next();
+        if (!from) return Fresh{};
+        auto folder = words.Exactly(1);
+        if (*from != "from" || !folder) return Usage("fresh [from FOLDER]");
+        return Fresh{(*folder)[0]};
+    }
+    if (name == "seed") {
+        auto a = words.Exactly(1);
+        if (!a) return Usage("seed N");
+        std::uint32_t seed;
+        auto [end, ec] = std::from_chars((*a)[0].data(), (*a)[0].data() + (*a)[0].size(), seed);
+        if (ec != std::errc() || end != (*a)[0].data() + (*a)[0].size())
+            return "seed " + Quoted((*a)[0]) + " is not a number 0..4294967295";
+        return Seed{seed};
+    }
+    if (name == "clock") {
+        auto a = words.Exactly(1);
+        if (!a) return Usage("clock SECONDS");
+        std::int64_t start;
+        auto [end, ec] = std::from_chars((*a)[0].data(), (*a)[0].data() + (*a)[0].size(), start);
+        // Up to the year 9999, so that every date the calendar prints has four digits.
+        if (ec != std::errc() || end != (*a)[0].data() + (*a)[0].size() || start < 0 || start > 253402300799)
+            return "clock " + Quoted((*a)[0]) + " is not a number of seconds since 1970 up to the year 9999";
+        return Clock{start};
+    }
+    if (name == "frame") {
+        auto a = words.Exactly(1);
+        float seconds;
+        if (!a) return Usage("frame SECONDS");
+        if (!ParseFloat((*a)[0], seconds) || seconds < 0 || seconds > 1)
+            return Quoted((*a)[0]) + " is not a number of seconds 0..1";
+        return OneFrame{seconds};
+    }
+    if (name == "keyboard" || name == "mouse" || name == "wheel" || name == "finger" || name == "pad" ||
+        name == "focus" || name == "window")
+        return ParseDesk(name, words);
+    if (name == "start" || name == "quit" || name == "screen" || name == "reinstall") {
         if (!words.Exactly(0)) return Usage(name);
-        if (name == "fresh") return Fresh{};
         if (name == "reinstall") return Reinstall{};
         if (name == "start") return Start{};
         if (name == "quit") return Quit{};

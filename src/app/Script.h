@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "platform/desktop/PlayerInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 
@@ -17,7 +19,15 @@ namespace script {
 using PrefValue = std::variant<int, std::string>;
 
 // Runs.
-struct Fresh {};      // empty the data folder, then start
+struct Fresh {
+    std::string from;  // a folder of saved data copied in after emptying (relative to the script); none
+};
+struct Seed {
+    std::uint32_t seed;  // of the runs started from here on
+};
+struct Clock {
+    std::int64_t start;  // the device's calendar when the runs from here on start: seconds since 1970, UTC
+};
 struct Start {};      // a new run on the same data folder
 struct Quit {};       // end the current run
 struct Reinstall {};  // the game uninstalled and installed again, the player's accounts kept
@@ -31,6 +41,9 @@ struct Advance {
 };
 struct Fps {
     int rate;  // frames per second
+};
+struct OneFrame {
+    float seconds;  // real time
 };
 
 // Input and device.
@@ -51,6 +64,9 @@ struct Button {
     bool down;
 };
 struct BackKey {};
+struct Desk {
+    desktop::desk::Event event;  // a key, the mouse, a finger, a gamepad's sticks, the window's size
+};
 struct Net {
     engine::NetworkReachability reachability;
 };
@@ -103,8 +119,8 @@ struct ExpectTimescale {
 };
 
 using Action =
-    std::variant<Fresh, Start, Quit, Reinstall, Frames, Advance, Fps, Press, Touch, Axis, Button, BackKey,
-                 Net, PrefSet, Load, Service, Screen, Screenshot, DumpConfig, Bot, ExpectScene, ExpectShown,
+    std::variant<Fresh, Seed, Clock, Start, Quit, Reinstall, Frames, Advance, Fps, OneFrame, Press, Touch, Axis, Button,
+                 BackKey, Desk, Net, PrefSet, Load, Service, Screen, Screenshot, DumpConfig, Bot, ExpectScene, ExpectShown,
                  ExpectText, ExpectPref, ExpectLog, ExpectFill, ExpectTimescale>;
 
 struct Command {

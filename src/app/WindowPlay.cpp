@@ -1,5 +1,8 @@
 #include "app/WindowPlay.h"
 
+#include <chrono>
+#include <ctime>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
 
@@ -10,10 +13,53 @@
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqliteStore.h"
 
-int PlayInWindow(const Config& config, desktop::FrontEnd& window) {
+namespace {
+
+std::filesystem::path SavedDataCopy(const Recording& recording) {
+    return recording.file.string() + ".data";
+}
+
+// The saved data, as the game found it, copied beside the recording, before the game opens it.
+std::string CopyForRecording(const Config& config, const Recording& recording, std::ofstream& out) {
+    if (std::string problem = EmptyDataFolder(SavedDataCopy(recording)); !problem.empty()) return problem;
+    if (std::string problem = CopySavedData(config.dataDir, SavedDataCopy(recording)); !problem.empty())
+        return problem;
+    out.open(recording.file, std::ios::binary | std::ios::trunc);
+    if (!out) return recording.file.string() + ": cannot write the recording";
+    return {};
+}
+
+// The recording's first lines: how to replay it, the seed and calendar of the
+// run, and a new run on the copy of the saved data.
+void StartRecording(const Config& config, const Recording& recording, Game& game, std::ofstream& out) {
+    const std::chrono::sys_seconds start = game.push().clockStart();
+    const std::time_t seconds = start.time_since_epoch().count();
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    out << "# commando played in its window, recorded for the headless driver. Replay it with\n"
+        << "#   commando --headless" << (recording.config.empty() ? "" : " --config " + recording.config)
+        << " --data NEW-FOLDER --script " << recording.file.filename().string() << "\n"
+        << "# from the folder of this file: it starts from the saved data beside it.\n"
+        << "seed " << config.seed << '\n'
+        << "clock " << seconds << "  # " << date << '\n'
+        << "fresh from " << SavedDataCopy(recording).filename().string() << '\n';
+}
+
+}  // namespace
+
+int PlayInWindow(const Config& config, desktop::FrontEnd& window, const Recording* recording) {
     if (std::string problem = PrepareDataFolder(config.dataDir); !problem.empty()) {
         std::cerr << "commando: " << problem << '\n';
         return 2;
+    }
+    std::ofstream record;
+    if (recording) {
+        if (std::string problem = CopyForRecording(config, *recording, record); !problem.empty()) {
+            std::cerr << "commando: --record: " << problem << '\n';
+            return 2;
+        }
     }
     std::unique_ptr<prefs::Store> store;
     try {
@@ -27,6 +73,7 @@ int PlayInWindow(const Config& config, desktop::FrontEnd& window) {
     const desktop::DesktopApplication& deviceView = *device;
     std::unique_ptr<Game> game = MakeGame(std::move(store), std::move(device), config.remote);
     game->world().random().Seed(config.seed);
+    game->push().StartClockAt(game->push().clockStart(), config.seed);  // as its recording's replay will
     if (std::string problem = game->SetKnobs(config.knobs); !problem.empty()) {
         std::cerr << problem << '\n';
         return 2;
@@ -34,14 +81,36 @@ int PlayInWindow(const Config& config, desktop::FrontEnd& window) {
     window.screenshotFolder = config.dataDir;
     engine::Log::Info("window: " + window.description());
 
+    // A run starts with one frame at the configured rate, as the driver's runs
+    // do; a recording's `fresh` makes it again, so it records from the next.
     game->Start();
+    const float firstFrame = 1.0f / static_cast<float>(config.fps);
+    window.input().BeforeFrame(game->world(), firstFrame);
+    game->Frame(firstFrame);
+    window.input().AfterFrame(game->world());
+    if (recording) {
+        StartRecording(config, *recording, *game, record);
+        window.input().Record(&record);
+    }
     window.FrameSeconds();  // the clock starts with the first frame, not with the loading before it
     while (!window.closeRequested() && !deviceView.quitRequested()) {
         const float frame = window.FrameSeconds();
-        window.HandleEvents(game->world(), frame);
+        window.HandleEvents(game->world());
+        window.input().BeforeFrame(game->world(), frame);
         game->Frame(frame);
+        window.input().AfterFrame(game->world());
         window.Present(game->world());
     }
     engine::Log::Info("window: " + window.statistics());
+    if (recording) {
+        window.input().Record(nullptr);
+        record << "quit\n";
+        record.close();
+        if (!record) {
+            std::cerr << "commando: --record: " << recording->file.string() << ": the recording could not be written\n";
+            return 2;
+        }
+        engine::Log::Info("window: recorded to " + recording->file.string());
+    }
     return 0;
 }

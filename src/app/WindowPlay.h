@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "app/Config.h"
 
 namespace desktop {
@@ -10,4 +13,13 @@ class FrontEnd;
 // configured data folder, until the player closes the window or the game
 // quits itself. Returns the exit status: 0, or 2 when the data folder or a
 // service's knob of the configuration cannot be used (said on stderr).
-int PlayInWindow(const Config& config, desktop::FrontEnd& window);
+//
+// With a recording, the saved data as the game found it is copied beside the
+// recording's file (FILE.data), and every frame's time and everything the
+// player did is written to FILE as the headless driver's commands: a script
+// that replays the same game headless, frame for frame.
+struct Recording {
+    std::filesystem::path file;
+    std::string config;  // the configuration file named on the command line, for the replay's; none
+};
+int PlayInWindow(const Config& config, desktop::FrontEnd& window, const Recording* recording = nullptr);

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <filesystem>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: commando [--headless] [--data DIR] [--config FILE] [--seed N] [--remote URL] [--script FILE|-]\n"
-    "                [--verbose] [--trace]\n"
+    "                [--record FILE] [--verbose] [--trace]\n"
     "  (no --headless) play in a window; with --script, the window shows the script's run\n"
     "  --headless     run without a window, playing a script\n"
     "  --data DIR     folder of the saved data (overrides the configuration)\n"
@@ -26,6 +27,8 @@ constexpr const char* kUsage =
     "  --seed N       seed of the game's chance, 0..4294967295 (overrides the configuration)\n"
     "  --remote URL   folder address of the advertisement configuration (overrides the configuration)\n"
     "  --script FILE  the script to play; - reads it from standard input (required with --headless)\n"
+    "  --record FILE  play in the window and write what the player did to FILE, a script that\n"
+    "                 replays the game headless (the saved data it started from goes to FILE.data)\n"
     "  --verbose      also write the game's log to standard error\n"
     "  --trace        print each advertisement decision as it is taken\n";
 
@@ -41,6 +44,7 @@ struct Arguments {
     std::optional<std::uint32_t> seed;
     std::optional<std::string> remote;
     std::optional<std::string> script;
+    std::optional<std::string> record;
 };
 
 // Nothing when the arguments make no sense; the caller prints the usage.
@@ -63,6 +67,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
             args.remote = argv[++i];
         } else if (arg == "--script" && hasValue) {
             args.script = argv[++i];
+        } else if (arg == "--record" && hasValue) {
+            args.record = argv[++i];
         } else if (arg == "--seed" && hasValue) {
             std::string_view text = argv[++i];
             std::uint32_t seed;
@@ -93,7 +99,7 @@ std::optional<std::string> ReadScript(const std::string& name) {
 
 int main(int argc, char** argv) {
     std::optional<Arguments> args = ParseArguments(argc, argv);
-    if (!args || (args->headless && !args->script)) {
+    if (!args || (args->headless && !args->script) || (args->record && (args->headless || args->script))) {
         std::cerr << kUsage;
         return 2;
     }
@@ -156,10 +162,15 @@ int main(int argc, char** argv) {
             std::cerr << "commando: " << problem << '\n';
             return kNoWindow;
         }
+        if (args->record) {
+            const Recording recording{*args->record, args->config.value_or("")};
+            return PlayInWindow(config, *window, &recording);
+        }
         if (!args->script) return PlayInWindow(config, *window);
         window->playerInput = false;
     }
     HeadlessDriver driver(std::move(config), std::cout);
+    if (args->script && *args->script != "-") driver.ReadFilesFrom(std::filesystem::path(*args->script).parent_path());
     if (!window) return driver.Run(parsed.commands);
     driver.ShowIn(*window);
     const int status = driver.Run(parsed.commands);

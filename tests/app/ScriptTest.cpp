@@ -19,6 +19,8 @@ struct Fields {
     static auto Of(const script::Frames& a) { return std::tie(a.count); }
     static auto Of(const script::Advance& a) { return std::tie(a.seconds); }
     static auto Of(const script::Fps& a) { return std::tie(a.rate); }
+    static auto Of(const script::Fresh& a) { return std::tie(a.from); }
+    static auto Of(const script::Seed& a) { return std::tie(a.seed); }
     static auto Of(const script::Press& a) { return std::tie(a.path); }
     static auto Of(const script::Touch& a) { return std::tie(a.x, a.y, a.phase); }
     static auto Of(const script::Axis& a) { return std::tie(a.control, a.axis, a.value); }
@@ -53,6 +55,8 @@ bool Same(const Action& a, const Action& b) {
 TEST(ScriptTest, GoodLinesGiveTheirCommand) {
     const GoodLine lines[] = {
         {"fresh", script::Fresh{}, "fresh"},
+        {"fresh from bug.play.data", script::Fresh{"bug.play.data"}, "fresh from bug.play.data"},
+        {"seed 4294967295", script::Seed{4294967295u}, "seed 4294967295"},
         {"  start   # a second run", script::Start{}, "start"},
         {"quit", script::Quit{}, "quit"},
         {"reinstall", script::Reinstall{}, "reinstall"},
@@ -138,6 +142,81 @@ TEST(ScriptTest, BadLinesSayWhatIsWrong) {
         ASSERT_NE(error, nullptr) << line;
         EXPECT_NE(error->message.find(message), std::string::npos) << line << " gave: " << error->message;
         EXPECT_EQ(error->line, 3);
+    }
+}
+
+// The fields of what a player did at a desk, floats to the bit.
+struct DeskFields {
+    static auto Of(const desktop::desk::Key& e) { return std::tie(e.name, e.down); }
+    static auto Of(const desktop::desk::MouseMove& e) { return std::tie(e.at.x, e.at.y, e.motion.x, e.motion.y); }
+    static auto Of(const desktop::desk::MouseButton& e) { return std::tie(e.button, e.down, e.at.x, e.at.y); }
+    static auto Of(const desktop::desk::Wheel& e) { return std::tie(e.notches); }
+    static auto Of(const desktop::desk::Finger& e) { return std::tie(e.id, e.phase, e.at.x, e.at.y); }
+    static auto Of(const desktop::desk::Sticks& e) { return std::tie(e.move.x, e.move.y, e.look.x, e.look.y); }
+    static auto Of(const desktop::desk::FocusLost&) { return std::tie(); }
+    static auto Of(const desktop::desk::CanvasSize& e) { return std::tie(e.width, e.height); }
+};
+
+// A window's recording is read back as the very events and frame times it was written from.
+TEST(ScriptTest, WhatARecordingWritesReadsBackAsTheSameEvents) {
+    namespace desk = desktop::desk;
+    const float third = 1.0f / 3, frame = 1.0f / 60;
+    const desk::Event events[] = {
+        desk::Key{"W", true},
+        desk::Key{"Pad Left Shoulder", false},
+        desk::MouseMove{{-639.99997f, third}, {1e-7f, -3}},
+        desk::MouseButton{3, true, {frame, -360}},
+        desk::Wheel{-2},
+        desk::Finger{4, engine::TouchPhase::Moved, {0.1f, 0.2f}},
+        desk::Sticks{{third, -third}, {0.999999f, 0}},
+        desk::FocusLost{},
+        desk::CanvasSize{960, 540},
+    };
+    for (const desk::Event& event : events) {
+        const std::string line = desk::Line(event);
+        auto parsed = script::ParseLine(line, 1);
+        const auto* command = std::get_if<script::Command>(&parsed);
+        ASSERT_NE(command, nullptr) << line;
+        const auto* read = std::get_if<script::Desk>(&command->action);
+        ASSERT_NE(read, nullptr) << line;
+        ASSERT_EQ(read->event.index(), event.index()) << line;
+        std::visit(
+            [&](const auto& written) {
+                using Event = std::decay_t<decltype(written)>;
+                EXPECT_EQ(DeskFields::Of(std::get<Event>(read->event)), DeskFields::Of(written)) << line;
+            },
+            event);
+    }
+    for (float seconds : {frame, third, 0.1f, 0.0f, 0.0166666675f}) {
+        auto parsed = script::ParseLine(desk::FrameLine(seconds), 1);
+        const auto* command = std::get_if<script::Command>(&parsed);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(std::get<script::OneFrame>(command->action).seconds, seconds);
+    }
+}
+
+TEST(ScriptTest, BadDeskLinesSayWhatIsWrong) {
+    const std::pair<const char*, const char*> lines[] = {
+        {"frame 2", "'2' is not a number of seconds 0..1"},
+        {"frame nan", "'nan' is not a number of seconds"},
+        {"keyboard sideways W", "usage: keyboard down|up KEY"},
+        {"keyboard down", "usage: keyboard down|up KEY"},
+        {"mouse down 9 0 0", "usage: mouse"},
+        {"mouse move 1 2 3", "usage: mouse move X Y DX DY"},
+        {"finger -1 began 0 0", "usage: finger ID"},
+        {"finger 0 tapped 0 0", "usage: finger ID"},
+        {"pad 0 0 0", "usage: pad"},
+        {"focus gained", "usage: focus lost"},
+        {"window 0 720", "usage: window WIDTH HEIGHT"},
+        {"seed -1", "seed '-1' is not a number 0..4294967295"},
+        {"fresh from", "usage: fresh [from FOLDER]"},
+        {"fresh to saves", "usage: fresh [from FOLDER]"},
+    };
+    for (const auto& [line, message] : lines) {
+        auto parsed = script::ParseLine(line, 3);
+        const auto* error = std::get_if<script::Error>(&parsed);
+        ASSERT_NE(error, nullptr) << line;
+        EXPECT_NE(error->message.find(message), std::string::npos) << line << " gave: " << error->message;
     }
 }
 

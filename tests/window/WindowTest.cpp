@@ -4,6 +4,7 @@
 // drawing off screen where the display is missing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -272,9 +273,11 @@ TEST(WindowTest, EachThemeDrawsItsBaseIn3DUnderTheHud) {
 // into before its first launch.
 class Session {
 public:
-    Session(const fs::path& folder, int width, int height, int coins) : folder_(folder), width_(width) {
+    // With `record`, the game records what xdotool does to recording().
+    Session(const fs::path& folder, int width, int height, int coins, bool record = false)
+        : folder_(folder), width_(width) {
         {
-            std::ofstream config(folder / "commando.toml");
+            std::ofstream config(this->config());
             config << "[window]\nwidth = " << width << "\nheight = " << height
                    << "\n[services.games]\nsignin = \"refuse\"\n";
         }
@@ -287,9 +290,10 @@ public:
                        (folder / "prefs.play").string()},
                       {}, folder)
                      .status == 0;
-        game_ = Spawn({COMMANDO_BINARY, "--config", (folder / "commando.toml").string(), "--data",
-                       data().string(), "--verbose"},
-                      kWindow, folder / "window.txt");
+        std::vector<std::string> args = {COMMANDO_BINARY, "--config", config().string(), "--data",
+                                         data().string(), "--verbose"};
+        if (record) args.insert(args.end(), {"--record", recording().string()});
+        game_ = Spawn(args, kWindow, folder / "window.txt");
         const std::string id =
             Shell("timeout 20 xdotool search --sync --onlyvisible --name '^commando$' | head -1");
         window_ = id.substr(0, id.find('\n'));
@@ -301,6 +305,8 @@ public:
 
     bool ready() const { return ready_; }
     fs::path data() const { return folder_ / "data"; }
+    fs::path config() const { return folder_ / "commando.toml"; }
+    fs::path recording() const { return folder_ / "session.play"; }
     std::string log() const { return Read(folder_ / "window.txt"); }
     static void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
     // At a canvas position, in the window's own scale.
@@ -392,12 +398,59 @@ TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponPicksTheFirstMissionAndTheKeysP
     ExpectScreens(shots, 960, 540);
 }
 
-TEST(WindowTest, HoldingTheMouseButtonOnTheAlienWinsTheFirstMission) {
+// Every saved key of a data folder, one "key|kind|number|text" a line, in key order.
+std::string SavedKeys(const fs::path& folder) {
+    sqlite3* db = nullptr;
+    std::string rows;
+    if (sqlite3_open_v2((folder / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT * FROM prefs ORDER BY 1", -1, &query, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(query) == SQLITE_ROW) {
+                for (int column = 0; column < sqlite3_column_count(query); ++column) {
+                    const unsigned char* text = sqlite3_column_text(query, column);
+                    rows += (column ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+                }
+                rows += '\n';
+            }
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// The game's own log lines of a run's output, the data folder's name taken
+// out: not the driver's echo and count, nor the window's lines.
+std::string GameLog(const std::string& output, const fs::path& dataFolder) {
+    std::istringstream lines(output);
+    std::string log;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("[t=") || line.starts_with("[no run]") || line.starts_with("window: ") ||
+            line.starts_with("  the game quit") || line.find(" passed, ") != std::string::npos)
+            continue;
+        for (size_t at; (at = line.find(dataFolder.string())) != std::string::npos;)
+            line.replace(at, dataFolder.string().size(), "DATA");
+        log += line + '\n';
+    }
+    return log;
+}
+
+// Played for real and recorded: the replay, headless, ends in the same saved
+// keys and the same log, line for line.
+TEST(WindowTest, HoldingTheMouseButtonOnTheAlienWinsTheFirstMissionAndTheRecordingReplaysIt) {
     TempFolder folder;
-    Session session(folder.path(), 1280, 720, 0);
+    Session session(folder.path(), 1280, 720, 0, true);
     ASSERT_TRUE(session.ready()) << session.log();
     session.ToMissionOne(false, false);
-    // Mission 1's scout stands straight ahead of the start: hold the fire on it.
+    // Mission 1's scout stands straight ahead of the start: a step to it and
+    // a look around, then hold the fire on it.
+    Shell("xdotool keydown w");
+    Session::Pause(0.4);
+    Shell("xdotool keyup w");
+    Shell("xdotool mousemove_relative -- 60 0");
+    Session::Pause(0.3);
+    Shell("xdotool mousemove_relative -- -60 0");
+    Session::Pause(0.3);
     Shell("xdotool mousedown 1");
     Session::Pause(6);
     Shell("xdotool mouseup 1");
@@ -407,6 +460,17 @@ TEST(WindowTest, HoldingTheMouseButtonOnTheAlienWinsTheFirstMission) {
     std::unique_ptr<prefs::Store> store = prefs::SqliteStore::Open(session.data());
     EXPECT_EQ(store->GetInt("LevelsUnlocked"), 2) << "mission 2 opens";
     EXPECT_EQ(store->GetInt("TotalMoney"), 500 + 200 + 100) << "the gift, then mission 1's reward and bonus";
+    store.reset();
+
+    EXPECT_EQ(SavedKeys(session.recording().string() + ".data"), "EnableFullScreen|1|1|\nTotalMoney|1|0|\n")
+        << "the copy beside the recording holds the two keys saved before the launch, and nothing of the run";
+    const fs::path replayed = folder.path() / "replayed";
+    const Outcome replay = Game({"--headless", "--config", session.config().string(), "--data", replayed.string(),
+                                 "--script", session.recording().string(), "--verbose"},
+                                {}, folder.path());
+    EXPECT_EQ(replay.status, 0) << replay.output;
+    EXPECT_EQ(SavedKeys(replayed), SavedKeys(session.data()));
+    EXPECT_EQ(GameLog(replay.output, replayed), GameLog(session.log(), session.data()));
 }
 
 // A gamepad, SDL's virtual one, in the window of this process: its buttons
@@ -426,8 +490,10 @@ TEST(WindowTest, AGamepadsButtonsAndSticksReachTheGame) {
     game.world().LoadScene("Theme1");
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            window->HandleEvents(game.world(), 1.0f / 60);
+            window->HandleEvents(game.world());
+            window->input().BeforeFrame(game.world(), 1.0f / 60);
             game.Frame(1.0f / 60);
+            window->input().AfterFrame(game.world());
         }
     };
     frames(300);

@@ -31,6 +31,9 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const WindowSettings& settings, const s
     if (font.empty()) return nullptr;
     front->window_ = Window::Open(settings, problem);
     if (!front->window_) return nullptr;
+    int width = 0, height = 0;
+    front->window_->SizeInPixels(width, height);
+    front->box_ = Letterbox::Fit(width, height);  // for the pointer's events before the first frame
     std::unique_ptr<TextCache> text = TextCache::Open(font, problem);
     if (!text) return nullptr;
     front->world3d_ = GlWorld::Create(front->window_->gles(), problem);
@@ -104,30 +107,12 @@ const char* PadButtonName(Uint8 button) {
     }
 }
 
-// A mission is played, not paused, and no advertisement covers it.
-bool Playing(const engine::World& world) {
-    const kit::CameraRig* camera = kit::CameraRig::main;
-    return camera && camera->isActiveAndEnabled() && world.time().timeScale > 0 && !world.suspended();
-}
-
 }  // namespace
-
-void FrontEnd::Capture(engine::World& world, bool capture) {
-    if (capture == captured_) return;
-    captured_ = capture;
-    SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
-    if (!capture) keys_.Release(world);
-    pointer_.Cancel();
-}
 
 void FrontEnd::Key(engine::World& world, const SDL_KeyboardEvent& key) {
     if (key.repeat) return;
     const bool down = key.type == SDL_KEYDOWN;
     const SDL_Scancode code = key.keysym.scancode;
-    if (down && code == SDL_SCANCODE_F11) {
-        world.screen().fullScreen = !world.screen().fullScreen;
-        return;
-    }
     if (down && code == SDL_SCANCODE_F12) {
         std::filesystem::path file =
             screenshotFolder / ("screenshot-" + std::to_string(++screenshots_) + ".png");
@@ -140,9 +125,7 @@ void FrontEnd::Key(engine::World& world, const SDL_KeyboardEvent& key) {
         return;
     }
     // Named by where the key sits, not by what the layout prints on it: W, A, S, D stay a hand's walk.
-    const bool taken = keys_.Key(world, SDL_GetScancodeName(code), down);
-    if (!taken && down && (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK))
-        world.input().FeedBackKey();
+    input_.Apply(world, desktop::desk::Key{SDL_GetScancodeName(code), down});
 }
 
 void FrontEnd::Pad(engine::World& world, const SDL_Event& event) {
@@ -162,13 +145,13 @@ void FrontEnd::Pad(engine::World& world, const SDL_Event& event) {
             if (auto found = pads_.find(event.cdevice.which); found != pads_.end()) {
                 SDL_GameControllerClose(found->second);
                 pads_.erase(found);
-                keys_.Release(world);
+                input_.Apply(world, desk::FocusLost{});  // whatever it held is let go
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (const char* name = PadButtonName(event.cbutton.button))
-                keys_.Key(world, name, event.type == SDL_CONTROLLERBUTTONDOWN);
+                input_.Apply(world, desk::Key{name, event.type == SDL_CONTROLLERBUTTONDOWN});
             break;
         case SDL_CONTROLLERAXISMOTION: {
             // The triggers are buttons past half way.
@@ -176,7 +159,7 @@ void FrontEnd::Pad(engine::World& world, const SDL_Event& event) {
             if (!left && event.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) break;
             const bool down = event.caxis.value > SDL_JOYSTICK_AXIS_MAX / 2;
             bool& was = triggerDown_[left ? 0 : 1];
-            if (down != was) keys_.Key(world, left ? "Pad Left Trigger" : "Pad Right Trigger", down);
+            if (down != was) input_.Apply(world, desk::Key{left ? "Pad Left Trigger" : "Pad Right Trigger", down});
             was = down;
             break;
         }
@@ -185,21 +168,29 @@ void FrontEnd::Pad(engine::World& world, const SDL_Event& event) {
     }
 }
 
-// The first pad's sticks, y up as the touch controls count it.
-void FrontEnd::PadSticks() {
+// The first pad's sticks, y up as the touch controls count it, when they moved.
+void FrontEnd::PadSticks(engine::World& world) {
     if (pads_.empty()) return;
     SDL_GameController* pad = pads_.begin()->second;
     auto axis = [pad](SDL_GameControllerAxis a) {
         return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / SDL_JOYSTICK_AXIS_MAX;
     };
-    keys_.Sticks({axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)},
-                 {axis(SDL_CONTROLLER_AXIS_RIGHTX), -axis(SDL_CONTROLLER_AXIS_RIGHTY)});
+    const desk::Sticks sticks{{axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)},
+                              {axis(SDL_CONTROLLER_AXIS_RIGHTX), -axis(SDL_CONTROLLER_AXIS_RIGHTY)}};
+    if (sticks.move == sticks_.move && sticks.look == sticks_.look) return;
+    sticks_ = sticks;
+    input_.Apply(world, sticks);
 }
 
-void FrontEnd::HandleEvents(engine::World& world, float frameSeconds) {
-    if (playerInput) Capture(world, Playing(world));
-    engine::Input& input = world.input();
+void FrontEnd::HandleEvents(engine::World& world) {
+    if (playerInput && input_.captured() != relativeMouse_) {
+        relativeMouse_ = input_.captured();
+        SDL_SetRelativeMouseMode(relativeMouse_ ? SDL_TRUE : SDL_FALSE);
+    }
     const float scale = window_->pixelScale();
+    auto canvas = [&](int x, int y) {
+        return box_.ToCanvas({static_cast<float>(x) * scale, static_cast<float>(y) * scale});
+    };
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (!playerInput && event.type != SDL_QUIT) continue;
@@ -208,10 +199,7 @@ void FrontEnd::HandleEvents(engine::World& world, float frameSeconds) {
                 closeRequested_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    pointer_.Cancel();
-                    keys_.Release(world);
-                }
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.Apply(world, desk::FocusLost{});
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -220,37 +208,18 @@ void FrontEnd::HandleEvents(engine::World& world, float frameSeconds) {
             // Touches come as fingers; SDL's mouse events made from them would press twice.
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-                if (captured_) {
-                    keys_.MouseMotion(static_cast<float>(event.motion.xrel),
-                                      static_cast<float>(event.motion.yrel));
-                    break;
-                }
-                input.FeedMouse(box_.ToScreen({static_cast<float>(event.motion.x) * scale,
-                                               static_cast<float>(event.motion.y) * scale}));
+                input_.Apply(world, desk::MouseMove{canvas(event.motion.x, event.motion.y),
+                                                    {static_cast<float>(event.motion.xrel),
+                                                     static_cast<float>(event.motion.yrel)}});
                 break;
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
+            case SDL_MOUSEBUTTONUP:
                 if (event.button.which == SDL_TOUCH_MOUSEID) break;
-                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-                if (captured_) {
-                    if (event.button.button == SDL_BUTTON_LEFT) keys_.Key(world, "Mouse Left", down);
-                    if (event.button.button == SDL_BUTTON_RIGHT) keys_.Key(world, "Mouse Right", down);
-                    break;
-                }
-                const engine::Vec2 at{static_cast<float>(event.button.x) * scale,
-                                      static_cast<float>(event.button.y) * scale};
-                input.FeedMouse(box_.ToScreen(at));
-                input.FeedMouseButton(event.button.button - 1, down);
-                if (event.button.button == SDL_BUTTON_LEFT) Pointer(world, UiPointer::kMouse, at, down);
+                input_.Apply(world, desk::MouseButton{event.button.button, event.type == SDL_MOUSEBUTTONDOWN,
+                                                      canvas(event.button.x, event.button.y)});
                 break;
-            }
             case SDL_MOUSEWHEEL:
-                // A notch is a press and a release of its key, as a tap of a button would be.
-                if (captured_ && event.wheel.y != 0) {
-                    const char* notch = event.wheel.y > 0 ? "Wheel Up" : "Wheel Down";
-                    keys_.Key(world, notch, true);
-                    keys_.Key(world, notch, false);
-                }
+                if (event.wheel.y != 0) input_.Apply(world, desk::Wheel{event.wheel.y});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -268,18 +237,7 @@ void FrontEnd::HandleEvents(engine::World& world, float frameSeconds) {
                 break;
         }
     }
-    if (!playerInput) return;
-    PadSticks();
-    keys_.Feed(world, frameSeconds);
-}
-
-void FrontEnd::Pointer(engine::World& world, int pointer, engine::Vec2 windowPixel, bool down) {
-    const engine::Vec2 canvas = box_.ToCanvas(windowPixel);
-    if (down) {
-        pointer_.Down(world, pointer, canvas);
-    } else {
-        pointer_.Up(world, pointer, canvas);
-    }
+    if (playerInput) PadSticks(world);
 }
 
 void FrontEnd::Touch(engine::World& world, const SDL_TouchFingerEvent& finger) {
@@ -294,12 +252,10 @@ void FrontEnd::Touch(engine::World& world, const SDL_TouchFingerEvent& finger) {
             id = std::max(id, gameId + 1);
         known = fingers_.emplace(finger.fingerId, id).first;
     }
-    const int id = known->second;
     engine::TouchPhase phase = engine::TouchPhase::Moved;
     if (finger.type == SDL_FINGERDOWN) phase = engine::TouchPhase::Began;
     if (finger.type == SDL_FINGERUP) phase = engine::TouchPhase::Ended;
-    world.input().FeedTouch(id, box_.ToScreen(at), phase);
-    if (finger.type != SDL_FINGERMOTION) Pointer(world, id, at, finger.type == SDL_FINGERDOWN);
+    input_.Apply(world, desk::Finger{known->second, phase, box_.ToCanvas(at)});
     if (finger.type == SDL_FINGERUP) fingers_.erase(known);
 }
 
@@ -311,10 +267,8 @@ void FrontEnd::Draw(engine::World& world) {
     window_->SizeInPixels(width, height);
     box_ = Letterbox::Fit(width, height);
     // The game measures touches in the canvas's pixels.
-    if (playerInput) {
-        world.screen().width = box_.width;
-        world.screen().height = box_.height;
-    }
+    if (playerInput && (box_.width != world.screen().width || box_.height != world.screen().height))
+        input_.Apply(world, desk::CanvasSize{box_.width, box_.height});
 
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);

@@ -10,9 +10,8 @@
 
 #include "platform/desktop/GlUi.h"
 #include "platform/desktop/GlWorld.h"
-#include "platform/desktop/KeyboardMouse.h"
 #include "platform/desktop/Mixer.h"
-#include "platform/desktop/UiPointer.h"
+#include "platform/desktop/PlayerInput.h"
 #include "platform/desktop/Window.h"
 
 namespace engine {
@@ -26,9 +25,8 @@ namespace desktop {
 // sounds. It only reads the world and feeds its input, between frames; the
 // caller steps the world.
 //
-// Keys: Esc (and a device's back key) is the back key unless a shown button
-// is bound to it, F11 switches full screen, F12 saves a screenshot into the
-// screenshot folder; in a mission the keys and the mouse play (KeyboardMouse).
+// Keys: F12 saves a screenshot into the screenshot folder; every other key,
+// the mouse, touches and gamepads reach the game through PlayerInput.
 class FrontEnd {
 public:
     // Null, with `problem` saying why, when there is no display, no font or no OpenGL.
@@ -40,11 +38,11 @@ public:
     FrontEnd& operator=(const FrontEnd&) = delete;
 
     // ------------------------------------------------------------ each frame, in this order
-    // Feeds what the player did since the last call into the world, for a
-    // frame of `frameSeconds` to come. While a mission plays the mouse is the
-    // player's eyes (the pointer hidden, its motion the look); a panel or a
-    // pause gives the pointer back.
-    void HandleEvents(engine::World& world, float frameSeconds);
+    // Feeds what the player did since the last call into the world by the
+    // rules of `input()`, whose frame hooks go around the game's frame. While
+    // a mission plays the pointer is hidden, its motion the look; a panel or
+    // a pause gives it back.
+    void HandleEvents(engine::World& world);
     bool closeRequested() const { return closeRequested_; }  // the window was closed
     // Draws the world, brings its sound up to date and shows the frame, then
     // waits out the rest of the frame when the frame cap asks for it.
@@ -62,17 +60,16 @@ public:
     // the player's input nor the window's size reaches the game, so the run
     // is the one the script makes headless.
     bool playerInput = true;
+    PlayerInput& input() { return input_; }
     std::string description() const;  // window, GL and sound, for the log
     std::string statistics() const;   // frames drawn and their mean times
 
 private:
     FrontEnd() = default;
     void Draw(engine::World& world);
-    void Pointer(engine::World& world, int pointer, engine::Vec2 windowPixel, bool down);
     void Touch(engine::World& world, const SDL_TouchFingerEvent& finger);
-    void Capture(engine::World& world, bool capture);
     void Pad(engine::World& world, const SDL_Event& event);
-    void PadSticks();
+    void PadSticks(engine::World& world);
     void Key(engine::World& world, const SDL_KeyboardEvent& key);
 
     std::unique_ptr<Window> window_;
@@ -83,9 +80,9 @@ private:
     std::string soundProblem_;
     WindowSettings settings_;
     Letterbox box_;
-    UiPointer pointer_;
-    KeyboardMouse keys_;
-    bool captured_ = false;                               // the mouse is the mission's look
+    PlayerInput input_;
+    bool relativeMouse_ = false;                          // SDL hides the pointer and reports its motion
+    desk::Sticks sticks_{};                               // the first pad's, as last fed
     std::map<SDL_JoystickID, SDL_GameController*> pads_;  // plugged in; closed with the front end
     bool triggerDown_[2] = {false, false};                // left, right: past half way
     std::map<SDL_FingerID, int> fingers_;                 // SDL's finger ids to the game's, 0 upwards

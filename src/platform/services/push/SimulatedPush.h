@@ -57,6 +57,14 @@ public:
 
     // The device, for the game and the front ends.
     const WallClock& clock() const { return clock_; }
+    // The calendar when the run began. Set before the first tick, with the
+    // run's seed, it also draws the ids the device hands out from the two, so
+    // that a recorded run replays with the same registration and notifications.
+    std::chrono::sys_seconds clockStart() const { return clock_.start(); }
+    void StartClockAt(std::chrono::sys_seconds start, std::uint32_t seed) {
+        clock_.StartAt(start);
+        ids_.seed(static_cast<std::uint64_t>(start.time_since_epoch().count()) << 32 | seed);
+    }
     std::vector<NotificationPayload> tray() const;  // oldest first
     bool Open(size_t position);                     // 1 is the oldest; false when the tray holds fewer
 

@@ -26,6 +26,10 @@ public:
 
     std::chrono::sys_seconds Now() const override;
 
+    // The calendar when the run began; set again before the first tick, it
+    // replays a recorded run on the day it was played.
+    std::chrono::sys_seconds start() const { return start_; }
+    void StartAt(std::chrono::sys_seconds start) { start_ = start; }
     void Advance(double realSeconds);             // per tick
     void SetForward(std::chrono::seconds ahead);  // further forward by `ahead`, for good
 
