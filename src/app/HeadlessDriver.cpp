@@ -173,6 +173,9 @@ void HeadlessDriver::Step(const script::Command& command, int frames, std::optio
 // ---------------------------------------------------------------- outcomes
 
 void HeadlessDriver::Echo(const script::Command& command) {
+    if (!echo_ || std::holds_alternative<script::Say>(command.action) ||
+        std::holds_alternative<script::EchoCommands>(command.action))
+        return;
     if (game_) {
         char time[32];
         std::snprintf(time, sizeof time, "[t=%.3f] ", game_->world().time().time);
@@ -350,6 +353,14 @@ void HeadlessDriver::Do(const script::Command&, const script::Bot& a) {
     } else {
         bot_.reset();
     }
+}
+
+void HeadlessDriver::Do(const script::Command&, const script::Say& a) {
+    out_ << a.text << '\n';
+}
+
+void HeadlessDriver::Do(const script::Command&, const script::EchoCommands& a) {
+    echo_ = a.on;
 }
 
 void HeadlessDriver::Do(const script::Command& c, const script::Screen&) {

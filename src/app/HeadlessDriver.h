@@ -89,6 +89,8 @@ private:
     void Do(const script::Command& c, const script::Load& a);
     void Do(const script::Command& c, const script::Service& a);
     void Do(const script::Command& c, const script::Screen&);
+    void Do(const script::Command& c, const script::Say& a);
+    void Do(const script::Command& c, const script::EchoCommands& a);
     void Do(const script::Command& c, const script::Screenshot& a);
     void Do(const script::Command& c, const script::DumpConfig&);
     void Do(const script::Command& c, const script::Bot& a);
@@ -116,6 +118,7 @@ private:
     desktop::FrontEnd* window_ = nullptr;  // where the run is shown; none headless
     std::filesystem::path scriptFolder_;
     std::optional<std::chrono::sys_seconds> clockStart_;  // the calendar of every run's start; the system's
+    bool echo_ = true;                     // commands are echoed before they run
     bool refused_ = false;                 // a service refused the configuration: the script stops
     bool closed_ = false;                  // the player closed the window: the script stops
     int passed_ = 0;                       // expectations met

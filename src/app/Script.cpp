@@ -362,6 +362,12 @@ Parsed ParseAction(const std::string& name, Words& words) {
         if (!reachability) return "network " + Quoted((*a)[0]) + " is not none, data or wifi";
         return Net{*reachability};
     }
+    if (name == "say") return Say{words.Rest()};
+    if (name == "echo") {
+        auto a = words.Exactly(1);
+        if (!a || ((*a)[0] != "on" && (*a)[0] != "off")) return Usage("echo on|off");
+        return EchoCommands{(*a)[0] == "on"};
+    }
     if (name == "screenshot") {
         auto a = words.Exactly(1);
         if (!a) return Usage("screenshot FILE.png");

@@ -83,6 +83,12 @@ struct Service {
     std::string value;
 };
 struct Screen {};
+struct Say {
+    std::string text;  // a line of narration, printed as it stands
+};
+struct EchoCommands {
+    bool on;  // whether each command is echoed before it runs (on at the start)
+};
 struct Screenshot {
     std::string file;  // a PNG file for what the window shows
 };
@@ -120,7 +126,7 @@ struct ExpectTimescale {
 
 using Action =
     std::variant<Fresh, Seed, Clock, Start, Quit, Reinstall, Frames, Advance, Fps, OneFrame, Press, Touch, Axis, Button,
-                 BackKey, Desk, Net, PrefSet, Load, Service, Screen, Screenshot, DumpConfig, Bot, ExpectScene, ExpectShown,
+                 BackKey, Desk, Net, PrefSet, Load, Service, Screen, Say, EchoCommands, Screenshot, DumpConfig, Bot, ExpectScene, ExpectShown,
                  ExpectText, ExpectPref, ExpectLog, ExpectFill, ExpectTimescale>;
 
 struct Command {

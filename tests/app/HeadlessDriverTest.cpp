@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/HeadlessDriver.h"
+#include "platform/prefs/SqliteStore.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
@@ -100,6 +101,7 @@ protected:
             latest = game.get();
             return game;
         });
+        if (!scriptFolder.empty()) driver->ReadFilesFrom(scriptFolder);
         return driver->Run(parsed.commands);
     }
 
@@ -123,6 +125,7 @@ protected:
     }
 
     fs::path folder;
+    fs::path scriptFolder;  // where `fresh from` looks; the working folder when empty
     Config config;
     std::ostringstream output;
     std::unique_ptr<HeadlessDriver> driver;
@@ -263,6 +266,28 @@ TEST_F(HeadlessDriverTest, NetworkAndSeedHoldForEveryRun) {
     EXPECT_EQ(Play("net none\nfresh\nstart\n"), 0);
     EXPECT_EQ(latest->application().internetReachability(), engine::NetworkReachability::NotReachable);
     EXPECT_EQ(latest->world().random().Range(0, 1'000'000), engine::Random(7).Range(0, 1'000'000));
+}
+
+TEST_F(HeadlessDriverTest, SayNarratesAndWithEchoOffOnlyNarrationFailuresAndTheCountArePrinted) {
+    EXPECT_EQ(Play("echo off\nsay Hello, commando # all of it\nfresh\npress Canvas/Nowhere\necho on\nframes 1\n"), 1);
+    EXPECT_EQ(Lines(output.str()),
+              (std::vector<std::string>{"Hello, commando # all of it", "FAIL line 4: no object at Canvas/Nowhere",
+                                        "[t=0.017] frames 1", "0 passed, 1 failed"}));
+}
+
+// Where a recording of the window starts: its seed, its calendar and a copy of the saved data.
+TEST_F(HeadlessDriverTest, FreshFromCopiesSavedDataInAndSeedAndClockHoldForTheNextRuns) {
+    scriptFolder = folder.parent_path();
+    const fs::path saved = folder.string() + "-saved";
+    prefs::SqliteStore::Open(saved)->SetInt("coins", 42);
+    EXPECT_EQ(Play("seed 9\nclock 1000000000\nfresh from " + saved.filename().string() + "\n"), 0)
+        << output.str();
+    EXPECT_EQ(latest->store().GetInt("coins"), 42);
+    EXPECT_EQ(latest->world().random().Range(0, 1'000'000), engine::Random(9).Range(0, 1'000'000));
+    EXPECT_EQ(latest->push().clockStart().time_since_epoch().count(), 1000000000);
+    EXPECT_EQ(Play("fresh from no-such-folder\n"), 1);
+    EXPECT_NE(output.str().find("FAIL line 1: saved data"), std::string::npos) << output.str();
+    fs::remove_all(saved);
 }
 
 TEST_F(HeadlessDriverTest, FreshEmptiesAFolderOfTheGameOnly) {

@@ -21,6 +21,8 @@ struct Fields {
     static auto Of(const script::Fps& a) { return std::tie(a.rate); }
     static auto Of(const script::Fresh& a) { return std::tie(a.from); }
     static auto Of(const script::Seed& a) { return std::tie(a.seed); }
+    static auto Of(const script::Say& a) { return std::tie(a.text); }
+    static auto Of(const script::EchoCommands& a) { return std::tie(a.on); }
     static auto Of(const script::Press& a) { return std::tie(a.path); }
     static auto Of(const script::Touch& a) { return std::tie(a.x, a.y, a.phase); }
     static auto Of(const script::Axis& a) { return std::tie(a.control, a.axis, a.value); }
@@ -80,6 +82,9 @@ TEST(ScriptTest, GoodLinesGiveTheirCommand) {
         {"load Shop", script::Load{"Shop"}, "load Shop"},
         {"service ads fill 0.5", script::Service{"ads", "fill", "0.5"}, "service ads fill 0.5"},
         {"screen", script::Screen{}, "screen"},
+        {"say Mission 5 # the cell", script::Say{"Mission 5 # the cell"}, "say Mission 5 # the cell"},
+        {"say", script::Say{""}, "say"},
+        {"echo off", script::EchoCommands{false}, "echo off"},
         {"dump config", script::DumpConfig{}, "dump config"},
         {"bot on", script::Bot{true}, "bot on"},
         {"bot off", script::Bot{false}, "bot off"},
@@ -210,6 +215,7 @@ TEST(ScriptTest, BadDeskLinesSayWhatIsWrong) {
         {"window 0 720", "usage: window WIDTH HEIGHT"},
         {"seed -1", "seed '-1' is not a number 0..4294967295"},
         {"fresh from", "usage: fresh [from FOLDER]"},
+        {"echo loudly", "usage: echo on|off"},
         {"fresh to saves", "usage: fresh [from FOLDER]"},
     };
     for (const auto& [line, message] : lines) {
