@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <sqlite3.h>
 
-#include <cstddef>
 #include <set>
 #include <string>
 
@@ -21,10 +20,12 @@ sqlite3_vfs* Real(sqlite3_vfs* vfs) {
 }
 
 // What SQLite sees of a file: ours in front, the real one right behind it.
-struct alignas(std::max_align_t) FaultFile {
+// SQLite aligns a file's memory to 8 bytes only, so neither half may ask for more.
+struct FaultFile {
     sqlite3_file base;
     const char* database;  // the database it belongs to, valid while it is open; null for temporary files
 };
+static_assert(alignof(FaultFile) <= 8 && sizeof(FaultFile) % 8 == 0);
 
 sqlite3_file* Real(sqlite3_file* file) {
     return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + sizeof(FaultFile));
