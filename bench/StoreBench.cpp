@@ -44,7 +44,8 @@ private:
 void BM_StoreDurableWrite(benchmark::State& state) {
     ScratchStore scratch;
     int value = 0;
-    for (auto _ : state) scratch.store().SetInt("TotalMoney", value ^= 1);
+    for (auto _ : state)
+        scratch.store().SetInt("TotalMoney", value ^= 1);
 }
 BENCHMARK(BM_StoreDurableWrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -53,7 +54,8 @@ BENCHMARK(BM_StoreDurableWrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->
 double RewriteWithFsync(const fs::path& file, const std::string& text) {
     const auto start = std::chrono::steady_clock::now();
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || fsync(fd) != 0) {
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+        fsync(fd) != 0) {
         throw std::runtime_error("cannot rewrite " + file.string());
     }
     close(fd);
@@ -79,7 +81,8 @@ void BM_StoreWriteBesideFileRewrite(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         scratch.store().SetInt("Key0", value ^= 1);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         storeSeconds += seconds;
         rewriteSeconds += RewriteWithFsync(reference, text);
@@ -96,9 +99,11 @@ BENCHMARK(BM_StoreWriteBesideFileRewrite)
 
 void BM_StoreRead(benchmark::State& state) {
     ScratchStore scratch;
-    for (int i = 0; i < 64; ++i) scratch.store().SetInt("Key" + std::to_string(i), i);
+    for (int i = 0; i < 64; ++i)
+        scratch.store().SetInt("Key" + std::to_string(i), i);
     scratch.store().SetInt("TotalMoney", 1234);
-    for (auto _ : state) benchmark::DoNotOptimize(scratch.store().GetInt("TotalMoney"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scratch.store().GetInt("TotalMoney"));
 }
 BENCHMARK(BM_StoreRead)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -124,8 +124,11 @@ void InAppController::SavePrices() const {
             progress::Set(store, key(static_cast<int>(i)), price);
         }
     };
-    save(ConsumableProducts, progress::ConsumableProductPrice);
-    save(NonConsumableProducts, progress::NonConsumableProductPrice);
+    // One write for the whole price list: it is saved at every start.
+    store.Atomically([&] {
+        save(ConsumableProducts, progress::ConsumableProductPrice);
+        save(NonConsumableProducts, progress::NonConsumableProductPrice);
+    });
 }
 
 // ---------------------------------------------------------------- restore

@@ -155,6 +155,8 @@ void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
 
 SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
     if (!LooksLikeDatabase(file)) throw OpenFailure{SQLITE_NOTADB, "not an SQLite database"};
+    std::error_code ec;
+    const bool created = !fs::exists(file, ec) || fs::file_size(file, ec) == 0;
     Connection c{file, nullptr, nullptr, {}};
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -171,6 +173,28 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
         if (rc != SQLITE_OK) throw OpenFailure{rc, ErrorMessage(db)};
         return owned;
     };
+
+    auto useLog = [&] {
+        Statement journal = prepare("PRAGMA journal_mode=WAL");
+        const int step = sqlite3_step(journal.get());
+        if (step != SQLITE_ROW) throw OpenFailure{step, ErrorMessage(db)};
+        const bool logged = ColumnText(journal.get(), 0) == "wal";
+        if (!logged) {
+            engine::Log::Warning("prefs: " + file.string() + " cannot use a write-ahead log (journal mode " +
+                                 std::string(ColumnText(journal.get(), 0)) +
+                                 "); saves stay durable but are slower");
+        }
+        // With the log a commit is in the system's hands once it is appended, so
+        // a killed game keeps it without waiting for the disk; the disk is flushed
+        // when the log is copied into the file, and a power cut may lose the last
+        // commits but never tears one. Without the log only a flush per commit is safe.
+        Exec(db, logged ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+    };
+    // A new file starts with the log, so that making its table waits for no disk.
+    if (created) {
+        Exec(db, "PRAGMA synchronous=NORMAL");
+        useLog();
+    }
 
     Exec(db,
          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
@@ -199,15 +223,7 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
 
     // Only now, once the file has proved readable: turning on the log rewrites
     // its header, and a file moved aside should keep the bytes it was found with.
-    Statement journal = prepare("PRAGMA journal_mode=WAL");
-    step = sqlite3_step(journal.get());
-    if (step != SQLITE_ROW) throw OpenFailure{step, ErrorMessage(db)};
-    if (const std::string_view mode = ColumnText(journal.get(), 0); mode != "wal") {
-        engine::Log::Warning("prefs: " + file.string() + " cannot use a write-ahead log (journal mode " +
-                             std::string(mode) + "); saves stay durable but are slower");
-    }
-    journal.reset();
-    Exec(db, "PRAGMA synchronous=FULL");
+    if (!created) useLog();
 
     c.write = prepare(
         "INSERT INTO prefs(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"

@@ -12,9 +12,10 @@ struct sqlite3_stmt;
 namespace prefs {
 
 // The saved data on disk: one SQLite file in the data folder, loaded whole at
-// open. A write is on disk when the call returns, so a crash or a kill right
-// after it loses nothing; a write that fails is logged, answered false, and
-// the session goes on with the value in memory.
+// open. A write is in the system's hands when the call returns, so a crash or
+// a kill of the game right after it loses nothing (a power cut may lose the
+// last writes, never half of one); a write that fails is logged, answered
+// false, and the session goes on with the value in memory.
 class SqliteStore final : public Store {
 public:
     static constexpr std::string_view FileName = "prefs.sqlite3";
