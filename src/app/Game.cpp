@@ -1,10 +1,12 @@
 #include "app/Game.h"
 
+#include <charconv>
 #include <chrono>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqliteStore.h"
+#include "platform/prefs/WriteFaults.h"
 #include "scenes/NotificationContent.h"
 #include "scenes/ProductContent.h"
 #include "scenes/ServiceContent.h"
@@ -22,6 +24,25 @@ std::unique_ptr<prefs::Store> OpenServiceStore(const prefs::Store& gameStore, st
         engine::Log::Error(std::string(e.what()) + "; the service forgets everything when this run ends");
         return std::make_unique<prefs::MemoryStore>();
     }
+}
+
+// The faults a test puts under the game's own saved data; see the README's knobs.
+std::string SetStoreFault(prefs::SqliteStore& store, std::string_view knob, std::string_view value) {
+    if (knob == "writes") {
+        if (value != "ok" && value != "full")
+            return "writes takes ok or full, not '" + std::string(value) + "'";
+        store.RefuseWrites(value == "full");
+        return {};
+    }
+    if (knob == "kill_at_write") {
+        int n = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (error != std::errc() || end != value.data() + value.size() || n < 1)
+            return "kill_at_write takes a count of writes from 1, not '" + std::string(value) + "'";
+        prefs::WriteFaults::KillAtWrite(n);
+        return {};
+    }
+    return "prefs has no knob '" + std::string(knob) + "'";
 }
 
 // Read and checked with the rest of the content, once for every run.
@@ -77,6 +98,11 @@ Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Applicat
     for (ads::SimulatedNetwork* network : adNetworks_->networks()) {
         knobs_.Register(network->service(), [network](std::string_view knob, std::string_view value) {
             return network->SetKnob(knob, value);
+        });
+    }
+    if (auto* onDisk = dynamic_cast<prefs::SqliteStore*>(store_.get())) {
+        knobs_.Register("prefs", [onDisk](std::string_view knob, std::string_view value) {
+            return SetStoreFault(*onDisk, knob, value);
         });
     }
     knobs_.Register("http", [this](std::string_view knob, std::string_view value) -> std::string {

@@ -75,8 +75,16 @@ void HandGunSelection::Buy(int gun) {
         const int price = costs[static_cast<size_t>(gun - 1)];
         const int money = progress::Get(store, progress::TotalMoney);
         if (money < price) return;
-        progress::Set(store, progress::SWepStatus(gun), progress::Unlocked);
-        progress::Set(store, progress::TotalMoney, money - price);
+        // The coins and the gun go together: a kill or a failed save keeps both or neither.
+        const bool bought = store.Atomically([&] {
+            progress::Set(store, progress::SWepStatus(gun), progress::Unlocked);
+            progress::Set(store, progress::TotalMoney, money - price);
+        });
+        if (!bought) {
+            engine::Log::Error("HandGunSelection: hand gun " + std::to_string(gun) +
+                               " could not be saved; it stays for sale");
+            return;
+        }
         if (WeaponSelection::instance) WeaponSelection::instance->RefreshMoney();
     }
     SetText(buy1Text, kEquip);

@@ -281,9 +281,17 @@ void WeaponSelection::BuyButtonAction() {
     }
     const int money = progress::Get(store, progress::TotalMoney);
     if (money >= *price) {
-        progress::Set(store, progress::TotalMoney, money - *price);
-        progress::Set(store, StatusKey(category.number, i), progress::Unlocked);
-        progress::Set(store, selection, i);
+        // The coins and the weapon go together: a kill or a failed save keeps both or neither.
+        const bool bought = store.Atomically([&] {
+            progress::Set(store, progress::TotalMoney, money - *price);
+            progress::Set(store, StatusKey(category.number, i), progress::Unlocked);
+            progress::Set(store, selection, i);
+        });
+        if (!bought) {
+            engine::Log::Error("WeaponSelection: weapon " + std::to_string(i) + " of category " +
+                               std::to_string(category.number) + " could not be saved; it stays for sale");
+            return;
+        }
         Refresh(category, true, false);
         ButtonText->text = kSelected;
     } else if (category.number == 1) {

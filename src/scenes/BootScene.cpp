@@ -5,10 +5,10 @@
 #include "ads/AdController.h"
 #include "ads/AdManager.h"
 #include "ads/CallbacksController.h"
-#include "scenes/WeaponSelectionScene.h"
 #include "ads/CoinsAddedPopUp.h"
 #include "ads/LCMoreGames.h"
 #include "ads/MenuAdPage.h"
+#include "ads/SaveFailureToast.h"
 #include "ads/WebViewController.h"
 #include "ads/WelcomeGiftPage.h"
 #include "ads/XMLReader.h"
@@ -17,15 +17,16 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
-#include "store/NotificationController.h"
-#include "store/PlayServicesController.h"
-#include "scenes/NotificationContent.h"
 #include "scenes/AudioRig.h"
+#include "scenes/NotificationContent.h"
 #include "scenes/PurchasePages.h"
 #include "scenes/RateSharePages.h"
 #include "scenes/Scenes.h"
 #include "scenes/ServiceContent.h"
 #include "scenes/UiBuild.h"
+#include "scenes/WeaponSelectionScene.h"
+#include "store/NotificationController.h"
+#include "store/PlayServicesController.h"
 
 namespace {
 
@@ -62,8 +63,11 @@ GameObject& BuildLoading(World& world) {
     return loading;
 }
 
-void BuildManagers(World& world, const SceneServices& services, const WeaponContent& weapons, GameObject& loading) {
-    AdManager& manager = world.CreateObject("AdManager").AddComponent<AdManager>();
+void BuildManagers(World& world, const SceneServices& services, const WeaponContent& weapons,
+                   GameObject& loading) {
+    GameObject& managerObject = world.CreateObject("AdManager");
+    AdManager& manager = managerObject.AddComponent<AdManager>();
+    managerObject.AddComponent<SaveFailureToast>();
     manager.Loading = &loading;
     manager.WelcomeGiftReward = kWelcomeGiftCoins;
     manager.RewardToWatchAnotherVideo = kAnotherVideoCoins;

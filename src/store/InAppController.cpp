@@ -124,8 +124,11 @@ void InAppController::SavePrices() const {
             progress::Set(store, key(static_cast<int>(i)), price);
         }
     };
-    save(ConsumableProducts, progress::ConsumableProductPrice);
-    save(NonConsumableProducts, progress::NonConsumableProductPrice);
+    // One write for the whole price list: it is saved at every start.
+    store.Atomically([&] {
+        save(ConsumableProducts, progress::ConsumableProductPrice);
+        save(NonConsumableProducts, progress::NonConsumableProductPrice);
+    });
 }
 
 // ---------------------------------------------------------------- restore
@@ -198,7 +201,8 @@ bool InAppController::IsRestorableProduct(int Index) const {
 }
 
 // Answering Complete confirms the purchase to the service after the effect is
-// saved: a run that dies before that gets the purchase again at its next start.
+// saved: a run that dies or cannot save before that gets the purchase again at
+// its next start.
 purchases::PurchaseProcessingResult InAppController::ProcessPurchase(
     const purchases::PurchaseEventArgs& args) {
     engine::Log::Info("------------------ process purchase");
@@ -206,15 +210,22 @@ purchases::PurchaseProcessingResult InAppController::ProcessPurchase(
     const std::string& transaction = args.purchasedProduct.transactionID;
     const progress::NumberedTextKey granted = progress::GrantedPurchase(transaction);
     if (!transaction.empty() && progress::Has(store, granted)) {
-        engine::Log::Info("InAppController: purchase " + transaction + " was granted before; confirmed again only");
+        engine::Log::Info("InAppController: purchase " + transaction +
+                          " was granted before; confirmed again only");
         return purchases::PurchaseProcessingResult::Complete;
     }
     if (InAppSuccessCallBack.HasSubscribers()) InAppSuccessCallBack.Raise();
-    // The grant and its record are kept together or not at all.
-    store.Atomically([&] {
+    // The grant and its record are kept together or not at all; one that was
+    // not kept stays pending, so the store delivers it again at the next start.
+    const bool kept = store.Atomically([&] {
         Grant(args.purchasedProduct.definition.id);
         if (!transaction.empty()) progress::Set(store, granted, progress::True);
     });
+    if (!kept) {
+        engine::Log::Error("InAppController: the grant of " + args.purchasedProduct.definition.id +
+                           " could not be saved; the purchase stays pending for the next start");
+        return purchases::PurchaseProcessingResult::Pending;
+    }
     return purchases::PurchaseProcessingResult::Complete;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/prefs/WriteFaults.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +81,8 @@ void MoveAside(const fs::path& file, const std::string& reason) {
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     const std::string stamp = ".corrupt-" + std::to_string(seconds.count());
     fs::path target = WithSuffix(file, stamp);
-    for (int n = 2; AnyExists(target); ++n) target = WithSuffix(file, stamp + "-" + std::to_string(n));
+    for (int n = 2; AnyExists(target); ++n)
+        target = WithSuffix(file, stamp + "-" + std::to_string(n));
 
     Rename(file, target);
     for (std::string_view side : SideSuffixes) {
@@ -102,7 +104,28 @@ bool LooksLikeDatabase(const fs::path& file) {
     return in.gcount() == 0 || header == Magic;  // an empty file is an empty database
 }
 
-std::string ErrorMessage(sqlite3* db) { return sqlite3_errmsg(db); }
+std::string ErrorMessage(sqlite3* db) {
+    return sqlite3_errmsg(db);
+}
+
+// What the player is told when saving fails, by the cause SQLite gives.
+std::string Reason(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another copy of the game is using the saved data";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            return "the saved data cannot be written";
+        case SQLITE_IOERR:
+            return "the disk failed to write";
+        default:
+            return sqlite3_errstr(code);
+    }
+}
 
 void Exec(sqlite3* db, const char* sql) {
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -123,14 +146,21 @@ struct SqliteStore::Connection {
     std::vector<std::pair<std::string, Value>> rows;
 };
 
-void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void SqliteStore::CloseDb::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
 SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
     if (!LooksLikeDatabase(file)) throw OpenFailure{SQLITE_NOTADB, "not an SQLite database"};
+    std::error_code ec;
+    const bool created = !fs::exists(file, ec) || fs::file_size(file, ec) == 0;
     Connection c{file, nullptr, nullptr, {}};
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   WriteFaults::VfsName());
     c.db.reset(raw);
     if (rc != SQLITE_OK) throw OpenFailure{rc, raw ? ErrorMessage(raw) : sqlite3_errstr(rc)};
     sqlite3* db = c.db.get();
@@ -143,6 +173,28 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
         if (rc != SQLITE_OK) throw OpenFailure{rc, ErrorMessage(db)};
         return owned;
     };
+
+    auto useLog = [&] {
+        Statement journal = prepare("PRAGMA journal_mode=WAL");
+        const int step = sqlite3_step(journal.get());
+        if (step != SQLITE_ROW) throw OpenFailure{step, ErrorMessage(db)};
+        const bool logged = ColumnText(journal.get(), 0) == "wal";
+        if (!logged) {
+            engine::Log::Warning("prefs: " + file.string() + " cannot use a write-ahead log (journal mode " +
+                                 std::string(ColumnText(journal.get(), 0)) +
+                                 "); saves stay durable but are slower");
+        }
+        // With the log a commit is in the system's hands once it is appended, so
+        // a killed game keeps it without waiting for the disk; the disk is flushed
+        // when the log is copied into the file, and a power cut may lose the last
+        // commits but never tears one. Without the log only a flush per commit is safe.
+        Exec(db, logged ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+    };
+    // A new file starts with the log, so that making its table waits for no disk.
+    if (created) {
+        Exec(db, "PRAGMA synchronous=NORMAL");
+        useLog();
+    }
 
     Exec(db,
          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
@@ -157,7 +209,8 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
         if (kind == IntKind && sqlite3_column_type(row, 2) == SQLITE_INTEGER &&
             number >= std::numeric_limits<std::int32_t>::min() &&
             number <= std::numeric_limits<std::int32_t>::max()) {
-            c.rows.emplace_back(key, Value(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(number)));
+            c.rows.emplace_back(key,
+                                Value(std::in_place_type<std::int32_t>, static_cast<std::int32_t>(number)));
         } else if (kind == TextKind && sqlite3_column_type(row, 3) == SQLITE_TEXT) {
             c.rows.emplace_back(key, Value(std::in_place_type<std::string>, ColumnText(row, 3)));
         } else {
@@ -170,15 +223,7 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
 
     // Only now, once the file has proved readable: turning on the log rewrites
     // its header, and a file moved aside should keep the bytes it was found with.
-    Statement journal = prepare("PRAGMA journal_mode=WAL");
-    step = sqlite3_step(journal.get());
-    if (step != SQLITE_ROW) throw OpenFailure{step, ErrorMessage(db)};
-    if (const std::string_view mode = ColumnText(journal.get(), 0); mode != "wal") {
-        engine::Log::Warning("prefs: " + file.string() + " cannot use a write-ahead log (journal mode " +
-                             std::string(mode) + "); saves stay durable but are slower");
-    }
-    journal.reset();
-    Exec(db, "PRAGMA synchronous=FULL");
+    if (!created) useLog();
 
     c.write = prepare(
         "INSERT INTO prefs(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"
@@ -190,34 +235,47 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
 std::unique_ptr<Store> SqliteStore::Open(const fs::path& dataDir, std::string_view fileName) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
-    if (ec) throw std::runtime_error("prefs: cannot create the data folder " + dataDir.string() + ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("prefs: cannot create the data folder " + dataDir.string() + ": " +
+                                 ec.message());
     const fs::path file = dataDir / fileName;
 
     try {
         return std::unique_ptr<Store>(new SqliteStore(Connect(file)));
     } catch (const OpenFailure& failure) {
         if (!IsUnreadableContent(failure.code) || !fs::exists(file, ec)) {
-            throw std::runtime_error("prefs: cannot open the database " + file.string() + ": " + failure.message);
+            throw std::runtime_error("prefs: cannot open the database " + file.string() + ": " +
+                                     failure.message);
         }
         MoveAside(file, failure.message);
     }
     try {
         return std::unique_ptr<Store>(new SqliteStore(Connect(file)));
     } catch (const OpenFailure& failure) {
-        throw std::runtime_error("prefs: cannot create the database " + file.string() + ": " + failure.message);
+        throw std::runtime_error("prefs: cannot create the database " + file.string() + ": " +
+                                 failure.message);
     }
 }
 
 SqliteStore::SqliteStore(Connection connection)
     : file_(std::move(connection.file)), db_(std::move(connection.db)), write_(std::move(connection.write)) {
-    for (auto& [key, value] : connection.rows) Load(std::move(key), std::move(value));
+    for (auto& [key, value] : connection.rows)
+        Load(std::move(key), std::move(value));
     engine::Log::Info("prefs: opened " + file_.string() + " with " + std::to_string(connection.rows.size()) +
                       " saved keys");
 }
 
-SqliteStore::~SqliteStore() = default;
+// A fault is this store's: the next store on the same file starts without it.
+SqliteStore::~SqliteStore() {
+    if (refused_) RefuseWrites(false);
+}
 
-void SqliteStore::Persist(std::string_view key, const Value& value) {
+void SqliteStore::RefuseWrites(bool refused) {
+    refused_ = refused;
+    if (const char* name = sqlite3_db_filename(db_.get(), "main")) WriteFaults::RefuseWrites(name, refused);
+}
+
+bool SqliteStore::Persist(std::string_view key, const Value& value) {
     sqlite3_stmt* write = write_.get();
     // Both strings live in memory beyond this call, so SQLite need not copy them.
     int rc = sqlite3_bind_text64(write, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -229,29 +287,47 @@ void SqliteStore::Persist(std::string_view key, const Value& value) {
         const std::string& text = std::get<std::string>(value);
         if (rc == SQLITE_OK) rc = sqlite3_bind_int(write, 2, TextKind);
         if (rc == SQLITE_OK) rc = sqlite3_bind_null(write, 3);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_text64(write, 4, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text64(write, 4, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(write) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_.get());
     const std::string message = rc == SQLITE_OK ? std::string() : ErrorMessage(db_.get());
     sqlite3_reset(write);
-    if (rc != SQLITE_OK) {
-        engine::Log::Error("prefs: could not save \"" + std::string(key) + "\" to " + file_.string() + ": " +
-                           message + "; the value holds for this session only");
-    }
+    if (rc == SQLITE_OK) return true;
+    engine::Log::Error(
+        "prefs: could not save \"" + std::string(key) + "\" to " + file_.string() + ": " + message +
+        (inGroup_ ? "; the writes grouped with it are dropped" : "; the value holds for this session only"));
+    SaveFailed(Reason(rc));
+    return false;
 }
 
-void SqliteStore::BeginWrites() { Execute("BEGIN IMMEDIATE", "begin"); }
+bool SqliteStore::BeginWrites() {
+    inGroup_ = Execute("BEGIN IMMEDIATE", "begin");
+    return inGroup_;
+}
 
-// The commit is the one synchronous write of the whole group.
-void SqliteStore::CommitWrites() { Execute("COMMIT", "commit"); }
+// The commit is the one write to disk of the whole group.
+bool SqliteStore::CommitWrites() {
+    inGroup_ = false;
+    return Execute("COMMIT", "commit");
+}
 
-void SqliteStore::Execute(const char* sql, const char* what) {
+// A failed write or commit may have ended the transaction already, or left it open.
+void SqliteStore::RollbackWrites() {
+    inGroup_ = false;
+    if (!sqlite3_get_autocommit(db_.get())) Execute("ROLLBACK", "roll back");
+}
+
+bool SqliteStore::Execute(const char* sql, const char* what) {
     char* error = nullptr;
-    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        engine::Log::Error(std::string("prefs: could not ") + what + " a group of writes to " + file_.string() +
-                           ": " + (error ? error : "unknown error"));
+    const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        engine::Log::Error(std::string("prefs: could not ") + what + " a group of writes to " +
+                           file_.string() + ": " + (error ? error : "unknown error"));
+        SaveFailed(Reason(rc));
     }
     sqlite3_free(error);
+    return rc == SQLITE_OK;
 }
 
 }  // namespace prefs

@@ -12,9 +12,10 @@ struct sqlite3_stmt;
 namespace prefs {
 
 // The saved data on disk: one SQLite file in the data folder, loaded whole at
-// open. A write is on disk when the call returns, so a crash or a kill right
-// after it loses nothing; a write that fails is logged and the session goes on
-// with the value in memory.
+// open. A write is in the system's hands when the call returns, so a crash or
+// a kill of the game right after it loses nothing (a power cut may lose the
+// last writes, never half of one); a write that fails is logged, answered
+// false, and the session goes on with the value in memory.
 class SqliteStore final : public Store {
 public:
     static constexpr std::string_view FileName = "prefs.sqlite3";
@@ -27,6 +28,10 @@ public:
                                        std::string_view fileName = FileName);
 
     const std::filesystem::path& file() const { return file_; }  // the database on disk
+
+    // For the tests and the driver: from now on every write of this store
+    // fails as on a full disk, until called again with false or the store closes.
+    void RefuseWrites(bool refused);
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -46,14 +51,17 @@ private:
     static Connection Connect(const std::filesystem::path& file);
 
     explicit SqliteStore(Connection connection);
-    void Persist(std::string_view key, const Value& value) override;
-    void BeginWrites() override;
-    void CommitWrites() override;
-    void Execute(const char* sql, const char* what);
+    bool Persist(std::string_view key, const Value& value) override;
+    bool BeginWrites() override;
+    bool CommitWrites() override;
+    void RollbackWrites() override;
+    bool Execute(const char* sql, const char* what);
 
     std::filesystem::path file_;
     Db db_;
-    Statement write_;  // after db_: finalized before the database closes
+    Statement write_;       // after db_: finalized before the database closes
+    bool inGroup_ = false;  // between a begun group and its commit or rollback
+    bool refused_ = false;  // RefuseWrites is in force
 };
 
 }  // namespace prefs

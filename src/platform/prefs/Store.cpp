@@ -1,5 +1,6 @@
 #include "platform/prefs/Store.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace prefs {
@@ -18,7 +19,9 @@ std::string Store::GetString(std::string_view key, std::string_view defaultValue
     return value ? *value : std::string(defaultValue);
 }
 
-bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Store::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::optional<Store::Value> Store::Peek(std::string_view key) const {
     auto it = values_.find(key);
@@ -26,28 +29,68 @@ std::optional<Store::Value> Store::Peek(std::string_view key) const {
     return it->second;
 }
 
-void Store::SetInt(std::string_view key, int value) { Set(key, Value(std::in_place_type<std::int32_t>, value)); }
-
-void Store::SetString(std::string_view key, std::string_view value) {
-    Set(key, Value(std::in_place_type<std::string>, value));
+bool Store::SetInt(std::string_view key, int value) {
+    return Set(key, Value(std::in_place_type<std::int32_t>, value));
 }
 
-void Store::Atomically(const std::function<void()>& writes) {
-    if (atomicDepth_++ == 0) BeginWrites();
+bool Store::SetString(std::string_view key, std::string_view value) {
+    return Set(key, Value(std::in_place_type<std::string>, value));
+}
+
+bool Store::Atomically(const std::function<void()>& writes) {
+    if (atomicDepth_ > 0) {
+        ++atomicDepth_;
+        writes();
+        --atomicDepth_;
+        return true;
+    }
+    if (!BeginWrites()) return false;
+    atomicDepth_ = 1;
+    groupFailed_ = false;
     writes();
-    if (--atomicDepth_ == 0) CommitWrites();
+    atomicDepth_ = 0;
+    const bool kept = !groupFailed_ && CommitWrites();
+    if (!kept) {
+        RollbackWrites();
+        Undo();
+    }
+    undo_.clear();
+    return kept;
 }
 
-void Store::Load(std::string key, Value value) { values_.insert_or_assign(std::move(key), std::move(value)); }
+void Store::Load(std::string key, Value value) {
+    values_.insert_or_assign(std::move(key), std::move(value));
+}
 
-void Store::Set(std::string_view key, Value value) {
+bool Store::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
+    if (atomicDepth_ > 0) {
+        const bool seen =
+            std::any_of(undo_.begin(), undo_.end(), [key](const auto& entry) { return entry.first == key; });
+        if (!seen)
+            undo_.emplace_back(std::string(key),
+                               it == values_.end() ? std::nullopt : std::optional(it->second));
+    }
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), std::move(value)).first;
     } else {
         it->second = std::move(value);
     }
-    Persist(it->first, it->second);
+    // Once a write of a group failed the group is lost: the rest would only be kept without it.
+    if (atomicDepth_ > 0 && groupFailed_) return false;
+    const bool saved = Persist(it->first, it->second);
+    if (!saved && atomicDepth_ > 0) groupFailed_ = true;
+    return saved;
+}
+
+void Store::Undo() {
+    for (auto& [key, before] : undo_) {
+        if (before) {
+            values_.insert_or_assign(key, std::move(*before));
+        } else {
+            values_.erase(key);
+        }
+    }
 }
 
 }  // namespace prefs

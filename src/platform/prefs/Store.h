@@ -6,15 +6,18 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace prefs {
 
 // The game's saved data: a flat map from key to either a 32-bit integer or a
 // text. Every read is answered from memory so the game may read on any frame;
 // every write goes to memory first and then to the backend, so a backend that
-// fails to save still leaves the session consistent. The game never deletes a
-// key, so there is no way to.
+// fails to save still leaves the session consistent. A failed save is
+// answered to its writer and remembered (`saveFailure`) for the player to be
+// told. The game never deletes a key, so there is no way to.
 class Store {
 public:
     using Value = std::variant<std::int32_t, std::string>;
@@ -28,28 +31,48 @@ public:
     // The stored value of either kind, for tools that show a key without knowing it.
     std::optional<Value> Peek(std::string_view key) const;
 
-    // Writing a key replaces whatever it held, of either kind.
-    void SetInt(std::string_view key, int value);
-    void SetString(std::string_view key, std::string_view value);
+    // Writing a key replaces whatever it held, of either kind. False when the
+    // backend could not save it: memory holds the value for this session only.
+    bool SetInt(std::string_view key, int value);
+    bool SetString(std::string_view key, std::string_view value);
 
-    // Runs `writes` so that the backend keeps all of them or, after a crash
-    // in the middle, none: for a grant and the record that it was granted.
-    void Atomically(const std::function<void()>& writes);
+    // Runs `writes` so that the backend keeps all of them or, after a crash in
+    // the middle, none: for a spend and what it bought, a grant and the record
+    // that it was granted. False when the backend could not keep them; memory
+    // then drops them as well, so the session plays on what is saved. When the
+    // backend cannot even begin, `writes` does not run. A call inside another
+    // joins the outer one, which alone answers for the whole.
+    bool Atomically(const std::function<void()>& writes);
+
+    // Why the latest save failed, e.g. "the disk is full"; empty while every save succeeded.
+    const std::string& saveFailure() const { return saveFailure_; }
 
 protected:
     // Fills memory from what the backend already holds; nothing is written back.
     void Load(std::string key, Value value);
+    // A backend says why a save of its own failed, in words for the player.
+    void SaveFailed(std::string reason) { saveFailure_ = std::move(reason); }
 
 private:
     // Saves one write; memory already holds the value when this is called.
-    virtual void Persist(std::string_view key, const Value& value) = 0;
-    // Around the writes of Atomically; a backend without transactions needs neither.
-    virtual void BeginWrites() {}
-    virtual void CommitWrites() {}
+    // False, after SaveFailed, when the backend could not.
+    virtual bool Persist(std::string_view key, const Value& value) = 0;
+    // Around the writes of Atomically; a backend without transactions needs
+    // none. After a failed begin nothing is written; after a failed write or
+    // commit RollbackWrites drops whatever the group left behind.
+    virtual bool BeginWrites() { return true; }
+    virtual bool CommitWrites() { return true; }
+    virtual void RollbackWrites() {}
 
-    int atomicDepth_ = 0;  // nested Atomically calls share the outermost one
+    bool Set(std::string_view key, Value value);
+    // Puts memory back as it was before the group began.
+    void Undo();
 
-    void Set(std::string_view key, Value value);
+    int atomicDepth_ = 0;       // nested Atomically calls share the outermost one
+    bool groupFailed_ = false;  // a write of the open group failed: the rest is not sent
+    // Each key the open group wrote, with what it held before (nothing: absent).
+    std::vector<std::pair<std::string, std::optional<Value>>> undo_;
+    std::string saveFailure_;
 
     // Looked up by string_view without building a std::string on each read.
     struct KeyHash {
@@ -62,7 +85,7 @@ private:
 // Saves nothing: what tests and tools use when the run must leave no trace.
 class MemoryStore final : public Store {
 private:
-    void Persist(std::string_view, const Value&) override {}
+    bool Persist(std::string_view, const Value&) override { return true; }
 };
 
 }  // namespace prefs

@@ -20,6 +20,7 @@
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqliteStore.h"
 #include "platform/prefs/Store.h"
+#include "platform/prefs/WriteFaults.h"
 
 namespace prefstest {
 namespace {
@@ -225,8 +226,9 @@ TEST_F(PrefsSqliteStoreTest, UnreadableFileIsMovedAsideWithItsSideFilesAndTheSto
          }},
         {"database of another layout",
          [](const fs::path& file) {
-             RunSql(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
-                          "INSERT INTO prefs VALUES('SelectedLevel', '4');");
+             RunSql(file,
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
+                    "INSERT INTO prefs VALUES('SelectedLevel', '4');");
          }},
     };
     for (const Case& c : cases) {
@@ -246,7 +248,8 @@ TEST_F(PrefsSqliteStoreTest, UnreadableFileIsMovedAsideWithItsSideFilesAndTheSto
         std::vector<fs::path> moved;
         for (const auto& entry : fs::directory_iterator(caseDir.path())) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+            if (name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") &&
+                !name.ends_with("-shm")) {
                 moved.push_back(entry.path());
             }
         }
@@ -293,8 +296,9 @@ TEST_F(PrefsSqliteStoreTest, FailedSaveIsLoggedAndTheValueHoldsForTheSession) {
     ASSERT_EQ(sqlite3_open(dir.file().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    store->SetInt("TotalMoney", 500);
+    EXPECT_FALSE(store->SetInt("TotalMoney", 500));
     EXPECT_EQ(store->GetInt("TotalMoney"), 500);
+    EXPECT_EQ(store->saveFailure(), "another copy of the game is using the saved data");
     const int line = log.Find("\"TotalMoney\"");
     ASSERT_GE(line, 0);
     EXPECT_EQ(log.Lines()[line].level, engine::LogLevel::Error);
@@ -303,7 +307,7 @@ TEST_F(PrefsSqliteStoreTest, FailedSaveIsLoggedAndTheValueHoldsForTheSession) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     log.Clear();
-    store->SetInt("TotalMoney", 600);
+    EXPECT_TRUE(store->SetInt("TotalMoney", 600));
     EXPECT_TRUE(log.Find("could not save") < 0);
     store.reset();
     EXPECT_EQ(SqliteStore::Open(dir.path())->GetInt("TotalMoney"), 600);
@@ -324,7 +328,8 @@ bool KilledWhenReached(const std::function<void(const std::function<void()>& rea
             work([out] {
                 const char mark = 1;
                 if (write(out, &mark, 1) != 1) _exit(1);
-                for (;;) pause();
+                for (;;)
+                    pause();
             });
         } catch (...) {
         }
@@ -372,6 +377,90 @@ TEST_F(PrefsSqliteStoreTest, AGroupOfWritesKilledHalfWayLeavesNoneOfIt) {
     auto store = SqliteStore::Open(dir.path());
     EXPECT_EQ(store->GetInt("TotalMoney"), 5000);
     EXPECT_EQ(store->GetString("Granted"), "true");
+}
+
+// A group the disk refuses is answered false and leaves memory as the file
+// has it, so the session plays on what a restart would find; the next group,
+// with the disk back, is kept.
+TEST_F(PrefsSqliteStoreTest, AGroupTheDiskRefusesIsDroppedFromMemoryToo) {
+    auto opened = SqliteStore::Open(dir.path());
+    auto& store = static_cast<SqliteStore&>(*opened);
+    ASSERT_TRUE(store.SetInt("TotalMoney", 500));
+    store.RefuseWrites(true);
+    const bool kept = store.Atomically([&] {
+        store.SetInt("TotalMoney", 5500);
+        store.SetString("Granted", "true");
+    });
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(store.GetInt("TotalMoney"), 500);
+    EXPECT_FALSE(store.HasKey("Granted"));
+    EXPECT_EQ(store.saveFailure(), "the disk is full");
+    EXPECT_GE(log.Find("could not commit a group of writes"), 0);
+
+    store.RefuseWrites(false);
+    EXPECT_TRUE(store.Atomically([&] {
+        store.SetInt("TotalMoney", 700);
+        store.SetString("Granted", "true");
+    }));
+    opened.reset();
+    auto reopened = SqliteStore::Open(dir.path());
+    EXPECT_EQ(reopened->GetInt("TotalMoney"), 700);
+    EXPECT_EQ(reopened->GetString("Granted"), "true");
+}
+
+// While another copy holds the file a group cannot even begin: none of its writes is made.
+TEST_F(PrefsSqliteStoreTest, AGroupThatCannotBeginWritesNothing) {
+    auto store = SqliteStore::Open(dir.path());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool ran = false;
+    EXPECT_FALSE(store->Atomically([&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+// Killed before each write to the file in turn, a group of writes is found
+// whole or not at all, and what was saved before it is always there.
+TEST_F(PrefsSqliteStoreTest, AKillAtEveryWriteOfAGroupLeavesAllOrNone) {
+    int runs = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("killed before write " + std::to_string(n));
+        ASSERT_LT(n, 100) << "the group never finished";
+        fs::remove_all(dir.path());
+        {
+            auto store = SqliteStore::Open(dir.path());
+            store->SetInt("TotalMoney", 5000);
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = SqliteStore::Open(dir.path());
+            prefs::WriteFaults::KillAtWrite(n);
+            store->Atomically([&] {
+                store->SetInt("TotalMoney", 3500);
+                store->SetString("PWepStatus2", "Unlocked");
+                store->SetInt("SelWeapon1", 2);
+            });
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        auto store = SqliteStore::Open(dir.path());
+        const bool whole = store->GetInt("TotalMoney") == 3500 &&
+                           store->GetString("PWepStatus2") == "Unlocked" && store->GetInt("SelWeapon1") == 2;
+        const bool none = store->GetInt("TotalMoney") == 5000 && !store->HasKey("PWepStatus2") &&
+                          !store->HasKey("SelWeapon1");
+        EXPECT_TRUE(whole || none) << "TotalMoney " << store->GetInt("TotalMoney");
+        if (WIFEXITED(status)) {
+            EXPECT_TRUE(whole);
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ++runs;
+    }
+    EXPECT_GT(runs, 0) << "no write was ever reached";
 }
 
 }  // namespace
