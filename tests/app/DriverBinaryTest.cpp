@@ -2,8 +2,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include "scenes/ContentCorruptions.h"
 
 namespace {
 
@@ -109,5 +113,50 @@ TEST_F(DriverBinaryTest, BadStartsExitTwoWithAReason) {
         EXPECT_NE(result.output.find(reason), std::string::npos) << arguments << " gave: " << result.output;
     }
 }
+
+// The game reads its content from the folder it was built with. To spoil one
+// file for one run only, the run gets a mount namespace of its own in which a
+// spoiled copy is bound over the shipped file; elsewhere nothing changes.
+class CorruptedContentBinaryTest : public DriverBinaryTest,
+                                   public ::testing::WithParamInterface<ContentCorruption> {};
+
+TEST_P(CorruptedContentBinaryTest, StartUpStopsWithTheMessageAndExitsTwo) {
+    if (std::system("unshare --mount --map-root-user true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "this machine gives no mount namespace to bind a spoiled file in";
+    const ContentCorruption& c = GetParam();
+    const fs::path shipped = fs::path(COMMANDO_ASSETS_DIR) / c.file;
+    std::ifstream in(shipped);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string spoiled = text.str();
+    const size_t at = spoiled.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    spoiled.replace(at, c.from.size(), c.to);
+    const fs::path copy = folder / c.file;
+    std::ofstream(copy) << spoiled;
+
+    std::string command = "unshare --mount --map-root-user sh -c \"mount --bind '" + copy.string() + "' '" +
+                          shipped.string() + "' && exec '" COMMANDO_BINARY "' --headless " + Data() +
+                          " --script " + Script("passing.play") + "\" 2>&1";
+    Result result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+
+    EXPECT_EQ(result.status, 2) << result.output;
+    EXPECT_NE(result.output.find("commando: " + shipped.string() + ": "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(c.field), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(c.problem), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("[no run]"), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, CorruptedContentBinaryTest, ::testing::ValuesIn(ContentCorruptions()),
+                         [](const ::testing::TestParamInfo<ContentCorruption>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
