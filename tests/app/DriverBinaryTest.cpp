@@ -106,6 +106,8 @@ TEST_F(DriverBinaryTest, BadStartsExitTwoWithAReason) {
         {"--headless --seed many --script " + Script("passing.play"), "usage: commando [--headless]"},
         {"--headless --frobnicate --script " + Script("passing.play"), "usage: commando [--headless]"},
         {"--headless --script " + Script("absent.play"), "absent.play: cannot read the script"},
+        {"--headless --script '" + folder.string() + "'", ": is a folder, not a script"},
+        {"--headless --script /dev/zero", "/dev/zero:1: line longer than 1 MiB"},
     };
     for (const auto& [arguments, reason] : starts) {
         Result result = Commando(arguments + " " + Data());
