@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "app/Config.h"
+#include "app/DataFolder.h"
 #include "app/HeadlessDriver.h"
 #include "app/Script.h"
 #include "app/WindowPlay.h"
@@ -124,6 +125,12 @@ int main(int argc, char** argv) {
             std::cerr << scriptName << ':' << error.line << ": " << error.message << '\n';
         }
         if (!parsed.errors.empty()) return 2;
+    }
+
+    DataFolderLock dataLock;  // held until the game ends
+    if (std::string problem = dataLock.Take(config.dataDir); !problem.empty()) {
+        std::cerr << "commando: " << problem << '\n';
+        return 2;
     }
 
     // A script's output is its own lines; a player at a window sees the

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +117,50 @@ TEST_F(DriverBinaryTest, BadStartsExitTwoWithAReason) {
         EXPECT_EQ(result.status, 2) << arguments;
         EXPECT_NE(result.output.find(reason), std::string::npos) << arguments << " gave: " << result.output;
     }
+}
+
+// A game holds its data folder from start to end, across `fresh` and
+// `reinstall`; a second game on it is turned away, and the folder is free
+// again once the first has died.
+TEST_F(DriverBinaryTest, ASecondGameOnAFolderInUseExitsTwo) {
+    const fs::path script = folder / "long.play";
+    std::ofstream(script) << "fresh\nfresh\nreinstall\nadvance 1000000\n";
+    const std::string data = (folder / "data").string();
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    const std::string scriptPath = script.string();
+    const char* argv[] = {COMMANDO_BINARY, "--headless",       "--data", data.c_str(),
+                          "--script",      scriptPath.c_str(), nullptr};
+    pid_t first = -1;
+    ASSERT_EQ(
+        posix_spawn(&first, COMMANDO_BINARY, &actions, nullptr, const_cast<char* const*>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    // Its echo of the last line comes once fresh and reinstall are behind it.
+    std::string echoed;
+    char buffer[256];
+    for (ssize_t n; echoed.find("advance 1000000") == std::string::npos &&
+                    (n = read(output[0], buffer, sizeof buffer)) > 0;)
+        echoed.append(buffer, static_cast<size_t>(n));
+    EXPECT_NE(echoed.find("reinstall"), std::string::npos) << echoed;
+
+    Result second = Commando("--headless " + Data() + " --script " + Script("passing.play"));
+    EXPECT_EQ(second.status, 2) << second.output;
+    EXPECT_NE(second.output.find("commando: data folder " + data + " is in use by another game"),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("[no run]"), std::string::npos) << second.output;
+
+    kill(first, SIGKILL);
+    int status = 0;
+    waitpid(first, &status, 0);
+    close(output[0]);
+    Result third = Commando("--headless " + Data() + " --script " + Script("passing.play"));
+    EXPECT_EQ(third.status, 0) << third.output;
 }
 
 // The game reads its content from the folder it was built with. To spoil one
