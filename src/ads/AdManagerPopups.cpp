@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ads/AdManager.h"
-
 #include "ads/CallbacksController.h"
 #include "ads/LCMoreGames.h"
 #include "ads/WebViewController.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/services/bridge/AndroidBridge.h"
+#include "platform/services/http/Address.h"
 #include "progress/Keys.h"
 #include "store/InAppController.h"
 #include "store/LevelsInAppPage.h"
@@ -190,7 +190,11 @@ void AdManager::SocialVisit(std::string_view service, const std::string& link,
 
 void AdManager::FacebookShare(int rewardCoins) {
     Trace("share", "Facebook, link \"" + ShareUrl + "\"");
-    if (bridge::AndroidBridge* android = Bridge()) android->CallStatic(bridge::kWebViewActivity, "FBShare", {ShareUrl});
+    if (std::string problem = http::PlayerLinkProblem(ShareUrl); !problem.empty()) {
+        engine::Log::Warning("AdManager: nothing shared, " + problem + ": " + ShareUrl);
+    } else if (bridge::AndroidBridge* android = Bridge()) {
+        android->CallStatic(bridge::kWebViewActivity, "FBShare", {ShareUrl});
+    }
     if (rewardCoins > 0)
         StartCoroutine(AddCoinsWithDelay(kSocialRewardDelay, rewardCoins, RewardDescType::Sharing));
 }
@@ -212,7 +216,8 @@ void AdManager::ShowToast(std::string msg) {
 }
 
 bridge::AndroidBridge* AdManager::Bridge() const {
-    bridge::AndroidBridge* android = WebViewController::instance ? WebViewController::instance->androidBridge : nullptr;
+    bridge::AndroidBridge* android =
+        WebViewController::instance ? WebViewController::instance->androidBridge : nullptr;
     if (!android) engine::Log::Warning("ads: no Android bridge to share through");
     return android;
 }

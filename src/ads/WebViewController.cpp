@@ -8,12 +8,22 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/services/bridge/AndroidBridge.h"
+#include "platform/services/http/Address.h"
 
 WebViewController* WebViewController::instance = nullptr;
 
 namespace {
 
 constexpr std::string_view kStorePage = "market://details?id=";
+
+// The web view shows what OpenURL would open and nothing else: a page link of
+// the configuration is no way to run a script or to show a file of this device.
+bool MayShow(const char* method, const std::string& link) {
+    const std::string problem = http::PlayerLinkProblem(link);
+    if (problem.empty()) return true;
+    engine::Log::Warning(std::string("WebViewController: no ") + method + ", " + problem + ": " + link);
+    return false;
+}
 
 }  // namespace
 
@@ -63,12 +73,13 @@ void WebViewController::ShowToastMsg(std::string msg) {
 
 void WebViewController::LoadDummyUrls() {
     if (!AdManager::instance) return;
-    Call("LoadDummyExitView", {AdManager::instance->ExitLink});
-    Call("LoadDummyMoreGamesView", {AdManager::instance->MgLink});
+    const AdManager& m = *AdManager::instance;
+    if (MayShow("LoadDummyExitView", m.ExitLink)) Call("LoadDummyExitView", {m.ExitLink});
+    if (MayShow("LoadDummyMoreGamesView", m.MgLink)) Call("LoadDummyMoreGamesView", {m.MgLink});
 }
 
 void WebViewController::ShowMoreGames() {
-    if (!AdManager::instance) return;
+    if (!AdManager::instance || !MayShow("showMoreGamesView", AdManager::instance->MgLink)) return;
     showWebView = true;
     Call("showMoreGamesView", {AdManager::instance->MgLink, world().application().identifier()});
 }
@@ -81,7 +92,7 @@ void WebViewController::BackPressedAction() {
     } else if (showExitView) {
         Call("hideWebView");
         showExitView = false;
-    } else if (AdManager::instance) {
+    } else if (AdManager::instance && MayShow("showExitView", AdManager::instance->ExitLink)) {
         Call("showExitView", {AdManager::instance->ExitLink, world().application().identifier()});
         showExitView = true;
     }

@@ -1,7 +1,6 @@
 #include "ads/XMLReader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/services/http/Address.h"
 #include "platform/services/http/DownloadService.h"
 #include "progress/Keys.h"
 #include "store/NotificationController.h"
@@ -66,65 +66,18 @@ std::vector<std::string_view> Pieces(std::string_view text) {
 
 // ---------------------------------------------------------------- links
 
-bool HasScheme(std::string_view link) {
-    if (link.empty() || !std::isalpha(static_cast<unsigned char>(link[0]))) return false;
-    for (char c : link.substr(1)) {
-        if (c == ':') return true;
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
-    }
-    return false;
-}
-
-// "a/./b/../c" is "a/c"; a ".." above the top stays at the top.
-std::string WithoutDotSegments(std::string_view path) {
-    std::vector<std::string_view> kept;
-    bool endsInFolder = false;
-    for (size_t start = 1; start <= path.size();) {
-        size_t cut = path.find('/', start);
-        if (cut == std::string_view::npos) cut = path.size();
-        std::string_view segment = path.substr(start, cut - start);
-        const bool last = cut == path.size();
-        if (segment == "..") {
-            if (!kept.empty()) kept.pop_back();
-        } else if (segment != ".") {
-            kept.push_back(segment);
-        }
-        endsInFolder = last && (segment == "." || segment == "..");
-        start = cut + 1;
-    }
-    std::string out;
-    for (std::string_view segment : kept) {
-        out += '/';
-        out += segment;
-    }
-    if (endsInFolder || out.empty()) out += '/';
-    return out;
-}
-
 // A picture link as the file wrote it, made absolute against the file's own address when it is
 // relative. That lets the copy shipped with the game, read through a file: address, name its
-// pictures without naming a folder of any one machine; absolute links are kept as they are.
-std::string Resolved(std::string_view fileUrl, std::string_view link) {
-    if (link.empty() || HasScheme(link)) return std::string(link);
-    const size_t schemeEnd = fileUrl.find("://");
-    if (schemeEnd == std::string_view::npos) return std::string(link);
-    if (link.starts_with("//")) return std::string(fileUrl.substr(0, schemeEnd + 1)) + std::string(link);
-
-    const size_t pathStart = std::min(fileUrl.find('/', schemeEnd + 3), fileUrl.size());
-    const std::string_view origin = fileUrl.substr(0, pathStart);
-    std::string_view filePath = fileUrl.substr(pathStart);
-    filePath = filePath.substr(0, filePath.find_first_of("?#"));
-
-    const size_t linkPathEnd = std::min(link.find_first_of("?#"), link.size());
-    std::string path;
-    if (link.starts_with('/')) {
-        path = std::string(link.substr(0, linkPathEnd));
-    } else {
-        path = std::string(filePath.substr(0, filePath.rfind('/') + 1));
-        if (path.empty()) path = "/";
-        path += link.substr(0, linkPathEnd);
+// pictures without naming a folder of any one machine. A link may not leave the file's family: a
+// file served from the web names no file on this machine. A refused link is an empty one.
+std::string PictureLink(std::string_view fileUrl, std::string_view attribute, std::string_view link) {
+    std::string problem;
+    std::string resolved = http::ResolveLink(fileUrl, link, problem);
+    if (!problem.empty()) {
+        engine::Log::Warning("XMLReader: " + std::string(FileName(fileUrl)) + ": " + std::string(attribute) +
+                             "=\"" + std::string(link) + "\" refused: " + problem);
     }
-    return std::string(origin) + WithoutDotSegments(path) + std::string(link.substr(linkPathEnd));
+    return resolved;
 }
 
 // ---------------------------------------------------------------- reading in order
@@ -355,8 +308,9 @@ void XMLReader::ReadMoreGames(AdManager& m, pugi::xml_node moreGames) {
     MoreGamesNode = moreGames;
     m.MgImgLinkList.clear();
     for (int i = 1; i <= kMaxMoreGames; ++i) {
-        if (pugi::xml_attribute link = moreGames.attribute(("mgImgLink" + std::to_string(i)).c_str()))
-            m.MgImgLinkList.push_back(Resolved(commonAddress_, link.value()));
+        const std::string name = "mgImgLink" + std::to_string(i);
+        if (pugi::xml_attribute link = moreGames.attribute(name.c_str()))
+            m.MgImgLinkList.push_back(PictureLink(commonAddress_, name, link.value()));
     }
     m.MgLinkToList.clear();
     for (size_t i = 1; i <= m.MgImgLinkList.size(); ++i) {
@@ -395,7 +349,7 @@ void XMLReader::ReadMenuAdXmlData() {
         return;
     std::string picture;
     if (!r.Text(nullptr, "mimg", picture)) return;
-    m.MenuAdImgLink = Resolved(categoryAddress_, picture);
+    m.MenuAdImgLink = PictureLink(categoryAddress_, "mimg", picture);
     if (!r.Text(nullptr, "linkto", m.MenuAdLinkTo)) return;
     if (!r.Text(nullptr, "MgLink", m.MgLink)) return;
     if (!r.Text(nullptr, "exitLink", m.ExitLink)) return;

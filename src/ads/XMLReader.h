@@ -26,7 +26,8 @@ class DownloadService;
 // beyond a fixed array's slots ends the reading, so what came before it stays
 // applied and the rest keeps its previous value. A picture link may be
 // relative to the file that gives it, so that the copy shipped with the game
-// can name its own pictures.
+// can name its own pictures; a link that leaves its file's family (a file:
+// link in a file served over http) is refused with a log line.
 //
 // It lives on a boot-scene object that survives scene changes: the menu may
 // open before the more-games pictures have all arrived.

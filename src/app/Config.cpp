@@ -2,12 +2,13 @@
 
 #include <toml++/toml.h>
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <utility>
 #include <vector>
+
+#include "platform/services/http/Address.h"
 
 namespace {
 
@@ -245,16 +246,9 @@ std::string EmbeddedRemoteBase() {
 }
 
 std::string RemoteBaseProblem(std::string_view url) {
-    const size_t colon = url.find(':');
-    std::string scheme(url.substr(0, colon == std::string_view::npos ? 0 : colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (scheme != "http" && scheme != "https" && scheme != "file")
-        return "expected an http:, https: or file: address";
-    if (!url.substr(colon).starts_with("://") || url.size() == colon + 3)
-        return "expected " + scheme + ":// and where to find the files";
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; }))
-        return "expected an address without spaces or control characters";
+    // Read as the downloads will read it, so that nothing passes here that they refuse.
+    if (std::string problem = http::AddressProblem(url); !problem.empty())
+        return "expected an http:, https: or file: address (" + problem + ")";
     if (!url.ends_with('/')) return "expected an address ending in '/', the folder of allcomman.xml";
     return {};
 }

@@ -1,5 +1,11 @@
 #include "app/DataFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -8,6 +14,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMarker = ".commando-data";
+// Never removed: a game that emptied it away under its own lock would let a
+// second game lock a new file of the same name.
+constexpr const char* kLockFile = ".commando-lock";
 
 std::string Problem(const fs::path& folder, const fs::filesystem_error& e) {
     return "data folder " + folder.string() + ": " + e.code().message();
@@ -38,8 +47,9 @@ std::string EmptyDataFolder(const fs::path& folder, const std::vector<std::strin
             std::vector<fs::path> doomed;
             for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
                 const std::string name = entry.path().filename().string();
-                bool kept = name == kMarker;
-                for (const std::string& prefix : keep) kept = kept || name.starts_with(prefix);
+                bool kept = name == kMarker || name == kLockFile;
+                for (const std::string& prefix : keep)
+                    kept = kept || name.starts_with(prefix);
                 if (!kept) doomed.push_back(entry.path());
             }
             for (const fs::path& path : doomed)
@@ -62,5 +72,29 @@ std::string CopySavedData(const fs::path& from, const fs::path& to) {
     } catch (const fs::filesystem_error& e) {
         return Problem(from, e);
     }
+    return {};
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string DataFolderLock::Take(const fs::path& folder) {
+    if (std::string problem = PrepareDataFolder(folder); !problem.empty()) return problem;
+    const fs::path file = folder / kLockFile;
+    // Not inherited by programs the game starts (a browser for a link), which would hold it on.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return "data folder " + folder.string() + ": cannot open " + kLockFile + ": " + std::strerror(errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return "data folder " + folder.string() +
+                   " is in use by another game; give this one another --data";
+        return "data folder " + folder.string() + ": cannot lock " + kLockFile + ": " + std::strerror(error);
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
     return {};
 }

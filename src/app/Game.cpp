@@ -7,9 +7,6 @@
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqliteStore.h"
 #include "platform/prefs/WriteFaults.h"
-#include "scenes/NotificationContent.h"
-#include "scenes/ProductContent.h"
-#include "scenes/ServiceContent.h"
 
 namespace {
 
@@ -43,27 +40,6 @@ std::string SetStoreFault(prefs::SqliteStore& store, std::string_view knob, std:
         return {};
     }
     return "prefs has no knob '" + std::string(knob) + "'";
-}
-
-// Read and checked with the rest of the content, once for every run.
-const NotificationContent& Notifications() {
-    static const NotificationContent content =
-        LoadNotifications(std::filesystem::path(COMMANDO_ASSETS_DIR) / "notifications.toml");
-    return content;
-}
-
-// The game services' identifiers, read and checked once for every run.
-const ServiceContent& GameServices() {
-    static const ServiceContent content =
-        LoadServiceContent(std::filesystem::path(COMMANDO_ASSETS_DIR) / "services.toml");
-    return content;
-}
-
-// The purchase catalogue, read and checked once for every run.
-const ProductContent& Products() {
-    static const ProductContent content =
-        LoadProducts(std::filesystem::path(COMMANDO_ASSETS_DIR) / "products.toml");
-    return content;
 }
 
 }  // namespace
@@ -118,16 +94,16 @@ Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Applicat
     services.remote = &remote_;
     if (scenes == Scenes::Game) {
         services.purchases = purchases_.get();
-        services.products = &Products();
+        services.products = &Content().products;
         // The simulated store's console lists the catalogue's prices; the "price" knob may change them.
-        for (const auto& [id, price] : Products().prices)
+        for (const auto& [id, price] : Content().products.prices)
             purchases_->SetPrice(id, price);
     }
     services.push = push_.get();
     services.deviceClock = &push_->clock();
-    if (scenes == Scenes::Game) services.notifications = &Notifications();
+    if (scenes == Scenes::Game) services.notifications = &Content().notifications;
     services.games = games_.get();
-    if (scenes == Scenes::Game) services.gameServices = &GameServices();
+    if (scenes == Scenes::Game) services.gameServices = &Content().services;
     if (scenes == Scenes::Game) RegisterScenes(*world_, Content(), services);
 }
 

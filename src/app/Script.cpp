@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace script {
 
@@ -418,6 +420,37 @@ Script Parse(std::string_view text) {
         if (auto* error = std::get_if<Error>(&parsed)) script.errors.push_back(std::move(*error));
     }
     return script;
+}
+
+std::variant<std::string, Error> Read(std::istream& in) {
+    std::string text;
+    char buffer[64 * 1024];
+    int line = 1;
+    std::size_t lineBytes = 0;
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        const std::string_view chunk(buffer, static_cast<std::size_t>(in.gcount()));
+        for (char c : chunk) {
+            if (text.size() == kMaxScriptBytes) return Error{line, "script larger than 16 MiB"};
+            text += c;
+            if (c == '\n') {
+                ++line;
+                lineBytes = 0;
+            } else if (++lineBytes > kMaxLineBytes) {
+                return Error{line, "line longer than 1 MiB"};
+            }
+        }
+    }
+    if (in.bad()) return Error{0, "cannot read the script"};
+    return text;
+}
+
+std::variant<std::string, Error> ReadFile(const std::string& name, std::istream& standardInput) {
+    if (name == "-") return Read(standardInput);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(name, ignored)) return Error{0, "is a folder, not a script"};
+    std::ifstream file(name, std::ios::binary);
+    if (!file) return Error{0, "cannot read the script"};
+    return Read(file);
 }
 
 }  // namespace script

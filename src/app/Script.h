@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,6 +146,19 @@ struct Script {
     std::vector<Command> commands;
     std::vector<Error> errors;  // every bad line; the script runs only when there are none
 };
+
+// Larger than any script a person or a tool writes: past them the input is
+// taken for something else (a folder's listing, /dev/zero, a stream of NULs)
+// and refused before it fills the memory.
+inline constexpr std::size_t kMaxScriptBytes = 16 << 20;
+inline constexpr std::size_t kMaxLineBytes = 1 << 20;
+
+// Reads a whole script from `in`. A line over kMaxLineBytes or a script over
+// kMaxScriptBytes is an error naming the line where reading stopped.
+std::variant<std::string, Error> Read(std::istream& in);
+// Reads the script file `name`, or `standardInput` for "-". A folder or a file
+// that cannot be read is an error of line 0: the whole file.
+std::variant<std::string, Error> ReadFile(const std::string& name, std::istream& standardInput);
 
 // A blank or comment line gives neither a command nor an error.
 std::variant<std::monostate, Command, Error> ParseLine(std::string_view line, int lineNumber);

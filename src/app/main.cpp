@@ -1,14 +1,14 @@
 #include <charconv>
 #include <filesystem>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "app/Config.h"
+#include "app/DataFolder.h"
 #include "app/HeadlessDriver.h"
 #include "app/Script.h"
 #include "app/WindowPlay.h"
@@ -82,19 +82,6 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
     return args;
 }
 
-std::optional<std::string> ReadScript(const std::string& name) {
-    std::ostringstream text;
-    if (name == "-") {
-        text << std::cin.rdbuf();
-        return text.str();
-    }
-    std::ifstream file(name, std::ios::binary);
-    if (!file) return std::nullopt;
-    text << file.rdbuf();
-    if (file.bad()) return std::nullopt;
-    return text.str();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,16 +117,26 @@ int main(int argc, char** argv) {
     script::Script parsed;
     if (args->script) {
         const std::string scriptName = *args->script == "-" ? "stdin" : *args->script;
-        std::optional<std::string> text = ReadScript(*args->script);
-        if (!text) {
-            std::cerr << "commando: " << scriptName << ": cannot read the script\n";
+        std::variant<std::string, script::Error> text = script::ReadFile(*args->script, std::cin);
+        if (const auto* error = std::get_if<script::Error>(&text)) {
+            if (error->line == 0) {
+                std::cerr << "commando: " << scriptName << ": " << error->message << '\n';
+            } else {
+                std::cerr << scriptName << ':' << error->line << ": " << error->message << '\n';
+            }
             return 2;
         }
-        parsed = script::Parse(*text);
+        parsed = script::Parse(std::get<std::string>(text));
         for (const script::Error& error : parsed.errors) {
             std::cerr << scriptName << ':' << error.line << ": " << error.message << '\n';
         }
         if (!parsed.errors.empty()) return 2;
+    }
+
+    DataFolderLock dataLock;  // held until the game ends
+    if (std::string problem = dataLock.Take(config.dataDir); !problem.empty()) {
+        std::cerr << "commando: " << problem << '\n';
+        return 2;
     }
 
     // A script's output is its own lines; a player at a window sees the

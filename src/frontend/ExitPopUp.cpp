@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/World.h"
+#include "platform/services/http/Address.h"
 
 ExitPopUp* ExitPopUp::instance = nullptr;
 
@@ -41,11 +42,12 @@ void ExitPopUp::Update() {
         return;
     }
     // An open web page takes the key even offline, so that it can be closed.
-    // Without the web-view controller there is no exit page, and the game asks itself.
+    // Without the web-view controller, or an exit link it may show, there is no exit page,
+    // and the game asks itself.
     const AdManager* ads = AdManager::instance;
     WebViewController* web = WebViewController::instance;
     if (ads && web && (ads->isWifi_OR_Data_Availble() || web->showWebView || web->showExitView) &&
-        !ads->ExitLink.empty()) {
+        http::PlayerLinkProblem(ads->ExitLink).empty()) {
         web->BackPressedAction();
         return;
     }

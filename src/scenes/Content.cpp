@@ -2,7 +2,10 @@
 
 #include <toml++/toml.h>
 
+#include <cmath>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "scenes/ContentFile.h"
 
@@ -12,12 +15,13 @@ namespace {
 // in every complaint.
 class Reader {
 public:
-    Reader(const std::filesystem::path& file, const toml::table& table, std::string path)
+    Reader(const std::string& file, const toml::table& table, std::string path)
         : file_(file), table_(table), path_(std::move(path)) {}
 
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const {
-        std::string where = file_.string() + ": " + Join(field);
-        if (const toml::node* n = table_.get(field)) where += " (line " + std::to_string(n->source().begin.line) + ")";
+        std::string where = file_ + ": " + Join(field);
+        if (const toml::node* n = table_.get(field))
+            where += " (line " + std::to_string(n->source().begin.line) + ")";
         throw ContentError(where + ": " + problem);
     }
 
@@ -29,8 +33,9 @@ public:
 
     double Number(const std::string& field, double min, double max) const {
         const toml::node& n = Node(field);
-        std::optional<double> v = n.is_integer() ? std::optional<double>(static_cast<double>(*n.value<int64_t>()))
-                                                 : n.value<double>();
+        std::optional<double> v = n.is_integer()
+                                      ? std::optional<double>(static_cast<double>(*n.value<int64_t>()))
+                                      : n.value<double>();
         if (!n.is_number() || !v) Fail(field, "must be a number");
         if (*v < min || *v > max) Fail(field, "must be between " + Format(min) + " and " + Format(max));
         return *v;
@@ -42,7 +47,8 @@ public:
         const toml::node& n = Node(field);
         if (!n.is_integer()) Fail(field, "must be a whole number");
         int64_t v = *n.value<int64_t>();
-        if (v < min || v > max) Fail(field, "must be between " + std::to_string(min) + " and " + std::to_string(max));
+        if (v < min || v > max)
+            Fail(field, "must be between " + std::to_string(min) + " and " + std::to_string(max));
         return static_cast<int>(v);
     }
     bool Boolean(const std::string& field, bool absent) const {
@@ -66,7 +72,8 @@ public:
         for (size_t i = 0; i < 3; ++i) {
             const toml::node& p = *a->get(i);
             if (!p.is_number()) Fail(field, "must be [x, y, z] of numbers");
-            *parts[i] = static_cast<float>(p.is_integer() ? static_cast<double>(*p.value<int64_t>()) : *p.value<double>());
+            *parts[i] = static_cast<float>(p.is_integer() ? static_cast<double>(*p.value<int64_t>())
+                                                          : *p.value<double>());
         }
         return v;
     }
@@ -83,7 +90,7 @@ public:
     Reader Element(const toml::array& array, size_t i, const std::string& field) const {
         const toml::table* t = array.get(i)->as_table();
         std::string path = Join(field) + "[" + std::to_string(i) + "]";
-        if (!t) throw ContentError(file_.string() + ": " + path + ": must be a table");
+        if (!t) throw ContentError(file_ + ": " + path + ": must be a table");
         return Reader(file_, *t, path);
     }
     const toml::table& table() const { return table_; }
@@ -97,7 +104,7 @@ private:
         return s;
     }
 
-    const std::filesystem::path& file_;
+    const std::string& file_;
     const toml::table& table_;
     std::string path_;
 };
@@ -127,7 +134,8 @@ std::vector<WeaponSpec> ReadCategory(const Reader& root, const std::string& fiel
     const toml::array& list = root.Array(field);
     if (list.empty()) root.Fail(field, "needs at least one weapon");
     std::vector<WeaponSpec> weapons;
-    for (size_t i = 0; i < list.size(); ++i) weapons.push_back(ReadWeapon(root.Element(list, i, field), melee));
+    for (size_t i = 0; i < list.size(); ++i)
+        weapons.push_back(ReadWeapon(root.Element(list, i, field), melee));
     if (weapons.front().price != 0) root.Fail(field, "the first weapon must be free (price 0)");
     return weapons;
 }
@@ -148,20 +156,57 @@ std::vector<EnemyPlacement> ReadPlacements(const Reader& parent, const std::stri
     return placements;
 }
 
-}  // namespace
-
-toml::table ParseContentFile(const std::filesystem::path& file) {
-    try {
-        return toml::parse_file(file.string());
-    } catch (const toml::parse_error& e) {
-        throw ContentError(file.string() + ": line " + std::to_string(e.source().begin.line) + ": " +
-                           std::string(e.description()));
+// A NaN passes every range check and an infinity breaks the arithmetic that
+// follows, so neither is let in anywhere, whatever field it stands in.
+void RefuseNonFinite(const std::string& file, const toml::node& node, const std::string& path) {
+    if (const toml::table* table = node.as_table()) {
+        for (const auto& [key, child] : *table)
+            RefuseNonFinite(file, child,
+                            path.empty() ? std::string(key.str()) : path + "." + std::string(key.str()));
+    } else if (const toml::array* array = node.as_array()) {
+        for (size_t i = 0; i < array->size(); ++i)
+            RefuseNonFinite(file, *array->get(i), path + "[" + std::to_string(i) + "]");
+    } else if (const auto* number = node.as_floating_point(); number && !std::isfinite(number->get())) {
+        throw ContentError(file + ": " + path + " (line " + std::to_string(node.source().begin.line) +
+                           "): must be a finite number, not " +
+                           (std::isnan(number->get()) ? "nan"
+                            : number->get() > 0       ? "inf"
+                                                      : "-inf"));
     }
 }
 
+}  // namespace
+
+ContentText ReadContentFile(const std::filesystem::path& file) {
+    std::error_code ignored;
+    std::ifstream in(file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(file, ignored))
+        throw ContentError(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw ContentError(file.string() + ": cannot be read");
+    return {file.string(), text.str()};
+}
+
+toml::table ParseContent(const ContentText& content) {
+    toml::table doc;
+    try {
+        doc = toml::parse(content.text, content.name);
+    } catch (const toml::parse_error& e) {
+        throw ContentError(content.name + ": line " + std::to_string(e.source().begin.line) + ": " +
+                           std::string(e.description()));
+    }
+    RefuseNonFinite(content.name, doc, "");
+    return doc;
+}
+
 WeaponContent LoadWeapons(const std::filesystem::path& file) {
-    toml::table doc = ParseContentFile(file);
-    Reader root(file, doc, "");
+    return LoadWeapons(ReadContentFile(file));
+}
+
+WeaponContent LoadWeapons(const ContentText& source) {
+    toml::table doc = ParseContent(source);
+    Reader root(source.name, doc, "");
     WeaponContent content;
     content.primary = ReadCategory(root, "primary", false);
     content.secondary = ReadCategory(root, "secondary", false);
@@ -177,8 +222,12 @@ WeaponContent LoadWeapons(const std::filesystem::path& file) {
 }
 
 MissionContent LoadMissions(const std::filesystem::path& file, const std::vector<int>& targets) {
-    toml::table doc = ParseContentFile(file);
-    Reader root(file, doc, "");
+    return LoadMissions(ReadContentFile(file), targets);
+}
+
+MissionContent LoadMissions(const ContentText& source, const std::vector<int>& targets) {
+    toml::table doc = ParseContent(source);
+    Reader root(source.name, doc, "");
     MissionContent content;
 
     Reader kinds = root.Table("kinds");
@@ -241,8 +290,9 @@ MissionContent LoadMissions(const std::filesystem::path& file, const std::vector
         }
         int target = targets[i];
         if (static_cast<int>(spec.enemies.size()) < target) {
-            m.Fail("enemies", "mission " + std::to_string(spec.number) + " needs at least " + std::to_string(target) +
-                                  " enemies for its kill target, has " + std::to_string(spec.enemies.size()));
+            m.Fail("enemies", "mission " + std::to_string(spec.number) + " needs at least " +
+                                  std::to_string(target) + " enemies for its kill target, has " +
+                                  std::to_string(spec.enemies.size()));
         }
         content.missions.push_back(std::move(spec));
     }
@@ -250,8 +300,12 @@ MissionContent LoadMissions(const std::filesystem::path& file, const std::vector
 }
 
 RewardContent LoadRewards(const std::filesystem::path& file, int missionCount) {
-    toml::table doc = ParseContentFile(file);
-    Reader root(file, doc, "");
+    return LoadRewards(ReadContentFile(file), missionCount);
+}
+
+RewardContent LoadRewards(const ContentText& source, int missionCount) {
+    toml::table doc = ParseContent(source);
+    Reader root(source.name, doc, "");
     const toml::array& missions = root.Array("missions");
     if (static_cast<int>(missions.size()) != missionCount) {
         root.Fail("missions", "must list " + std::to_string(missionCount) + " missions, lists " +

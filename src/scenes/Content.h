@@ -18,25 +18,35 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// One content file's text and the name its messages give it. The game reads
+// its files under assets/; a test or a fuzzer may hand a text over from memory.
+struct ContentText {
+    std::string name;  // the file, as every message names it
+    std::string text;
+};
+
+// Reads `file` whole; throws ContentError naming it when it cannot be read.
+ContentText ReadContentFile(const std::filesystem::path& file);
+
 struct WeaponSpec {
     std::string name;
-    int price = 0;             // coins; 0 for the free first weapon
-    int magazine = 0;          // cartridges per magazine; 0 for melee
-    int reserve = 0;           // cartridges carried at mission start
-    int maxReserve = 0;        // most that can be carried
-    float fireInterval = 0.1f; // seconds between shots or swings
+    int price = 0;              // coins; 0 for the free first weapon
+    int magazine = 0;           // cartridges per magazine; 0 for melee
+    int reserve = 0;            // cartridges carried at mission start
+    int maxReserve = 0;         // most that can be carried
+    float fireInterval = 0.1f;  // seconds between shots or swings
     bool semiAuto = false;
-    float reload = 1;          // seconds
-    float damage = 10;         // hit points per hit
-    float range = 50;          // metres
-    float spread = 0;          // radians of scatter
-    float swingDelay = 0;      // melee only: seconds from the swing to the hit
+    float reload = 1;      // seconds
+    float damage = 10;     // hit points per hit
+    float range = 50;      // metres
+    float spread = 0;      // radians of scatter
+    float swingDelay = 0;  // melee only: seconds from the swing to the hit
 };
 
 struct GrenadeSpec {
     std::string name;
-    int count = 3;        // at mission start
-    float fuse = 2.5f;    // seconds
+    int count = 3;      // at mission start
+    float fuse = 2.5f;  // seconds
     float blastRadius = 6;
     float damage = 200;
     float throwSpeed = 14;
@@ -75,15 +85,15 @@ struct CoverBox {
 // wins the mission.
 struct CellSpec {
     engine::Vec3 position;
-    float chargeTime = 120;                // seconds of game time
-    std::vector<EnemyPlacement> defenders; // asleep until charging starts
+    float chargeTime = 120;                 // seconds of game time
+    std::vector<EnemyPlacement> defenders;  // asleep until charging starts
 };
 
 struct MissionSpec {
     int number = 0;
-    float arena = 20;        // half the side of the square base
-    float alarm = 60;        // seconds until every enemy hunts the player
-    float toughness = 1;     // scales enemy hit points and damage
+    float arena = 20;     // half the side of the square base
+    float alarm = 60;     // seconds until every enemy hunts the player
+    float toughness = 1;  // scales enemy hit points and damage
     engine::Vec3 start;
     float startYaw = 0;
     bool hasStation = false;
@@ -104,8 +114,12 @@ struct RewardContent {
     std::vector<int> bonus;
 };
 
+// Each loader reads a file, or a text already in memory, and checks it.
+WeaponContent LoadWeapons(const ContentText& content);
 WeaponContent LoadWeapons(const std::filesystem::path& file);
 // `targets` gives each mission's kill target; every mission must hold at least that many enemies.
+MissionContent LoadMissions(const ContentText& content, const std::vector<int>& targets);
 MissionContent LoadMissions(const std::filesystem::path& file, const std::vector<int>& targets);
 // Every one of the `missionCount` missions needs its entry, in order.
+RewardContent LoadRewards(const ContentText& content, int missionCount);
 RewardContent LoadRewards(const std::filesystem::path& file, int missionCount);

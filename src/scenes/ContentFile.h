@@ -2,8 +2,9 @@
 
 #include <toml++/toml.h>
 
-#include <filesystem>
+#include "scenes/Content.h"
 
-// Reads one TOML content file; a file that does not parse throws
-// ContentError naming the file, the line and the problem.
-toml::table ParseContentFile(const std::filesystem::path& file);
+// Parses one content text; a text that does not parse, or that holds a NaN or
+// an infinite number anywhere, throws ContentError naming the file, the line
+// or the field, and the problem.
+toml::table ParseContent(const ContentText& content);

@@ -6,15 +6,15 @@
 
 namespace {
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& field, const toml::node* node,
+[[noreturn]] void Fail(const std::string& file, const std::string& field, const toml::node* node,
                        const std::string& problem) {
-    std::string where = file.string() + ": " + field;
+    std::string where = file + ": " + field;
     if (node) where += " (line " + std::to_string(node->source().begin.line) + ")";
     throw ContentError(where + ": " + problem);
 }
 
-std::string Text(const std::filesystem::path& file, const toml::table& entry, const std::string& path,
-                 const char* name, size_t maxLength) {
+std::string Text(const std::string& file, const toml::table& entry, const std::string& path, const char* name,
+                 size_t maxLength) {
     const std::string field = path + "." + name;
     const toml::node* node = entry.get(name);
     if (!node) Fail(file, field, nullptr, "missing");
@@ -29,7 +29,12 @@ std::string Text(const std::filesystem::path& file, const toml::table& entry, co
 }  // namespace
 
 LevelContent LoadLevels(const std::filesystem::path& file, int missions) {
-    const toml::table doc = ParseContentFile(file);
+    return LoadLevels(ReadContentFile(file), missions);
+}
+
+LevelContent LoadLevels(const ContentText& source, int missions) {
+    const std::string& file = source.name;
+    const toml::table doc = ParseContent(source);
     const toml::node* listNode = doc.get("missions");
     if (!listNode) Fail(file, "missions", nullptr, "missing");
     const toml::array* list = listNode->as_array();

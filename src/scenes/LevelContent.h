@@ -21,4 +21,5 @@ struct LevelContent {
 inline constexpr size_t kMaxBriefingLength = 300;  // characters that fit the detail area
 
 // `missions` is how many missions the game has; the file must describe each.
+LevelContent LoadLevels(const ContentText& content, int missions);
 LevelContent LoadLevels(const std::filesystem::path& file, int missions);

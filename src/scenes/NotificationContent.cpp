@@ -35,9 +35,10 @@ constexpr std::pair<std::string_view, Category> kAppIds[] = {
 
 class Problems {
 public:
-    explicit Problems(const std::filesystem::path& file) : file_(file.string()) {}
+    explicit Problems(std::string file) : file_(std::move(file)) {}
 
-    [[noreturn]] void Fail(const std::string& field, const toml::node* node, const std::string& problem) const {
+    [[noreturn]] void Fail(const std::string& field, const toml::node* node,
+                           const std::string& problem) const {
         std::string where = file_ + ": " + field;
         if (node) where += " (line " + std::to_string(node->source().begin.line) + ")";
         throw ContentError(where + ": " + problem);
@@ -47,7 +48,8 @@ public:
         if (!node) Fail(path, nullptr, "missing");
         return *node;
     }
-    int Integer(const toml::table& table, const std::string& path, std::string_view key, int min, int max) const {
+    int Integer(const toml::table& table, const std::string& path, std::string_view key, int min,
+                int max) const {
         const toml::node& node = Node(table, path, key);
         if (!node.is_integer()) Fail(path, &node, "must be a whole number");
         const int64_t value = *node.value<int64_t>();
@@ -79,7 +81,8 @@ bool IsGuid(std::string_view text) {
     return at == text.size();
 }
 
-void ReadEntry(const Problems& p, const toml::table& entry, const std::string& path, NotificationContent& content) {
+void ReadEntry(const Problems& p, const toml::table& entry, const std::string& path,
+               NotificationContent& content) {
     content.texts.push_back(p.Text(entry, path + ".text", "text"));
     const std::string reward = p.Text(entry, path + ".reward", "reward");
     const auto* found = std::find_if(std::begin(kRewards), std::end(kRewards),
@@ -99,8 +102,12 @@ void ReadEntry(const Problems& p, const toml::table& entry, const std::string& p
 }  // namespace
 
 NotificationContent LoadNotifications(const std::filesystem::path& file) {
-    const toml::table root = ParseContentFile(file);
-    const Problems p(file);
+    return LoadNotifications(ReadContentFile(file));
+}
+
+NotificationContent LoadNotifications(const ContentText& source) {
+    const toml::table root = ParseContent(source);
+    const Problems p(source.name);
     NotificationContent content;
     content.duration = p.Integer(root, "duration", "duration", 1, kMaxHours);
 
@@ -118,7 +125,8 @@ NotificationContent LoadNotifications(const std::filesystem::path& file) {
 
     const toml::node& list = p.Node(root, "notification", "notification");
     const toml::array* entries = list.as_array();
-    if (!entries || entries->empty()) p.Fail("notification", &list, "must be a list of at least one [[notification]]");
+    if (!entries || entries->empty())
+        p.Fail("notification", &list, "must be a list of at least one [[notification]]");
     for (size_t i = 0; i < entries->size(); ++i) {
         const std::string path = "notification[" + std::to_string(i) + "]";
         const toml::table* entry = entries->get(i)->as_table();

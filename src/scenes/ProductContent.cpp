@@ -12,13 +12,12 @@ namespace {
 constexpr size_t kCoinPacks = 5;     // what the reward table pays by position
 constexpr size_t kUnlockOffers = 4;  // no ads, all missions, all weapons, everything
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& field,
-                       const std::string& problem) {
-    throw ContentError(file.string() + ": " + field + ": " + problem);
+[[noreturn]] void Fail(const std::string& file, const std::string& field, const std::string& problem) {
+    throw ContentError(file + ": " + field + ": " + problem);
 }
 
-std::vector<std::string> Ids(const std::filesystem::path& file, const toml::table& root,
-                             const std::string& field, size_t atLeast) {
+std::vector<std::string> Ids(const std::string& file, const toml::table& root, const std::string& field,
+                             size_t atLeast) {
     const toml::node* node = root.get(field);
     if (!node) Fail(file, field, "missing");
     const toml::array* list = node->as_array();
@@ -36,8 +35,7 @@ std::vector<std::string> Ids(const std::filesystem::path& file, const toml::tabl
     return ids;
 }
 
-int Position(const std::filesystem::path& file, const toml::table& root, const std::string& field,
-             size_t count) {
+int Position(const std::string& file, const toml::table& root, const std::string& field, size_t count) {
     const toml::node* node = root.get(field);
     if (!node) Fail(file, field, "missing");
     if (!node->is_integer()) Fail(file, field, "must be a whole number");
@@ -50,7 +48,12 @@ int Position(const std::filesystem::path& file, const toml::table& root, const s
 }  // namespace
 
 ProductContent LoadProducts(const std::filesystem::path& file) {
-    const toml::table root = ParseContentFile(file);
+    return LoadProducts(ReadContentFile(file));
+}
+
+ProductContent LoadProducts(const ContentText& source) {
+    const std::string& file = source.name;
+    const toml::table root = ParseContent(source);
     ProductContent content;
     content.consumable = Ids(file, root, "consumable", kCoinPacks);
     content.nonConsumable = Ids(file, root, "non_consumable", kUnlockOffers);

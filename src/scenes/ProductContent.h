@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "scenes/Content.h"
+
 // The purchase catalogue as a scene author sets it: the store ids of the coin
 // packs and of the non-consumable products, whose positions decide what each
 // grants, the positions of the unlock-all products and their discounted
@@ -19,5 +21,7 @@ struct ProductContent {
     std::map<std::string, std::string> prices;  // the simulated store's price text by product id
 };
 
-// Reads and checks the catalogue; throws ContentError naming the file, the field and the problem.
+// Reads and checks the catalogue, from a file or a text in memory; throws ContentError naming the
+// file, the field and the problem.
+ProductContent LoadProducts(const ContentText& content);
 ProductContent LoadProducts(const std::filesystem::path& file);

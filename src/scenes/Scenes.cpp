@@ -16,13 +16,18 @@ GameContent LoadContent(const std::filesystem::path& assetsDir) {
     content.missions = LoadMissions(assetsDir / "missions.toml", GameManager::LevelTargets());
     content.rewards =
         LoadRewards(assetsDir / "rewards.toml", static_cast<int>(GameManager::LevelTargets().size()));
-    content.levels = LoadLevels(assetsDir / "levels.toml", static_cast<int>(GameManager::LevelTargets().size()));
+    content.levels =
+        LoadLevels(assetsDir / "levels.toml", static_cast<int>(GameManager::LevelTargets().size()));
+    content.products = LoadProducts(assetsDir / "products.toml");
+    content.notifications = LoadNotifications(assetsDir / "notifications.toml");
+    content.services = LoadServiceContent(assetsDir / "services.toml");
     return content;
 }
 
 void RegisterScenes(engine::World& world, const GameContent& content, const SceneServices& services) {
-    world.RegisterScene("Boot", buildorder::Boot,
-                        [services, &content](engine::World& w) { BuildBootScene(w, services, content.weapons); });
+    world.RegisterScene("Boot", buildorder::Boot, [services, &content](engine::World& w) {
+        BuildBootScene(w, services, content.weapons);
+    });
     world.RegisterScene("Menu", buildorder::Menu, BuildMenuScene);
     world.RegisterScene("WeaponSelection", buildorder::WeaponSelection,
                         [&content](engine::World& w) { BuildWeaponSelectionScene(w, content.weapons); });

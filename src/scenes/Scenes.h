@@ -6,6 +6,9 @@
 #include "platform/engine/World.h"
 #include "scenes/Content.h"
 #include "scenes/LevelContent.h"
+#include "scenes/NotificationContent.h"
+#include "scenes/ProductContent.h"
+#include "scenes/ServiceContent.h"
 
 namespace bridge {
 class AndroidBridge;
@@ -16,16 +19,13 @@ class DownloadService;
 namespace purchases {
 class PurchaseService;
 }
-struct ProductContent;
 namespace push {
 class PushClient;
 class WallClock;
-}
-struct NotificationContent;
+}  // namespace push
 namespace games {
 class GamesClient;
 }
-struct ServiceContent;
 struct RemoteSettings;
 
 // Everything the scenes are built from, read once at start-up.
@@ -34,10 +34,13 @@ struct GameContent {
     MissionContent missions;
     RewardContent rewards;
     LevelContent levels;
+    ProductContent products;            // the purchase catalogue
+    NotificationContent notifications;  // the come-back notifications
+    ServiceContent services;            // the leaderboard and achievements
 };
 
-// Reads and checks the content under `assetsDir`; throws ContentError naming
-// the file, the field and the problem.
+// Reads and checks every content file under `assetsDir`, all of them before
+// the first run; throws ContentError naming the file, the field and the problem.
 GameContent LoadContent(const std::filesystem::path& assetsDir);
 
 // The build order of the game's scenes. Position 0 is the start-up scene and
@@ -59,12 +62,12 @@ inline constexpr int AdsCheckPage = 10;
 // The services of one run that the scenes wire into their objects. Each one
 // outlives the world.
 struct SceneServices {
-    AdController::AdNetworks adNetworks;         // the three advertisement clients
-    bridge::AndroidBridge* bridge = nullptr;     // toasts, web pages and sharing
-    http::DownloadService* downloads = nullptr;  // the remote configuration and its pictures
-    const RemoteSettings* remote = nullptr;      // read when the boot scene is built, not before
-    purchases::PurchaseService* purchases = nullptr;  // the store the purchase controller sells through
-    const ProductContent* products = nullptr;         // the catalogue it registers
+    AdController::AdNetworks adNetworks;                 // the three advertisement clients
+    bridge::AndroidBridge* bridge = nullptr;             // toasts, web pages and sharing
+    http::DownloadService* downloads = nullptr;          // the remote configuration and its pictures
+    const RemoteSettings* remote = nullptr;              // read when the boot scene is built, not before
+    purchases::PurchaseService* purchases = nullptr;     // the store the purchase controller sells through
+    const ProductContent* products = nullptr;            // the catalogue it registers
     push::PushClient* push = nullptr;                    // come-back notifications
     const push::WallClock* deviceClock = nullptr;        // the device's date, which they are planned in
     const NotificationContent* notifications = nullptr;  // their texts, rewards and period

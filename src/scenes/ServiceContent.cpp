@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "scenes/Content.h"
 #include "scenes/ContentFile.h"
@@ -17,7 +18,7 @@ constexpr int64_t kMaxLevel = 1000;  // far past the last mission: a typo, not a
 
 class Problems {
 public:
-    explicit Problems(const std::filesystem::path& file) : file_(file.string()) {}
+    explicit Problems(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void Fail(const std::string& field, const toml::node* node,
                            const std::string& problem) const {
@@ -51,8 +52,12 @@ private:
 }  // namespace
 
 ServiceContent LoadServiceContent(const std::filesystem::path& file) {
-    const toml::table root = ParseContentFile(file);
-    const Problems p(file);
+    return LoadServiceContent(ReadContentFile(file));
+}
+
+ServiceContent LoadServiceContent(const ContentText& source) {
+    const toml::table root = ParseContent(source);
+    const Problems p(source.name);
     ServiceContent content;
     content.ids.leaderboard = p.Id(root.get("leaderboard"), "leaderboard");
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "scenes/Content.h"
 #include "store/PlayServicesController.h"
 
 // The game services as the boot scene gives them to PlayServicesController:
@@ -13,5 +14,7 @@ struct ServiceContent {
     std::vector<int> achievementLevels;  // the n-th unlocks ids.achievements[n]; at most ten
 };
 
-// Reads and checks `file`; throws ContentError naming the file, the field and the problem.
+// Reads and checks `file`, or a text in memory; throws ContentError naming the file, the field
+// and the problem.
+ServiceContent LoadServiceContent(const ContentText& content);
 ServiceContent LoadServiceContent(const std::filesystem::path& file);

@@ -73,6 +73,24 @@ TEST_F(WebViewTest, TheBackKeyClosesTheMoreGamesPageThenOpensAndClosesTheExitPag
                           }));
 }
 
+// A configuration's page links reach the web view only when the browser would take them too.
+TEST_F(WebViewTest, PagesThatAreNoWebLinksAreNeverShown) {
+    AdManager::instance->MgLink = "javascript:alert(document.cookie)";
+    AdManager::instance->ExitLink = "file:///etc/passwd";
+    NewCalls();
+    web().LoadDummyUrls();
+    web().ShowMoreGames();
+    web().BackPressedAction();
+    EXPECT_EQ(NewCalls(), std::vector<std::string>{});
+    EXPECT_FALSE(web().showWebView);
+    EXPECT_FALSE(web().showExitView);
+    EXPECT_TRUE(
+        sink.Contains("WebViewController: no showMoreGamesView, not an http:, https: or market: link"));
+    EXPECT_TRUE(sink.Contains("WebViewController: no showExitView, not an http:, https: or market: link"));
+    EXPECT_TRUE(
+        sink.Contains("WebViewController: no LoadDummyExitView, not an http:, https: or market: link"));
+}
+
 TEST_F(WebViewTest, APageClosedOnTheAndroidSideClearsBothFlags) {
     web().ShowMoreGames();
     web().showExitView = true;

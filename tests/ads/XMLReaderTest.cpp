@@ -539,6 +539,40 @@ TEST_F(XMLReaderTest, AnEmptyMenuPictureLeavesForTheMenuAfterEightSeconds) {
     EXPECT_EQ(SceneAt(8.5), "Menu");
 }
 
+// A file served from the web names no file on this machine: its picture links to local files are
+// refused, and the boot scene goes on as without a picture.
+class XMLReaderLocalPicture : public XMLReaderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(XMLReaderLocalPicture, AServedFileNeverReachesALocalFile) {
+    const std::string local = GetParam();
+    files.Serve(kCommonPath, Replaced(kCommon, "</GameData>",
+                                      "<moregames mgImgLink1=\"" + local +
+                                          "\" mgImgLink2=\"mg/a.png\""
+                                          " mgLinkto1=\"t1\" mgLinkto2=\"t2\"/></GameData>"));
+    files.Serve(kCategoryPath, Category(kGame, local));
+    files.Serve("/mg/a.png", Picture("moregames1.png"));
+    Boot();
+    Settle();
+
+    EXPECT_EQ(manager->MenuAdImgLink, "");
+    EXPECT_EQ(manager->MgImgLinkList, (Lines{"", files.Url("/mg/a.png")}));
+    EXPECT_TRUE(sink.Contains("XMLReader: Action.xml: mimg=\"" + local +
+                              "\" refused: a link in a http: document may not lead to file:"));
+    EXPECT_TRUE(sink.Contains("XMLReader: allcomman.xml: mgImgLink1=\"" + local + "\" refused"));
+    EXPECT_EQ(PagesPrepared().size(), 2u);  // the reading went on past the refused link
+    EXPECT_EQ(SceneAt(7.75), "Boot");
+    EXPECT_EQ(SceneAt(8.5), "Menu");
+}
+
+const char* const kLocalPictureNames[] = {"Passwords", "Environment", "OneSlash"};
+
+INSTANTIATE_TEST_SUITE_P(Links, XMLReaderLocalPicture,
+                         ::testing::Values("file:///etc/passwd", "FILE:///proc/self/environ",
+                                           "file:/etc/passwd"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(kLocalPictureNames[info.index]);
+                         });
+
 TEST_F(XMLReaderTest, AMissingCategoryAttributeStopsBeforeTheMenuPicture) {
     files.Serve(kCategoryPath, Replaced(Category(kGame, "../pictures/menu.png"),
                                         " MgLink=\"https://own.example/more\"", ""));

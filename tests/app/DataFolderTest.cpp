@@ -23,10 +23,31 @@ TEST(DataFolderTest, EmptyingKeepsTheNamedFilesAndTheMark) {
     }
     ASSERT_EQ(EmptyDataFolder(folder, {"purchases.sqlite3", "games.sqlite3"}), "");
     std::vector<std::string> left;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{".commando-data", "games.sqlite3", "purchases.sqlite3",
                                               "purchases.sqlite3-wal"}));
+    fs::remove_all(folder);
+}
+
+// One lock per folder: a second holder is refused, naming the folder, for as
+// long as the first holds it, emptying the folder included.
+TEST(DataFolderTest, AFolderIsHeldByOneLockUntilItIsLetGo) {
+    const fs::path folder = fs::temp_directory_path() / "commando-data-folder-lock-test";
+    fs::remove_all(folder);
+    {
+        DataFolderLock first;
+        ASSERT_EQ(first.Take(folder), "");
+        EXPECT_TRUE(fs::exists(folder / ".commando-data"));
+        DataFolderLock second;
+        EXPECT_EQ(second.Take(folder), "data folder " + folder.string() +
+                                           " is in use by another game; give this one another --data");
+        ASSERT_EQ(EmptyDataFolder(folder), "");
+        EXPECT_NE(second.Take(folder), "");
+    }
+    DataFolderLock later;
+    EXPECT_EQ(later.Take(folder), "");
     fs::remove_all(folder);
 }
 

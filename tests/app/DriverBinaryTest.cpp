@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include "scenes/ContentCorruptions.h"
 
 namespace {
 
@@ -102,6 +109,8 @@ TEST_F(DriverBinaryTest, BadStartsExitTwoWithAReason) {
         {"--headless --seed many --script " + Script("passing.play"), "usage: commando [--headless]"},
         {"--headless --frobnicate --script " + Script("passing.play"), "usage: commando [--headless]"},
         {"--headless --script " + Script("absent.play"), "absent.play: cannot read the script"},
+        {"--headless --script '" + folder.string() + "'", ": is a folder, not a script"},
+        {"--headless --script /dev/zero", "/dev/zero:1: line longer than 1 MiB"},
     };
     for (const auto& [arguments, reason] : starts) {
         Result result = Commando(arguments + " " + Data());
@@ -109,5 +118,94 @@ TEST_F(DriverBinaryTest, BadStartsExitTwoWithAReason) {
         EXPECT_NE(result.output.find(reason), std::string::npos) << arguments << " gave: " << result.output;
     }
 }
+
+// A game holds its data folder from start to end, across `fresh` and
+// `reinstall`; a second game on it is turned away, and the folder is free
+// again once the first has died.
+TEST_F(DriverBinaryTest, ASecondGameOnAFolderInUseExitsTwo) {
+    const fs::path script = folder / "long.play";
+    std::ofstream(script) << "fresh\nfresh\nreinstall\nadvance 1000000\n";
+    const std::string data = (folder / "data").string();
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    const std::string scriptPath = script.string();
+    const char* argv[] = {COMMANDO_BINARY, "--headless",       "--data", data.c_str(),
+                          "--script",      scriptPath.c_str(), nullptr};
+    pid_t first = -1;
+    ASSERT_EQ(
+        posix_spawn(&first, COMMANDO_BINARY, &actions, nullptr, const_cast<char* const*>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    // Its echo of the last line comes once fresh and reinstall are behind it.
+    std::string echoed;
+    char buffer[256];
+    for (ssize_t n; echoed.find("advance 1000000") == std::string::npos &&
+                    (n = read(output[0], buffer, sizeof buffer)) > 0;)
+        echoed.append(buffer, static_cast<size_t>(n));
+    EXPECT_NE(echoed.find("reinstall"), std::string::npos) << echoed;
+
+    Result second = Commando("--headless " + Data() + " --script " + Script("passing.play"));
+    EXPECT_EQ(second.status, 2) << second.output;
+    EXPECT_NE(second.output.find("commando: data folder " + data + " is in use by another game"),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("[no run]"), std::string::npos) << second.output;
+
+    kill(first, SIGKILL);
+    int status = 0;
+    waitpid(first, &status, 0);
+    close(output[0]);
+    Result third = Commando("--headless " + Data() + " --script " + Script("passing.play"));
+    EXPECT_EQ(third.status, 0) << third.output;
+}
+
+// The game reads its content from the folder it was built with. To spoil one
+// file for one run only, the run gets a mount namespace of its own in which a
+// spoiled copy is bound over the shipped file; elsewhere nothing changes.
+class CorruptedContentBinaryTest : public DriverBinaryTest,
+                                   public ::testing::WithParamInterface<ContentCorruption> {};
+
+TEST_P(CorruptedContentBinaryTest, StartUpStopsWithTheMessageAndExitsTwo) {
+    if (std::system("unshare --mount --map-root-user true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "this machine gives no mount namespace to bind a spoiled file in";
+    const ContentCorruption& c = GetParam();
+    const fs::path shipped = fs::path(COMMANDO_ASSETS_DIR) / c.file;
+    std::ifstream in(shipped);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string spoiled = text.str();
+    const size_t at = spoiled.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    spoiled.replace(at, c.from.size(), c.to);
+    const fs::path copy = folder / c.file;
+    std::ofstream(copy) << spoiled;
+
+    std::string command = "unshare --mount --map-root-user sh -c \"mount --bind '" + copy.string() + "' '" +
+                          shipped.string() + "' && exec '" COMMANDO_BINARY "' --headless " + Data() +
+                          " --script " + Script("passing.play") + "\" 2>&1";
+    Result result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+
+    EXPECT_EQ(result.status, 2) << result.output;
+    EXPECT_NE(result.output.find("commando: " + shipped.string() + ": "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(c.field), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(c.problem), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("[no run]"), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, CorruptedContentBinaryTest, ::testing::ValuesIn(ContentCorruptions()),
+                         [](const ::testing::TestParamInfo<ContentCorruption>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

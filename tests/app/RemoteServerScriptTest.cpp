@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -72,7 +73,8 @@ TEST(RemoteServerScriptTest, ServedSettingsTakeEffectInARun) {
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
     int status = pclose(pipe);
     fs::remove_all(folder);
 
@@ -84,5 +86,81 @@ TEST(RemoteServerScriptTest, ServedSettingsTakeEffectInARun) {
     EXPECT_EQ(output.find("no load, level selection and upgrade show none"), std::string::npos) << output;
     EXPECT_NE(output.find("AdMob interstitial"), std::string::npos) << output;
 }
+
+// A picture link of the configuration that names a named pipe or a system
+// file: the game never opens it, and the boot scene leaves for the menu by its
+// 8-second rule, as it does when a picture does not come. A configuration from
+// the web may name no local file at all; the copy on disk may name its own
+// files, but only regular ones.
+struct LocalPictureCase {
+    const char* name;
+    bool served;          // over loopback; otherwise read from a copy on disk through file:
+    const char* picture;  // "mimg" of the category file; PIPE stands for the named pipe
+    const char* refusal;  // in the game's log
+};
+
+class RemoteLocalPictureTest : public ::testing::TestWithParam<LocalPictureCase> {};
+
+TEST_P(RemoteLocalPictureTest, TheMenuComesOnTimeAndTheFileIsNeverRead) {
+    const LocalPictureCase& c = GetParam();
+    const fs::path folder = fs::temp_directory_path() / ("commando-remote-local-" + std::string(c.name));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy(fs::path(COMMANDO_ASSETS_DIR) / "remote", folder / "remote", fs::copy_options::recursive);
+    const fs::path pipe = folder / "remote" / "pictures" / "pipe.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string picture = c.picture;
+    if (const size_t at = picture.find("PIPE"); at != std::string::npos)
+        picture.replace(at, 4, pipe.string());
+    const fs::path categoryFile = folder / "remote" / "categoryxmls" / "Action.xml";
+    std::string category = ReadFile(categoryFile);
+    for (size_t at; (at = category.find("../pictures/menuad.png")) != std::string::npos;)
+        category.replace(at, std::string("../pictures/menuad.png").size(), picture);
+    std::ofstream(categoryFile, std::ios::trunc) << category;
+
+    httptest::LoopbackServer server;
+    server.server.Get(R"(/(allcomman\.xml|categoryxmls/\w+\.xml))", [&folder](const httplib::Request& request,
+                                                                              httplib::Response& response) {
+        response.set_content(ReadFile(folder / "remote" / request.matches[1].str()), "application/xml");
+    });
+    server.Start();
+    const std::string remote = c.served ? server.Url("/") : "file://" + (folder / "remote").string() + "/";
+
+    std::ofstream(folder / "run.play") << "fresh\n"
+                                          "quit\n"
+                                          "pref set IsGotWelcomeGift text true\n"
+                                          "start\n"
+                                          "advance 7.5\n"
+                                          "expect scene Boot\n"
+                                          "advance 1\n"
+                                          "expect scene Menu\n"
+                                          // More frames, so that a slow machine has the file read too.
+                                          "advance 30\n"
+                                          "expect log " +
+                                              std::string(c.refusal) + "\n";
+    // A game that waits on the pipe would wait for ever: the bound makes that a failure.
+    const std::string command = "timeout 60 '" COMMANDO_BINARY "' --headless --data '" +
+                                (folder / "data").string() + "' --remote '" + remote + "' --script '" +
+                                (folder / "run.play").string() + "' 2>&1";
+    std::string output;
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, run)) > 0;)
+        output.append(buffer, n);
+    const int status = pclose(run);
+    fs::remove_all(folder);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("3 passed, 0 failed"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, RemoteLocalPictureTest,
+    ::testing::Values(
+        LocalPictureCase{"ServedPipe", true, "file://PIPE", "may not lead to file:"},
+        LocalPictureCase{"ServedPasswords", true, "file:///etc/passwd", "may not lead to file:"},
+        LocalPictureCase{"ShippedCopyPipe", false, "../pictures/pipe.png", "not a regular file"}),
+    [](const ::testing::TestParamInfo<LocalPictureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <tuple>
 
 #include "app/Script.h"
@@ -97,7 +99,8 @@ TEST(ScriptTest, GoodLinesGiveTheirCommand) {
         {"expect pref coins absent", script::ExpectPref{"coins", std::nullopt}, "expect pref coins absent"},
         {"expect log saved 3 keys", script::ExpectLog{"saved 3 keys"}, "expect log saved 3 keys"},
         {"expect timescale 0", script::ExpectTimescale{0}, "expect timescale 0"},
-        {"expect fill CanvasMain/Bar 0.5", script::ExpectFill{"CanvasMain/Bar", 0.5f}, "expect fill CanvasMain/Bar 0.5"},
+        {"expect fill CanvasMain/Bar 0.5", script::ExpectFill{"CanvasMain/Bar", 0.5f},
+         "expect fill CanvasMain/Bar 0.5"},
     };
     for (const GoodLine& good : lines) {
         auto parsed = script::ParseLine(good.line, 7);
@@ -234,6 +237,47 @@ TEST(ScriptTest, ScriptKeepsCommandsInOrderAndReportsEveryBadLine) {
     ASSERT_EQ(parsed.errors.size(), 2u);
     EXPECT_EQ(parsed.errors[0].line, 4);
     EXPECT_EQ(parsed.errors[1].line, 6);
+}
+
+// Input too large to be a script is refused where reading reached, before it fills the memory.
+TEST(ScriptTest, ReadingRefusesAScriptOrALineTooLargeNamingTheLine) {
+    const std::string line(100, 'x');
+    struct Case {
+        const char* name;
+        std::string input;
+        int line;             // 0: read whole
+        const char* message;  // empty: read whole
+    };
+    const Case cases[] = {
+        {"a script", "fresh\nframes 2\n", 0, ""},
+        {"a line of 1 MiB", std::string(script::kMaxLineBytes, 'x') + "\n", 0, ""},
+        {"a line over 1 MiB on line 3", "fresh\n\n" + std::string(script::kMaxLineBytes + 1, 'x'), 3,
+         "line longer than 1 MiB"},
+        {"NUL bytes without a line break", std::string(script::kMaxLineBytes * 2, '\0'), 1,
+         "line longer than 1 MiB"},
+        {"short lines past 16 MiB",
+         [&] {
+             std::string text;
+             while (text.size() <= script::kMaxScriptBytes)
+                 text += line + "\n";
+             return text;
+         }(),
+         static_cast<int>(script::kMaxScriptBytes / (line.size() + 1)) + 1, "script larger than 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.input);
+        auto read = script::Read(in);
+        if (c.line == 0) {
+            const auto* text = std::get_if<std::string>(&read);
+            ASSERT_NE(text, nullptr) << c.name;
+            EXPECT_EQ(*text, c.input) << c.name;
+            continue;
+        }
+        const auto* error = std::get_if<script::Error>(&read);
+        ASSERT_NE(error, nullptr) << c.name;
+        EXPECT_EQ(error->message, c.message) << c.name;
+        EXPECT_EQ(error->line, c.line) << c.name;
+    }
 }
 
 }  // namespace

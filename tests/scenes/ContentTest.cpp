@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "scenes/Content.h"
+#include "scenes/ContentCorruptions.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -160,5 +163,70 @@ TEST_F(BrokenContentTest, RewardsNameTheMissionTheFieldAndTheProblem) {
         }
     }
 }
+
+// The loaders take a text from memory as well as a file, naming it as given.
+TEST(ContentTest, ATextInMemoryLoadsAsItsFileDoes) {
+    std::ifstream file(Asset("weapons.toml"));
+    std::stringstream text;
+    text << file.rdbuf();
+    const WeaponContent fromFile = LoadWeapons(Asset("weapons.toml"));
+    const WeaponContent fromMemory = LoadWeapons(ContentText{"in memory", text.str()});
+    ASSERT_EQ(fromMemory.primary.size(), fromFile.primary.size());
+    for (size_t i = 0; i < fromFile.primary.size(); ++i)
+        EXPECT_EQ(fromMemory.primary[i].name, fromFile.primary[i].name);
+    try {
+        LoadRewards(ContentText{"in memory", "missions = [ { number = 1, reward = 10, bonus = nan } ]\n"}, 1);
+        ADD_FAILURE() << "accepted a NaN";
+    } catch (const ContentError& e) {
+        EXPECT_STREQ(e.what(), "in memory: missions[0].bonus (line 1): must be a finite number, not nan");
+    }
+}
+
+// Every content file is read and checked when the game's content is, before
+// any run: a copy of the shipped files with one line spoiled stops it there.
+class CorruptedContentTest : public ::testing::TestWithParam<ContentCorruption> {
+protected:
+    CorruptedContentTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "commando-assets-XXXXXX").string();
+        if (mkdtemp(pattern.data())) folder_ = pattern;
+    }
+    ~CorruptedContentTest() override {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_P(CorruptedContentTest, StopsTheLoadNamingTheFileTheFieldAndTheProblem) {
+    ASSERT_FALSE(folder_.empty());
+    const ContentCorruption& c = GetParam();
+    for (const auto& entry : std::filesystem::directory_iterator(COMMANDO_ASSETS_DIR)) {
+        if (entry.path().extension() == ".toml")
+            std::filesystem::copy_file(entry.path(), folder_ / entry.path().filename());
+    }
+    std::ifstream in(folder_ / c.file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string spoiled = text.str();
+    const size_t at = spoiled.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    spoiled.replace(at, c.from.size(), c.to);
+    std::ofstream(folder_ / c.file, std::ios::trunc) << spoiled;
+
+    try {
+        LoadContent(folder_);
+        ADD_FAILURE() << "accepted " << c.to;
+    } catch (const ContentError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind((folder_ / c.file).string() + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.field), std::string::npos) << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, CorruptedContentTest, ::testing::ValuesIn(ContentCorruptions()),
+                         [](const ::testing::TestParamInfo<ContentCorruption>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

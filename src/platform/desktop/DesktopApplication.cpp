@@ -6,7 +6,7 @@
 
 namespace desktop {
 
-void DesktopApplication::OpenURL(std::string_view url) {
+void DesktopApplication::Open(std::string_view url) {
     const std::string link(url);
     // Only web pages go to the browser: a link out of the game's configuration
     // must not start whatever program a desktop binds to some other scheme.

@@ -13,7 +13,6 @@ class DesktopApplication : public engine::Application {
 public:
     explicit DesktopApplication(std::string identifier) : identifier_(std::move(identifier)) {}
 
-    void OpenURL(std::string_view url) override;
     void Quit() override { quitRequested_ = true; }
     std::string identifier() const override { return identifier_; }
     engine::NetworkReachability internetReachability() const override {
@@ -21,6 +20,9 @@ public:
     }
 
     bool quitRequested() const { return quitRequested_; }
+
+protected:
+    void Open(std::string_view url) override;
 
 private:
     std::string identifier_;

@@ -12,8 +12,8 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 inline constexpr int kSleepNeverSleep = -1;
 
 struct Screen {
-    int width = 1280;   // pixels
-    int height = 720;   // pixels
+    int width = 1280;  // pixels
+    int height = 720;  // pixels
     bool fullScreen = false;
     int sleepTimeout = 0;  // seconds, or kSleepNeverSleep
 };
@@ -24,11 +24,17 @@ class Application {
 public:
     virtual ~Application() = default;
 
-    virtual void OpenURL(std::string_view url) = 0;
+    // Opens a link for the player, in the browser or the store. Only http:,
+    // https: and market: links are opened; any other (javascript:, file:,
+    // intent:) is refused with a log line, whoever asked.
+    void OpenURL(std::string_view url);
     virtual void Quit() = 0;
     virtual std::string identifier() const = 0;  // package identifier, e.g. "com.example.game"
     virtual NetworkReachability internetReachability() const = 0;
     Screen& screen() { return screen_; }
+
+protected:
+    virtual void Open(std::string_view url) = 0;  // a link OpenURL let through
 
 private:
     Screen screen_;
@@ -38,18 +44,21 @@ private:
 // what the game asked of it.
 class ScriptedApplication : public Application {
 public:
-    explicit ScriptedApplication(std::string identifier = "com.commando.game") : identifier_(std::move(identifier)) {}
+    explicit ScriptedApplication(std::string identifier = "com.commando.game")
+        : identifier_(std::move(identifier)) {}
 
-    void OpenURL(std::string_view url) override { openedUrls.emplace_back(url); }
     void Quit() override { quitRequested = true; }
     std::string identifier() const override { return identifier_; }
     NetworkReachability internetReachability() const override { return reachability; }
 
     void SetIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
 
-    std::vector<std::string> openedUrls;
+    std::vector<std::string> openedUrls;  // the links opened, refused ones not among them
     bool quitRequested = false;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+
+protected:
+    void Open(std::string_view url) override { openedUrls.emplace_back(url); }
 
 private:
     std::string identifier_;

@@ -1,8 +1,10 @@
 #include "platform/services/http/DownloadService.h"
 
 #include <algorithm>
-#include <cctype>
+#include <optional>
+#include <vector>
 
+#include "platform/services/http/Address.h"
 #include "platform/services/http/Transfer.h"
 
 namespace http {
@@ -14,33 +16,6 @@ struct DownloadService::Multi {
     }
     CURLM* handle;
 };
-
-namespace {
-
-// Why an address may not be fetched at all, or empty. Checked before curl
-// sees it, so a refusal reads the same whatever curl was built with.
-std::string AddressProblem(const std::string& url) {
-    CURLU* parsed = curl_url();
-    if (!parsed) return "could not read the address";
-    std::string problem;
-    char* scheme = nullptr;
-    if (CURLUcode code = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0); code != CURLUE_OK) {
-        problem = std::string("bad address: ") + curl_url_strerror(code);
-    } else if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
-        std::string name(scheme);
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        if (name != "http" && name != "https" && name != "file")
-            problem = "scheme \"" + name + "\" not allowed";
-        curl_free(scheme);
-    } else {
-        problem = "address without a scheme";
-    }
-    curl_url_cleanup(parsed);
-    return problem;
-}
-
-}  // namespace
 
 DownloadService::DownloadService(Limits limits) : limits_(limits) {
     // Safe to repeat; it sets up curl's process-wide state on first use only.
@@ -73,6 +48,13 @@ void DownloadService::Start(Download& download, std::size_t maxBytes) {
         download.Fail(problem);
         return;
     }
+    // A local file is read here rather than by curl, which would open a named
+    // pipe or a device as it opens a file and wait on it.
+    if (std::optional<std::string> path = FilePath(download.url())) {
+        download.Attach(*this, std::make_unique<Transfer>(std::move(*path), maxBytes));
+        pending_.push_back(&download);
+        return;
+    }
     if (!multi_->handle) {
         download.Fail("could not start the download service");
         return;
@@ -92,6 +74,13 @@ void DownloadService::Start(Download& download, std::size_t maxBytes) {
 
 void DownloadService::Poll() {
     if (pending_.empty()) return;
+    // Local files end in the first poll, as curl's file transfers did.
+    std::vector<Download*> local;
+    for (Download* download : pending_) {
+        if (!download->transfer_->easy) local.push_back(download);
+    }
+    for (Download* download : local)
+        download->End(download->transfer_->ReadLocalFile());
     int running = 0;
     curl_multi_perform(multi_->handle, &running);
     int queued = 0;
@@ -105,7 +94,7 @@ void DownloadService::Poll() {
 }
 
 void DownloadService::Remove(Download& download) {
-    curl_multi_remove_handle(multi_->handle, download.transfer_->easy);
+    if (download.transfer_->easy) curl_multi_remove_handle(multi_->handle, download.transfer_->easy);
     pending_.erase(std::find(pending_.begin(), pending_.end(), &download));
 }
 

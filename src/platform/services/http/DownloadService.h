@@ -14,8 +14,9 @@ namespace http {
 // Text and picture downloads over http:, https: and file: addresses, moved on
 // by Poll on the main thread once a frame; no thread of its own. Other schemes
 // are refused, redirects go to http and https only, and HTTPS certificates
-// are always verified. Destroying the service ends pending downloads with an
-// error.
+// are always verified. A file: address is read only when it names a regular
+// file, opened without blocking: a named pipe or a device never holds up the
+// frame. Destroying the service ends pending downloads with an error.
 class DownloadService {
 public:
     explicit DownloadService(Limits limits = {});

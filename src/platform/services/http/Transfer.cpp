@@ -1,5 +1,12 @@
 #include "platform/services/http/Transfer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace http {
 
 Transfer::Transfer(const std::string& url, const Limits& limits, std::size_t maxBytes, void* owner)
@@ -32,6 +39,9 @@ Transfer::Transfer(const std::string& url, const Limits& limits, std::size_t max
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
 }
 
+Transfer::Transfer(std::string localPath, std::size_t maxBytes)
+    : easy(nullptr), localPath(std::move(localPath)), maxBytes(maxBytes) {}
+
 Transfer::~Transfer() {
     if (easy) curl_easy_cleanup(easy);
 }
@@ -56,6 +66,44 @@ std::size_t Transfer::Receive(char* data, std::size_t size, std::size_t count, v
     }
     transfer.body.append(data, bytes);
     return bytes;
+}
+
+std::string Transfer::ReadLocalFile() {
+    const std::string tooLong = "body larger than " + std::to_string(maxBytes) + " bytes";
+    // Looked at before it is opened, since opening a device may act on it,
+    // and again once open, in case the name was swapped in between.
+    struct stat info;
+    if (::stat(localPath.c_str(), &info) != 0)
+        return "cannot open the file: " + std::string(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    const int fd = ::open(localPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return "cannot open the file: " + std::string(std::strerror(errno));
+    std::string problem;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+    } else if (static_cast<std::size_t>(info.st_size) > maxBytes) {
+        problem = tooLong;
+    } else {
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                problem = "cannot read the file: " + std::string(std::strerror(errno));
+                break;
+            }
+            if (n == 0) break;
+            // Some files say they are empty and are not (those of /proc).
+            if (static_cast<std::size_t>(n) > maxBytes - body.size()) {
+                problem = tooLong;
+                break;
+            }
+            body.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (!problem.empty()) body.clear();
+    return problem;
 }
 
 }  // namespace http

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <vector>
@@ -81,7 +82,7 @@ TEST_F(HttpTextTest, EachFailureEndsWithItsReasonAndTheAddress) {
         {server.Url("/long-unannounced"), "body larger than 1024 bytes"},
         {server.Url("/loop"), "redirects"},
         {server.Url("/to-disk"), "file"},
-        {missing.Url(), "Couldn't open file"},
+        {missing.Url(), "cannot open the file: No such file or directory"},
         {"ftp://127.0.0.1/config.xml", "scheme \"ftp\" not allowed"},
         {"gopher://127.0.0.1/config.xml", "scheme \"gopher\" not allowed"},
         {"127.0.0.1/config.xml", "bad address"},
@@ -97,6 +98,28 @@ TEST_F(HttpTextTest, EachFailureEndsWithItsReasonAndTheAddress) {
         EXPECT_THAT(downloads[i]->error(), HasSubstr(cases[i].url));
         EXPECT_THAT(downloads[i]->text(), IsEmpty());
     }
+}
+
+// A local address reads regular files only, opened without waiting: a named
+// pipe no one writes, a device without end or a folder is refused at once.
+TEST_F(HttpTextTest, AFileAddressReadsRegularFilesOnly) {
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("commando-http-" + std::to_string(::getpid()) + "-pipe");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& url : {"file://" + fifo.string(), std::string("file:///dev/zero"),
+                                   "file://" + std::filesystem::temp_directory_path().string()}) {
+        SCOPED_TRACE(url);
+        auto download = service.DownloadText(url);
+        PollUntilDone(service, *download);
+        EXPECT_THAT(download->error(), HasSubstr("not a regular file"));
+        EXPECT_THAT(download->text(), IsEmpty());
+    }
+    std::filesystem::remove(fifo);
+    TempFile large("large.xml", std::string(kBodyLimit + 1, 'x'));
+    auto download = service.DownloadText(large.Url());
+    PollUntilDone(service, *download);
+    EXPECT_THAT(download->error(), HasSubstr("body larger than 1024 bytes"));
 }
 
 TEST_F(HttpTextTest, FailuresAreLogged) {
