@@ -37,7 +37,7 @@ void Loading::Start() {
                            "\" instead");
         scene = kFallbackScene;
     }
-    loader = world().LoadSceneAsync(scene);
+    loader = world().LoadSceneAsync(scene, *this);
     if (!LoadingBar) engine::Log::Warning("Loading: LoadingBar is not set in the scene");
     if (!loadingText) engine::Log::Warning("Loading: loadingText is not set in the scene");
 }
