@@ -69,6 +69,12 @@ void LevelComplete::Start() {
     selLevel = MissionFromSave();
     Unlock();
     ShowFiguresAndPay();
+    if (AdManager::instance) AdManager::instance->ShowLCMoreGames();
+}
+
+// The strip lives with the kit and outlasts this screen; it is shown only beside it.
+void LevelComplete::OnDestroy() {
+    if (AdManager::instance) AdManager::instance->HideLCMoreGames();
 }
 
 // The screen flow always saves a mission the arrays hold; anything else came
