@@ -196,7 +196,7 @@ void BuildBootScene(World& world, const SceneServices& services, const WeaponCon
     BuildCoinsAddedPopUp(world);
     BuildWelcomeGiftPage(world);
     BuildMenuAdPage(world);
-    BuildPurchasePages(world);
+    BuildPurchasePages(world, services);
     BuildRateSharePages(world, kPopupOrder);
     BuildLCMoreGames(world);
 }
