@@ -69,6 +69,12 @@ void LevelComplete::Start() {
     selLevel = MissionFromSave();
     Unlock();
     ShowFiguresAndPay();
+    if (AdManager::instance) AdManager::instance->ShowLCMoreGames();
+}
+
+// The strip lives with the kit and outlasts this screen; it is shown only beside it.
+void LevelComplete::OnDestroy() {
+    if (AdManager::instance) AdManager::instance->HideLCMoreGames();
 }
 
 // The screen flow always saves a mission the arrays hold; anything else came
@@ -98,7 +104,7 @@ void LevelComplete::Unlock() {
 
 // Kills and head shots are shown only; the payment is the same on every completion.
 void LevelComplete::ShowFiguresAndPay() {
-    const GameManager::MissionResult& mission = GameManager::lastResult();
+    const GameManager::MissionResult& mission = GameManager::lastResult(world());
     const int reward = Entry(LevelReward, selLevel);
     const int bonus = Entry(LevelBonus, selLevel);
     SetText(LevelText, selLevel);
@@ -138,7 +144,7 @@ void LevelComplete::Replay() {
 
 void LevelComplete::LoadLevel(int level) {
     progress::Set(world().prefs(), progress::SelectedLevel, level);
-    Loading::LevelToLoad = ReplaySceneOf(level);
+    Loading::LevelToLoad(world()) = ReplaySceneOf(level);
     world().LoadScene("Loading");
 }
 

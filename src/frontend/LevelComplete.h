@@ -14,9 +14,10 @@ class Text;
 inline constexpr std::string_view kPublisherGamesLink = "market://search?q=pub:Halvek Games";
 
 // The screen after a won mission. Opening it pays the mission's reward and
-// bonus, makes sure the next mission is open, shows the mission's figures and
-// reports the page to the ad manager; its buttons lead on to the weapon
-// screen, the menu, the same mission again or the publisher's other games.
+// bonus, makes sure the next mission is open, shows the mission's figures,
+// opens the more-games strip beside it and reports the page to the ad
+// manager; its buttons lead on to the weapon screen, the menu, the same
+// mission again or the publisher's other games.
 class LevelComplete : public engine::Component {
 public:
     // ------------------------------------------------------------ fields, as the scene sets them
@@ -45,7 +46,8 @@ public:
     static std::string_view ReplaySceneOf(int level);
 
 protected:
-    void Start() override;  // the screen opens
+    void Start() override;      // the screen opens
+    void OnDestroy() override;  // the screen goes, and the strip with it
 
 private:
     int MissionFromSave() const;  // saved "SelectedLevel", or the nearest mission the arrays know

@@ -61,7 +61,7 @@ void LevelFailed::ShowAd() {
 
 // The standard rule gives every number a scene, so even a strange saved level retries somewhere.
 void LevelFailed::Retry() {
-    Loading::LevelToLoad = LevelSelection::SceneOf(level);
+    Loading::LevelToLoad(world()) = LevelSelection::SceneOf(level);
     world().LoadScene("Loading");
 }
 

@@ -102,7 +102,7 @@ void LevelSelection::LoadLevel(int /*level*/) {
         if (AdManager::instance) AdManager::instance->BuyItem(kUnlockAllLevelsProduct, true, nullptr);
     } else {
         progress::Set(world().prefs(), progress::SelectedLevel, mission);
-        Loading::LevelToLoad = std::string(SceneOf(mission));
+        Loading::LevelToLoad(world()) = std::string(SceneOf(mission));
         world().LoadScene("Loading");
     }
     engine::Log::Info("loading level " + std::to_string(mission));

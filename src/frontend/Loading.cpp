@@ -6,9 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
-
-// The menu is where a process that never chose a mission belongs.
-std::string Loading::LevelToLoad{Loading::kStartScene};
+#include "progress/RunState.h"
 
 namespace {
 
@@ -25,19 +23,23 @@ long RoundHalfToEven(double value) {
 
 }  // namespace
 
+std::string& Loading::LevelToLoad(engine::World& world) {
+    return progress::Run(world).LevelToLoad;
+}
+
 std::string Loading::ProgressText(float progress) {
     return std::to_string(RoundHalfToEven(progress * 100.0f)) + "%";
 }
 
 void Loading::Start() {
     if (AudioManager::instance) AudioManager::instance->StopMusic(true);
-    std::string scene = LevelToLoad;
+    std::string scene = LevelToLoad(world());
     if (!world().HasScene(scene)) {
         engine::Log::Error("Loading: no scene named '" + scene + "'; loading \"" + kFallbackScene +
                            "\" instead");
         scene = kFallbackScene;
     }
-    loader = world().LoadSceneAsync(scene);
+    loader = world().LoadSceneAsync(scene, *this);
     if (!LoadingBar) engine::Log::Warning("Loading: LoadingBar is not set in the scene");
     if (!loadingText) engine::Log::Warning("Loading: loadingText is not set in the scene");
 }

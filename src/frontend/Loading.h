@@ -9,6 +9,7 @@ namespace engine {
 class Image;
 class SceneLoadOperation;
 class Text;
+class World;
 }  // namespace engine
 
 // The loading screen between the mission selection or a result screen and a
@@ -18,8 +19,8 @@ class Text;
 class Loading : public engine::Component {
 public:
     // ------------------------------------------------------------ fields
-    static constexpr const char* kStartScene = "Menu";  // what LevelToLoad holds when a run starts
-    static std::string LevelToLoad;  // scene to load; whoever opens "Loading" sets it first
+    // The run's scene to load, the menu when a run starts; whoever opens "Loading" sets it first.
+    static std::string& LevelToLoad(engine::World& world);
     std::shared_ptr<engine::SceneLoadOperation> loader;  // the running load
     engine::Image* LoadingBar = nullptr;                 // its fill follows the progress, 0..1
     engine::Text* loadingText = nullptr;                 // progress in whole percent, e.g. "90%"

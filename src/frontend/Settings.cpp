@@ -13,8 +13,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
-
-bool Settings::SoundOn = true;
+#include "progress/RunState.h"
 
 namespace {
 
@@ -26,11 +25,15 @@ constexpr int kLookSpeeds[] = {50, 75, 100, 150, 200};  // percent
 
 }  // namespace
 
+bool& Settings::SoundOn(engine::World& world) {
+    return progress::Run(world).SoundOn;
+}
+
 // While sound is on the buttons keep the state the scene designed.
 void Settings::Awake() {
     if (!soundOnBtn) engine::Log::Error("Settings: soundOnBtn is not set in the scene");
     if (!soundOffBtn) engine::Log::Error("Settings: soundOffBtn is not set in the scene");
-    if (!SoundOn) {
+    if (!SoundOn(world())) {
         SetShown(soundOnBtn, false);
         SetShown(soundOffBtn, true);
     }
@@ -71,10 +74,11 @@ void Settings::ToggleInvertLook() {
 // The listener volume belongs to the world, so it silences every scene after this one too.
 void Settings::ToggleSound() {
     engine::Log::Info("Toggle");
-    SoundOn = !SoundOn;
-    SetShown(soundOnBtn, SoundOn);
-    SetShown(soundOffBtn, !SoundOn);
-    world().listenerVolume = SoundOn ? 1.0f : 0.0f;
+    bool& soundOn = SoundOn(world());
+    soundOn = !soundOn;
+    SetShown(soundOnBtn, soundOn);
+    SetShown(soundOffBtn, !soundOn);
+    world().listenerVolume = soundOn ? 1.0f : 0.0f;
 }
 
 void Settings::Close() {

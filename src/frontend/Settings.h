@@ -5,16 +5,17 @@
 namespace engine {
 class GameObject;
 class Text;
+class World;
 }  // namespace engine
 
 // The menu's settings panel, on the panel's object: sound on or off for the
-// whole game, a choice that lasts for the process only and is never saved;
+// whole game, a choice that lasts for the run only and is never saved;
 // and the mouse's look in a mission at a desktop, speed and way up, saved.
 class Settings : public engine::Component {
 public:
     engine::GameObject* soundOnBtn = nullptr;   // shown while sound is on
     engine::GameObject* soundOffBtn = nullptr;  // shown while sound is off
-    static bool SoundOn;                        // true when the process starts
+    static bool& SoundOn(engine::World& world);  // the run's sound switch, on when a run starts
     engine::Text* lookSpeedText = nullptr;      // "LOOK SPEED: 100%"
     engine::Text* invertLookText = nullptr;     // "INVERT LOOK: OFF"
 

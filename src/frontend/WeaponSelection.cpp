@@ -310,7 +310,7 @@ void WeaponSelection::Continue() {
                              " is not owned; \"SelWeapon1\" stays " +
                              std::to_string(progress::Get(store, progress::SelWeapon1)));
     }
-    world().LoadSceneAsync("LevelSelection");
+    world().LoadSceneAsync("LevelSelection", *this);
 }
 
 void WeaponSelection::GotoMenu() {

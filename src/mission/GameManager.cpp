@@ -21,7 +21,6 @@
 #include "progress/Keys.h"
 
 GameManager* GameManager::instance = nullptr;
-GameManager::MissionResult GameManager::lastResult_;
 
 namespace {
 
@@ -193,8 +192,12 @@ void GameManager::PlacePlayerAndLevel() {
     SetShown(FadeImage, false);
 }
 
+const GameManager::MissionResult& GameManager::lastResult(engine::World& world) {
+    return progress::Run(world).lastMission;
+}
+
 void GameManager::RecordResult() {
-    lastResult_ = {SelectedLevel, enemiesKilled, headShots};
+    progress::Run(world()).lastMission = {SelectedLevel, enemiesKilled, headShots};
 }
 
 // ---------------------------------------------------------------- per frame

@@ -5,12 +5,14 @@
 
 #include "platform/engine/Component.h"
 #include "platform/kit/MissionHooks.h"
+#include "progress/RunState.h"
 
 namespace engine {
 class GameObject;
 class Image;
 class Text;
 class Transform;
+class World;
 }  // namespace engine
 
 // The controller of a running mission: sets up the chosen mission among the
@@ -20,12 +22,7 @@ class Transform;
 // `instance`, the kit through kit::MissionHooks.
 class GameManager : public engine::Component {
 public:
-    // What the results screen needs of a finished mission, kept after its scene is gone.
-    struct MissionResult {
-        int level = 0;          // mission number
-        int enemiesKilled = 0;  // kills counted toward the target
-        int headShots = 0;      // hits on head zones
-    };
+    using MissionResult = progress::MissionResult;
 
     // ------------------------------------------------------------ fields, as the scene sets them
     bool testLevel = false;                        // keep the editor's SelectedLevel instead of the saved one
@@ -74,8 +71,8 @@ public:
     int enemiesKilled = 0;                                    // kills counted toward the target
     int headShots = 0;                                        // headshots of the mission
 
-    // The counters of the mission that ran last; still valid after its scene ended.
-    static const MissionResult& lastResult() { return lastResult_; }
+    // The counters of the run's mission that ran last; still valid after its scene ended.
+    static const MissionResult& lastResult(engine::World& world);
 
     // ------------------------------------------------------------ target and ending
     static std::vector<int> LevelTargets();  // kills needed per mission, index = mission - 1
@@ -162,5 +159,4 @@ private:
     void RecordResult();
 
     Hooks hooks_{*this};
-    static MissionResult lastResult_;
 };

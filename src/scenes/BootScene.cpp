@@ -168,10 +168,11 @@ void BuildMenuAdPage(World& world) {
 void BuildLCMoreGames(World& world) {
     GameObject& root = SurvivingCanvas(world, "LCMoreGames", kStripOrder, false);
     LCMoreGames& strip = root.AddComponent<LCMoreGames>();
-    uibuild::Label(world, root, "Title", {480, -170}, {260, 40}, "MORE GAMES", 24);
+    // Right of the results panel, clear of the button row and the service buttons above.
+    uibuild::Label(world, root, "Title", {510, 150}, {240, 40}, "MORE GAMES", 24);
     // One place on the strip: each opening shows one entry, so they all sit where it is.
     for (int i = 0; i < kMoreGamesEntries; ++i) {
-        engine::Button& entry = uibuild::Press(world, root, "Game" + std::to_string(i + 1), {480, -260},
+        engine::Button& entry = uibuild::Press(world, root, "Game" + std::to_string(i + 1), {510, 40},
                                                {240, 140}, "", "", [&strip, i] { strip.MGBtnClick(i); });
         strip.MGList.push_back(&entry.gameObject());
     }
@@ -199,7 +200,7 @@ void BuildBootScene(World& world, const SceneServices& services, const WeaponCon
     BuildCoinsAddedPopUp(world);
     BuildWelcomeGiftPage(world);
     BuildMenuAdPage(world);
-    BuildPurchasePages(world);
+    BuildPurchasePages(world, services);
     BuildRateSharePages(world, kPopupOrder);
     BuildLCMoreGames(world);
 }

@@ -1,6 +1,7 @@
 #include "scenes/PurchasePages.h"
 
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -10,6 +11,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/UiBuild.h"
 #include "store/BuyItem.h"
+#include "store/GetPrice.h"
 #include "store/InAppController.h"
 #include "store/InAppPopBuyItem.h"
 #include "store/LevelsInAppPage.h"
@@ -51,9 +53,23 @@ GameObject& OfferButton(World& world, GameObject& form, Vec2 position, Type type
     return button.gameObject();
 }
 
+// Where the two products a page sells sit among the non-consumables.
+struct OfferProducts {
+    int full;
+    int discount;
+};
+
+// A plain price label of a non-consumable product: it shows the saved price each time it is shown.
+void SavedPrice(engine::Text& label, int index) {
+    GetPrice& price = label.gameObject().AddComponent<GetPrice>();
+    price.IsNonConsumable = true;
+    price.Index = index;
+}
+
 // The page's root canvas with its panel, the two forms and the close button, filled into `page`.
 template <class Page>
-Page& BuildOffer(World& world, const char* name, const OfferTexts& texts, Type full, Type discount) {
+Page& BuildOffer(World& world, const char* name, const OfferTexts& texts, Type full, Type discount,
+                 const std::optional<OfferProducts>& products) {
     GameObject& root = uibuild::Canvas(world, name, kOfferOrder);
     root.AddComponent<engine::Image>().color = kDim;
     world.DontDestroyOnLoad(root);
@@ -76,6 +92,10 @@ Page& BuildOffer(World& world, const char* name, const OfferTexts& texts, Type f
     page.OriginalPrice = &Label(world, discountForm, "OriginalPrice", {-120, 20}, {200, 50}, "", 30);
     page.OriginalPrice->color = kFaded;
     page.DiscountPrice = &Label(world, discountForm, "DiscountPrice", {120, 20}, {200, 50}, "", 36);
+    if (products) {
+        SavedPrice(*page.OriginalPrice, products->full);
+        SavedPrice(*page.DiscountPrice, products->discount);
+    }
     OfferButton(world, discountForm, {0, -80}, discount, false);
 
     page.CloseBtn = &Press(world, panel, "Close", {320, 200}, {70, 70}, "btn-close", "X", [&page] {
@@ -104,13 +124,19 @@ void BuildInAppController(World& world, const SceneServices& services) {
     controller.UpgradesDiscountIndex = products.upgradesDiscountIndex;
 }
 
-void BuildPurchasePages(World& world) {
+void BuildPurchasePages(World& world, const SceneServices& services) {
+    std::optional<OfferProducts> levels;
+    std::optional<OfferProducts> upgrades;
+    if (const ProductContent* catalogue = services.products) {
+        levels = OfferProducts{catalogue->unlockAllLevelsIndex, catalogue->levelsDiscountIndex};
+        upgrades = OfferProducts{catalogue->unlockAllUpgradesIndex, catalogue->upgradesDiscountIndex};
+    }
     BuildOffer<LevelsInAppPage>(world, "LevelsInAppPage", {"ALL MISSIONS", "", ""}, Type::UnlockAllLevelsType,
-                                Type::UnlockAllLevelsDiscountType);
+                                Type::UnlockAllLevelsDiscountType, levels);
     BuildOffer<UpgradesInAppPage>(
         world, "UpgradesInAppPage",
         {"THE WHOLE ARMOURY", "Unlock Every Weapon And Play Ad-Free!", "Every Weapon at 50% Off"},
-        Type::UnlockAllUpgradsType, Type::UnlockAllUpgradesDiscountType);
+        Type::UnlockAllUpgradsType, Type::UnlockAllUpgradesDiscountType, upgrades);
 }
 
 // Each pack's button carries the price caption, "BUY" until the store has told us more.

@@ -13,7 +13,8 @@ struct SceneServices;
 // and the service of `services`; without them it logs and sells nothing.
 void BuildInAppController(engine::World& world, const SceneServices& services);
 // The unlock-all-missions and unlock-all-weapons offer pages, hidden until AdManager opens them.
-void BuildPurchasePages(engine::World& world);
+// With the catalogue of `services` their price labels show the saved prices of its products.
+void BuildPurchasePages(engine::World& world, const SceneServices& services);
 // The five coin packs of a store panel's board, each "PackN" with its "Buy" button, and the
 // no-ads product as "NoAds" with its own.
 void BuildCoinPacks(engine::World& world, engine::GameObject& board, engine::Color packColor);

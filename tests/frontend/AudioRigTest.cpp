@@ -46,7 +46,7 @@ TEST_F(AudioRigTest, AMissionStartsWithItsSoundAndTheMusicBack) {
     });
     AddAudio();
     progress::Set(store, progress::SelectedLevel, 4);
-    Loading::LevelToLoad = "Theme1";
+    Loading::LevelToLoad(world) = "Theme1";
     Open("Loading");
     EXPECT_TRUE(Music().mute);
     Frames(world.asyncLoadFrames);

@@ -22,15 +22,11 @@ namespace fronttest {
 inline constexpr float kStep = 1.0f / 64;
 
 // A world for the screens between missions. Each test registers the scenes it
-// needs. The loading screen's target is a process-wide value: it is put back
-// after every test, so that no test inherits another's.
+// needs.
 class FrontendFixture : public ::testing::Test {
 protected:
     FrontendFixture() { engine::Log::SetStderrEnabled(false); }
-    ~FrontendFixture() override {
-        Loading::LevelToLoad = levelToLoadBefore_;
-        engine::Log::SetStderrEnabled(true);
-    }
+    ~FrontendFixture() override { engine::Log::SetStderrEnabled(true); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -80,9 +76,6 @@ protected:
     prefs::MemoryStore store;
     engine::ScriptedApplication app;
     engine::World world{store, app};
-
-private:
-    std::string levelToLoadBefore_ = Loading::LevelToLoad;
 };
 
 }  // namespace fronttest

@@ -103,13 +103,13 @@ TEST_F(LevelCompleteTest, ButtonsLeadOnAndReplayTakesTheReplayRule) {
                            Row{20, "Replay", "Loading", "Theme2"}, Row{4, "Next", "WeaponSelection", ""},
                            Row{4, "Home", "Menu", ""}}) {
         SCOPED_TRACE(std::string(row.button) + " " + std::to_string(row.level));
-        Loading::LevelToLoad = "";
+        Loading::LevelToLoad(world) = "";
         progress::Set(store, progress::SelectedLevel, row.level);
         Open("LevelComplete");
         Press("Canvas/Buttons/" + std::string(row.button));
         Frames(1);
         EXPECT_EQ(Scene(), row.scene);
-        EXPECT_EQ(Loading::LevelToLoad, row.levelToLoad);
+        EXPECT_EQ(Loading::LevelToLoad(world), row.levelToLoad);
         EXPECT_EQ(Pref(progress::SelectedLevel), row.level);
     }
 }
@@ -119,7 +119,7 @@ TEST_F(LevelCompleteTest, LoadLevelSavesTheMissionBeforeTheLoadingScreenOpens) {
     Open("LevelComplete");
     world.FindObjectOfType<LevelComplete>()->LoadLevel(9);
     EXPECT_EQ(Pref(progress::SelectedLevel), 9);
-    EXPECT_EQ(Loading::LevelToLoad, "Theme2");
+    EXPECT_EQ(Loading::LevelToLoad(world), "Theme2");
     Frames(1);
     EXPECT_EQ(Scene(), "Loading");
 }

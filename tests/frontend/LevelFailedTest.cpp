@@ -24,7 +24,7 @@ TEST_F(LevelFailedTest, RetryTakesTheStandardRuleAndLeavesTheSavedLevel) {
         if (row.saved) progress::Set(store, progress::SelectedLevel, *row.saved);
         Open("LevelFailed");
         Press("Canvas/Buttons/Retry");
-        EXPECT_EQ(Loading::LevelToLoad, row.scene);
+        EXPECT_EQ(Loading::LevelToLoad(world), row.scene);
         EXPECT_EQ(progress::Has(store, progress::SelectedLevel), row.saved.has_value());
         Frames(1);
         EXPECT_EQ(Scene(), "Loading");

@@ -114,7 +114,7 @@ TEST_P(StartTest, PlayStoresTheMissionAndLoadsItsTheme) {
     Press(Button(GetParam().mission));
     Press("Canvas/Play");
     EXPECT_EQ(progress::Get(store, progress::SelectedLevel), GetParam().mission);
-    EXPECT_EQ(Loading::LevelToLoad, GetParam().scene);
+    EXPECT_EQ(Loading::LevelToLoad(world), GetParam().scene);
     EXPECT_TRUE(log.Contains("loading level " + std::to_string(GetParam().mission)));
     Frames(1);
     EXPECT_EQ(world.activeScene().name(), "Loading");

@@ -41,7 +41,7 @@ TEST_F(LoadingTest, ShowsTheLoadsProgressFrameByFrame) {
     for (const Row& row : {Row{8, 1, "12%", 0.125f}, Row{10, 9, "90%", 0.9f}}) {
         SCOPED_TRACE(row.text);
         world.asyncLoadFrames = row.loadFrames;
-        Loading::LevelToLoad = "Theme2";
+        Loading::LevelToLoad(world) = "Theme2";
         Open("Loading");
         EXPECT_EQ(TextOf("Canvas/LoadingText"), "0%");
         Frames(row.frames);
@@ -55,18 +55,18 @@ TEST_F(LoadingTest, ShowsTheLoadsProgressFrameByFrame) {
 
 TEST_F(LoadingTest, TheNamedSceneReplacesTheScreenWithTheMusicMuted) {
     AddAudio();
-    Loading::LevelToLoad = "Theme2";
+    Loading::LevelToLoad(world) = "Theme2";
     Open("Loading");
     EXPECT_TRUE(Music().mute);
     EXPECT_TRUE(Music().isPlaying());
     Frames(world.asyncLoadFrames);
     EXPECT_EQ(Scene(), "Theme2");
     EXPECT_NE(world.Find("Theme2Marker"), nullptr);
-    EXPECT_EQ(Loading::LevelToLoad, "Theme2");  // kept for the process
+    EXPECT_EQ(Loading::LevelToLoad(world), "Theme2");  // kept for the run
 }
 
 TEST_F(LoadingTest, ASceneTheBuildLacksIsLoggedAndTheMenuLoadsInstead) {
-    Loading::LevelToLoad = "Theme9";
+    Loading::LevelToLoad(world) = "Theme9";
     Open("Loading");
     EXPECT_TRUE(log.Contains("Loading: no scene named 'Theme9'"));
     Frames(world.asyncLoadFrames);
@@ -75,7 +75,6 @@ TEST_F(LoadingTest, ASceneTheBuildLacksIsLoggedAndTheMenuLoadsInstead) {
 
 // A run starts with the menu as the loading screen's target.
 TEST_F(LoadingTest, WithoutANameTheMenuLoads) {
-    Loading::LevelToLoad = Loading::kStartScene;
     Open("Loading");
     Frames(world.asyncLoadFrames);
     EXPECT_EQ(Scene(), "Menu");

@@ -32,15 +32,10 @@ class MenuFixture : public ::testing::Test {
 protected:
     MenuFixture() {
         engine::Log::SetStderrEnabled(false);
-        Settings::SoundOn =
-            true;  // the process starts with sound on; a test must not inherit another's choice
         world.RegisterScene("Menu", 1, BuildMenuScene);
         world.RegisterScene("WeaponSelection", 2, [](engine::World&) {});
     }
-    ~MenuFixture() override {
-        Settings::SoundOn = true;
-        engine::Log::SetStderrEnabled(true);
-    }
+    ~MenuFixture() override { engine::Log::SetStderrEnabled(true); }
 
     // An ad manager as the boot scene leaves it: surviving, with the menu already requested.
     AdManager& AddAdManager(std::string exitLink) {

@@ -23,7 +23,7 @@ TEST_F(SettingsTest, ToggleSoundTwiceRestoresFullVolume) {
         log.Clear();
         Press(row.press);
         EXPECT_TRUE(log.Contains("Toggle"));
-        EXPECT_EQ(Settings::SoundOn, row.soundOn);
+        EXPECT_EQ(Settings::SoundOn(world), row.soundOn);
         EXPECT_EQ(world.listenerVolume, row.volume);
         EXPECT_EQ(Shown(kOn), row.soundOn);
         EXPECT_EQ(Shown(kOff), !row.soundOn);

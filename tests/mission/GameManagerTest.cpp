@@ -110,8 +110,8 @@ TEST_F(GameManagerTest, DecidingKillShowsTheBannerThenOpensTheResults) {
     EXPECT_EQ(Scene(), "LevelComplete");
     EXPECT_EQ(GameManager::instance, nullptr);
     EXPECT_EQ(kit::MissionHooks::current, nullptr);
-    EXPECT_EQ(GameManager::lastResult().level, 1);
-    EXPECT_EQ(GameManager::lastResult().enemiesKilled, 1);
+    EXPECT_EQ(GameManager::lastResult(world).level, 1);
+    EXPECT_EQ(GameManager::lastResult(world).enemiesKilled, 1);
 }
 
 TEST_F(GameManagerTest, KillsBelowTheTargetOrBeyondItAreCountedAndShown) {
@@ -123,7 +123,7 @@ TEST_F(GameManagerTest, KillsBelowTheTargetOrBeyondItAreCountedAndShown) {
     hooks().EnemyKilled();
     hooks().EnemyKilled();
     EXPECT_EQ(gm->targetText->text, "3/2");
-    EXPECT_EQ(GameManager::lastResult().enemiesKilled, 3);
+    EXPECT_EQ(GameManager::lastResult(world).enemiesKilled, 3);
 }
 
 TEST_F(GameManagerTest, PauseStopsTimeSwapsHudForPanelAndReleasesTheJoystick) {
@@ -193,7 +193,7 @@ TEST_F(GameManagerTest, HeadShotCountsAndShowsTheBannerForTwoSeconds) {
     hooks().HeadShot();
     hooks().HeadShot();
     EXPECT_EQ(gm->headShots, 2);
-    EXPECT_EQ(GameManager::lastResult().headShots, 2);
+    EXPECT_EQ(GameManager::lastResult(world).headShots, 2);
     EXPECT_TRUE(Shown(gm->headShotAnimObj));
     Advance(2);
     EXPECT_FALSE(Shown(gm->headShotAnimObj));
@@ -210,8 +210,8 @@ TEST_F(GameManagerTest, ReplayRebuildsTheSameMissionWithFreshCounters) {
     EXPECT_EQ(world.activeScene().buildIndex(), kMissionBuildIndex);
     EXPECT_EQ(gm->headShots, 0);
     EXPECT_EQ(gm->enemiesKilled, 0);
-    EXPECT_EQ(GameManager::lastResult().headShots, 0);
-    EXPECT_EQ(GameManager::lastResult().enemiesKilled, 0);
+    EXPECT_EQ(GameManager::lastResult(world).headShots, 0);
+    EXPECT_EQ(GameManager::lastResult(world).enemiesKilled, 0);
 
     gm->Home();
     Frames(1);

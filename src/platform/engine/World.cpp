@@ -409,7 +409,7 @@ const World::SceneEntry* World::FindScene(int buildIndex) const {
 
 void World::LoadScene(std::string_view name) {
     if (const SceneEntry* e = FindScene(name)) {
-        loads_.push_back({e, nullptr});
+        RequestLoad({e, nullptr, {}});
     } else {
         Log::Error("LoadScene: no scene named '" + std::string(name) + "'");
     }
@@ -417,30 +417,37 @@ void World::LoadScene(std::string_view name) {
 
 void World::LoadScene(int buildIndex) {
     if (const SceneEntry* e = FindScene(buildIndex)) {
-        loads_.push_back({e, nullptr});
+        RequestLoad({e, nullptr, {}});
     } else {
         Log::Error("LoadScene: no scene at build position " + std::to_string(buildIndex));
     }
 }
 
-std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string_view name) {
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string_view name, const Component& requester) {
     auto op = std::make_shared<SceneLoadOperation>();
     if (const SceneEntry* e = FindScene(name)) {
-        loads_.push_back({e, op});
+        RequestLoad({e, op, requester.Lifetime()});
     } else {
         Log::Error("LoadSceneAsync: no scene named '" + std::string(name) + "'");
     }
     return op;
 }
 
-std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(int buildIndex) {
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(int buildIndex, const Component& requester) {
     auto op = std::make_shared<SceneLoadOperation>();
     if (const SceneEntry* e = FindScene(buildIndex)) {
-        loads_.push_back({e, op});
+        RequestLoad({e, op, requester.Lifetime()});
     } else {
         Log::Error("LoadSceneAsync: no scene at build position " + std::to_string(buildIndex));
     }
     return op;
+}
+
+// Two loads in flight would show one scene and then swap in the other,
+// undoing what the player chose last.
+void World::RequestLoad(PendingLoad load) {
+    loads_.clear();
+    loads_.push_back(std::move(load));
 }
 
 int World::OnSceneLoaded(std::function<void(const Scene&)> handler) {
@@ -455,6 +462,7 @@ void World::AdvanceLoads() {
     std::vector<PendingLoad> loads;
     loads.swap(loads_);
     for (PendingLoad& load : loads) {
+        if (load.operation && load.requester.expired()) continue;
         if (load.operation) {
             ++load.framesDone;
             if (load.framesDone < asyncLoadFrames) {

@@ -99,12 +99,16 @@ public:
     void RegisterScene(std::string name, int buildIndex, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
     bool HasScene(int buildIndex) const;
-    // Replaces the scene at the start of the next frame. Unknown names are logged.
+    // Replaces the scene at the start of the next frame; an unknown name is
+    // logged and changes nothing. A request drops any load still pending: the
+    // last one asked for wins.
     void LoadScene(std::string_view name);
     void LoadScene(int buildIndex);
-    // Reports progress over several frames, then replaces the scene.
-    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
-    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex);
+    // Reports progress over several frames, then replaces the scene. The load
+    // is `requester`'s: destroyed before the load is done (its screen has
+    // gone), it takes the load with it, and the operation never completes.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name, const Component& requester);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, const Component& requester);
     const Scene& activeScene() const { return *active_; }
     // Called after a new scene's objects were created and woken.
     int OnSceneLoaded(std::function<void(const Scene&)> handler);
@@ -142,6 +146,7 @@ private:
     struct PendingLoad {
         const SceneEntry* entry;
         std::shared_ptr<SceneLoadOperation> operation;  // null for an immediate load
+        std::weak_ptr<void> requester;                  // an asynchronous load's owner
         int framesDone = 0;
     };
 
@@ -170,6 +175,7 @@ private:
     // Scenes.
     const SceneEntry* FindScene(std::string_view name) const;
     const SceneEntry* FindScene(int buildIndex) const;
+    void RequestLoad(PendingLoad load);
     void ReplaceScene(const SceneEntry& entry);
     void AdvanceLoads();
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "WorldFixture.h"
 
 namespace enginetest {
@@ -59,10 +61,13 @@ TEST_F(SceneTest, ReplacedSceneObjectsAreDestroyedWithTheirHooks) {
                                      "menu.Start", "menu.Update", "menu.LateUpdate", "menu.OnPostRender"));
 }
 
+// A component of the current scene that asks for a load, as a screen's button would.
+struct Requester : engine::Component {};
+
 TEST_F(SceneTest, AsyncLoadReportsRisingProgressThenSwitches) {
     world.LoadScene("Boot");
     Frames(1);
-    auto op = world.LoadSceneAsync("Menu");
+    auto op = world.LoadSceneAsync("Menu", world.Find("BootOnly")->AddComponent<Requester>());
     std::vector<float> progress;
     while (!op->isDone() && progress.size() < 100) {
         Frames(1);
@@ -83,7 +88,7 @@ TEST_F(SceneTest, RoutineCanAwaitASceneLoad) {
     struct Loader : engine::Component {
         std::string after;
         engine::Routine Load() {
-            auto op = world().LoadSceneAsync("Menu");
+            auto op = world().LoadSceneAsync("Menu", *this);
             co_await op;
             after = world().activeScene().name();
         }
@@ -96,6 +101,73 @@ TEST_F(SceneTest, RoutineCanAwaitASceneLoad) {
     loader.StartCoroutine(loader.Load());
     Frames(world.asyncLoadFrames + 1);
     EXPECT_EQ(loader.after, "Menu");
+}
+
+// Where the player ends up after asking for one scene and then another: the
+// last request wins, and a load goes with the screen that asked for it.
+TEST_F(SceneTest, OnlyTheLastRequestedLoadReplacesTheScene) {
+    world.RegisterScene("Shop", 2, [](engine::World& w) { w.CreateObject("ShopRoot"); });
+    struct Case {
+        const char* name;
+        std::function<void(engine::World&, Requester&)> requests;
+        const char* scene;  // where the player is once every load had time to finish
+    };
+    const Case cases[] = {
+        {"an immediate load after an asynchronous one",
+         [](engine::World& w, Requester& r) {
+             w.LoadSceneAsync("Shop", r);
+             w.LoadScene("Menu");
+         },
+         "Menu"},
+        {"an asynchronous load after an immediate one",
+         [](engine::World& w, Requester& r) {
+             w.LoadScene("Menu");
+             w.LoadSceneAsync("Shop", r);
+         },
+         "Shop"},
+        {"two asynchronous loads",
+         [](engine::World& w, Requester& r) {
+             w.LoadSceneAsync("Menu", r);
+             w.LoadSceneAsync("Shop", r);
+         },
+         "Shop"},
+        {"an unknown scene after a load",
+         [](engine::World& w, Requester& r) {
+             w.LoadSceneAsync("Shop", r);
+             w.LoadScene("Nowhere");
+         },
+         "Shop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.LoadScene("Boot");
+        Frames(1);
+        std::vector<std::string> loaded;
+        const int handler = world.OnSceneLoaded([&](const engine::Scene& s) { loaded.push_back(s.name()); });
+        c.requests(world, world.Find("BootOnly")->AddComponent<Requester>());
+        Frames(world.asyncLoadFrames * 3);
+        world.RemoveSceneLoaded(handler);
+        EXPECT_EQ(world.activeScene().name(), c.scene);
+        EXPECT_THAT(loaded, ElementsAre(c.scene));
+    }
+}
+
+TEST_F(SceneTest, AnAsynchronousLoadEndsWithTheComponentThatAskedForIt) {
+    world.LoadScene("Boot");
+    Frames(1);
+    engine::GameObject& screen = *world.Find("BootOnly");
+    auto op = world.LoadSceneAsync("Menu", screen.AddComponent<Requester>());
+    Frames(2);
+    world.Destroy(screen);
+    Frames(world.asyncLoadFrames * 2);
+    EXPECT_EQ(world.activeScene().name(), "Boot");
+    EXPECT_FALSE(op->isDone());
+
+    // One that outlives the scene change it asked for sees it through.
+    auto kept = world.LoadSceneAsync("Menu", world.Find("Keeper")->AddComponent<Requester>());
+    Frames(world.asyncLoadFrames + 1);
+    EXPECT_EQ(world.activeScene().name(), "Menu");
+    EXPECT_TRUE(kept->isDone());
 }
 
 TEST_F(SceneTest, UnknownSceneIsLoggedAndNothingChanges) {
