@@ -222,10 +222,11 @@ TEST_F(MixerTest, ASoundEndsWhenItsSourceStopsOrGoes) {
         music.Play();
         Run(0.05);
         engine::GameObject& object = music.gameObject();
+        const std::weak_ptr<void> alive = object.Lifetime();
         c.end(world, music);
         Run(0.45);
         const Take take = EndTake();
-        world.Destroy(object);
+        if (!alive.expired()) world.Destroy(object);  // the destroyed case is gone already
         world.Step(kFrame);
 
         EXPECT_GT(take.sounding, 0u) << c.name;
