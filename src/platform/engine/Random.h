@@ -19,7 +19,7 @@ public:
     // Whole number in [min, max), as the game's "random range" of integers;
     // min when the range is empty. Every value is equally likely.
     int Range(int min, int max);
-    // Decimal in [min, max], in 2^24 - 1 even steps; min when max <= min.
+    // Decimal in [min, max], one of 2^24 evenly spaced values; min when max <= min.
     float Range(float min, float max);
     float Value() { return Range(0.0f, 1.0f); }
 
