@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <string>
 
 #include "mission/Cell.h"
 #include "mission/GameManager.h"
+#include "mission/RefillAmmo.h"
 #include "platform/engine/Ui.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/Enemy.h"
@@ -19,18 +20,29 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kChest = 1.15f;        // where it aims on an enemy, metres above its feet...
-constexpr float kHead = 1.62f;         // ...or here when cover hides the chest
-constexpr float kCloseEnough = 7;      // metres: it stops walking and stands its ground
-constexpr float kFireCone = 3;         // degrees off the aim it still fires
+constexpr float kChest = 1.15f, kChestRadius = 0.38f;  // an enemy's body zone, metres above its feet
+constexpr float kHead = 1.62f, kHeadRadius = 0.2f;     // and its head
+constexpr float kMargin = 3;                           // metres it keeps beyond an enemy's reach
+constexpr float kCloseIn = 0.4f;  // share of its weapon's range it closes to when it cannot outrange them
+constexpr float kFarthest = 20;   // metres it fights from at most, even with a long reach
 constexpr float kGrenadeMin = 8, kGrenadeMax = 15;  // metres it throws grenades over
-constexpr float kGuardRadius = 16;     // metres: on a cell mission it fights only enemies this near
-constexpr float kAtPost = 0.6f;        // metres from the cell's centre counts as standing in it
-constexpr float kWalk = 0.7f;          // joystick push: a brisk walk, short of sprinting
+constexpr float kGuardRadius = 16;  // metres: on its way to a cell it stops only for enemies this near
+constexpr float kWalk = 0.7f;       // joystick push: a brisk walk, short of sprinting
+constexpr float kProbe = 1.2f;      // metres ahead it looks for walls and cover
+constexpr float kLowAmmo = 1;       // magazines left of the primary that send it to the station
 
 bool Shown(engine::World& world, const char* path) {
     engine::GameObject* o = world.Find(path);
     return o && o->activeInHierarchy();
+}
+
+engine::Button* ButtonAt(engine::World& world, const char* path) {
+    engine::GameObject* o = world.Find(path);
+    return o ? o->GetComponent<engine::Button>() : nullptr;
+}
+
+Vec3 Flat(Vec3 v) {
+    return {v.x, 0, v.z};
 }
 
 // Signed yaw in degrees from `forward` to `direction`, both flattened; positive to the right.
@@ -41,29 +53,37 @@ float YawTo(Vec3 forward, Vec3 direction) {
     return engine::Cross(forward, direction).y < 0 ? -angle : angle;
 }
 
-// The nearest enemy still standing, or null.
-kit::EnemyBrain* NearestEnemy(Vec3 from) {
-    if (!kit::NpcRegistry::instance) return nullptr;
-    kit::EnemyBrain* best = nullptr;
-    float bestDistance = 0;
-    for (kit::EnemyBrain* npc : kit::NpcRegistry::instance->npcs) {
-        if (!npc || !npc->isActiveAndEnabled()) continue;
-        float d = engine::Distance(npc->transform().position(), from);
-        if (!best || d < bestDistance) {
-            best = npc;
-            bestDistance = d;
-        }
-    }
-    return best;
+// `v` turned about the vertical by `degrees`, clockwise seen from above.
+Vec3 Turned(Vec3 v, float degrees) {
+    float radians = degrees * engine::kDeg2Rad, c = std::cos(radians), s = std::sin(radians);
+    return {v.x * c + v.z * s, 0, v.z * c - v.x * s};
 }
 
-}  // namespace
-
-namespace {
-engine::Button* ButtonAt(engine::World& world, const char* path) {
-    engine::GameObject* o = world.Find(path);
-    return o ? o->GetComponent<engine::Button>() : nullptr;
+float Reach(const kit::Weapon* weapon) {
+    if (!weapon || weapon->unarmed) return 0;
+    return weapon->isMelee() ? weapon->meleeRange : weapon->range;
 }
+
+// Whether the weapon lands its shots on a head at this distance, most of the time.
+bool Precise(const kit::Weapon* weapon, float distance) {
+    return weapon && !weapon->isMelee() && weapon->spread * distance < kHeadRadius * 0.75f;
+}
+
+// The station while it can still refill.
+const RefillAmmo* Station(engine::World& world) {
+    int level = world.prefs().GetInt(progress::SelectedLevel.name);
+    engine::GameObject* o = world.Find("Levels/Level" + std::to_string(level) + "/AmmoStation");
+    const RefillAmmo* station = o && o->activeInHierarchy() ? o->GetComponent<RefillAmmo>() : nullptr;
+    return station && station->Active ? station : nullptr;
+}
+
+// The cell while it waits for the player: to be charged, or collected.
+const Cell* WaitingCell() {
+    const Cell* cell = Cell::instance;
+    if (!cell || !cell->isActiveAndEnabled()) return nullptr;
+    return cell->State == CellState::Static || cell->State == CellState::Charged ? cell : nullptr;
+}
+
 }  // namespace
 
 bool Bot::Hold(engine::World& world, const char* path, bool down) {
@@ -95,7 +115,8 @@ void Bot::Tick(engine::World& world) {
         return;
     }
     AnswerPanels(world);
-    if (world.time().timeScale == 0 || kit::Player::instance->hitPoints < 1 || GameManager::instance->PlayerDead) {
+    if (world.time().timeScale == 0 || kit::Player::instance->hitPoints < 1 ||
+        GameManager::instance->PlayerDead) {
         Release(world);
         return;
     }
@@ -112,75 +133,181 @@ void Bot::AnswerPanels(engine::World& world) {
         touching_ = true;
         return;
     }
-    for (const char* path : {"CanvasMain/Help3/OK", "CanvasMain/Help4/OK", "CanvasMain/LevelHelp/Close",
-                             "CanvasMain/GrenadeOffer/Close", "CanvasMain/CellActivator", "CanvasMain/CellCollector"}) {
+    for (const char* path :
+         {"CanvasMain/Help3/OK", "CanvasMain/Help4/OK", "CanvasMain/LevelHelp/Close",
+          "CanvasMain/GrenadeOffer/Close", "CanvasMain/CellActivator", "CanvasMain/CellCollector"}) {
         if (Shown(world, path)) Tap(world, path);
     }
 }
 
 void Bot::Fight(engine::World& world) {
-    engine::TouchControls& controls = world.touchControls();
-    kit::Player& player = *kit::Player::instance;
     if (!kit::CameraRig::main) {
         Release(world);
         return;
     }
-    const double now = world.time().time;
-    const Vec3 position = player.transform().position();
-    engine::Transform& eye = kit::CameraRig::main->transform();
+    const Vec3 position = kit::Player::instance->transform().position();
+    const Vec3 eye = kit::CameraRig::main->transform().position();
     const kit::PhysicsWorld* physics = kit::PhysicsWorld::instance;
+    const kit::WeaponManager* weapons = kit::WeaponManager::instance;
+    const kit::Weapon* held = weapons ? weapons->current() : nullptr;
 
-    // A cell mission is won at the cell: walk to it to charge it, guard it
-    // while it charges, and walk into it again to collect it. Enemies that
-    // come near are fought first; without a cell the nearest is hunted.
-    std::optional<Vec3> post;
-    if (Cell* cell = Cell::instance; cell && cell->isActiveAndEnabled() && cell->State != CellState::Collected) {
-        post = cell->transform().position();
-    }
-    kit::EnemyBrain* enemy = NearestEnemy(position);
-    if (enemy && post && engine::Distance(enemy->transform().position(), position) > kGuardRadius) enemy = nullptr;
-    if (!enemy && !post) {
-        Release(world);
-        return;
-    }
-
-    // Look: at the enemy's chest, or at its head over cover that hides the
-    // chest; level along the way when no one is near.
-    Vec3 aimPoint = post ? Vec3{post->x, eye.position().y, post->z} : Vec3{};
-    bool clearShot = false;
-    if (enemy) {
-        for (float height : {kChest, kHead}) {
-            aimPoint = enemy->transform().position() + Vec3{0, height, 0};
-            clearShot = physics && !physics->Blocked(eye.position(), aimPoint);
-            if (clearShot) break;
+    // Every enemy still standing: where to aim on it (the head when the weapon
+    // is precise enough, the chest otherwise, whichever cover leaves open).
+    seen_.clear();
+    if (kit::NpcRegistry::instance) {
+        for (kit::EnemyBrain* npc : kit::NpcRegistry::instance->npcs) {
+            if (!npc || !npc->isActiveAndEnabled()) continue;
+            Sighting s{npc, npc->transform().position(), 0, false, {}};
+            s.distance = engine::Distance(s.position, position);
+            const bool head = Precise(held, s.distance);
+            for (float height : {head ? kHead : kChest, head ? kChest : kHead}) {
+                s.aimPoint = s.position + Vec3{0, height, 0};
+                s.clear = physics && !physics->Blocked(eye, s.aimPoint);
+                if (s.clear) break;
+            }
+            seen_.push_back(s);
         }
     }
-    Vec3 toTarget = aimPoint - eye.position();
-    float distance = toTarget.Length();
-    float yawError = YawTo(eye.forward(), toTarget);
-    float flat = std::sqrt(toTarget.x * toTarget.x + toTarget.z * toTarget.z);
-    float wantPitch = std::atan2(toTarget.y, flat) * engine::kRad2Deg;  // up is positive
-    float havePitch = std::asin(std::clamp(eye.forward().y, -1.0f, 1.0f)) * engine::kRad2Deg;
-    float pitchError = wantPitch - havePitch;
-    controls.SetAxis("Touchpad", "Horizontal", std::clamp(yawError / 25, -1.0f, 1.0f));
-    controls.SetAxis("Touchpad", "Vertical", std::clamp(pitchError / 25, -1.0f, 1.0f));
 
-    // Walk: to the post, or close in on the enemy until it is near and in view;
-    // the joystick is relative to the facing, so it can walk one way and aim another.
-    Vec3 goal = post ? *post : enemy->transform().position();
-    Vec3 toGoal = goal - position;
-    toGoal.y = 0;
-    // On the way to the cell it stands to fight whoever comes near, rather
-    // than walk into their crossfire; an enemy behind cover it outflanks.
-    bool flanking = enemy && !clearShot;
-    bool arrived = post ? (enemy || toGoal.Length() < kAtPost) : (toGoal.Length() < kCloseEnough && clearShot);
-    Vec3 local = player.transform().InverseTransformDirection(toGoal.Normalized());
-    float forward = arrived ? 0 : local.z * kWalk, side = arrived ? 0 : local.x * kWalk;
-    if (flanking && post) {
-        forward = 0;
-        side = strafeSide_ * kWalk;
+    // The target: of the enemies in the sights and within reach, the nearest
+    // awake one; failing that, the nearest anywhere, to go after. On its way to
+    // the cell and while it guards it, it picks no fight with enemies that
+    // neither come for it nor stand near.
+    const float reach = Reach(held);
+    const bool forCell = Cell::instance && Cell::instance->isActiveAndEnabled() &&
+                         Cell::instance->State != CellState::Collected;
+    auto wanted = [&](const Sighting& s) {
+        return !forCell || s.enemy->huntPlayer || s.distance < kGuardRadius;
+    };
+    const Sighting* target = nullptr;
+    auto rank = [](const Sighting& s) { return s.distance - (s.enemy->huntPlayer ? 1000 : 0); };
+    for (const Sighting& s : seen_) {
+        if (wanted(s) && s.clear && s.distance <= std::max(reach, 1.0f) &&
+            (!target || rank(s) < rank(*target)))
+            target = &s;
     }
-    if ((!arrived || flanking) && engine::Distance(position, lastPosition_) < 0.01f) {
+    if (!target) {
+        for (const Sighting& s : seen_) {
+            if (wanted(s) && (!target || s.distance < target->distance)) target = &s;
+        }
+    }
+
+    bool full = false;
+    Vec3 way = Way(world, held, target, full);
+    Walk(world, way, full);
+
+    float yawError = 0, pitchError = 0;
+    if (target) {
+        Look(world, target->aimPoint, yawError, pitchError);
+    } else if (way.Length() > 0) {
+        Look(world, eye + way, yawError, pitchError);
+    } else {
+        Look(world, eye + Flat(kit::CameraRig::main->transform().forward()), yawError, pitchError);
+    }
+    Throw(world, target, yawError);
+    Shoot(world, held, target, yawError, pitchError);
+}
+
+Vec3 Bot::Way(engine::World& world, const kit::Weapon* held, const Sighting* target, bool& full) {
+    const Vec3 position = kit::Player::instance->transform().position();
+    const float reach = Reach(held);
+    auto toward = [&](Vec3 goal) {
+        Vec3 v = Flat(goal - position);
+        return v.Length() > 0.3f ? v.Normalized() : Vec3{};
+    };
+
+    // A cell still to be charged comes first: it walks there, shooting on the
+    // way, and stands to fight only whoever comes near.
+    const Cell* cell = WaitingCell();
+    if (cell && cell->State == CellState::Static) {
+        bool near = target && target->clear && target->enemy->huntPlayer && target->distance < kGuardRadius &&
+                    target->distance <= reach;
+        return near ? Vec3{} : toward(cell->transform().position());
+    }
+
+    // Away from every awake enemy that is, or is about to be, within its own
+    // reach, as long as the weapon reaches farther than it does.
+    Vec3 away{};
+    for (const Sighting& s : seen_) {
+        const float danger = s.enemy->attackRange + kMargin;
+        if (!s.enemy->huntPlayer || s.enemy->attackRange <= 0 || s.distance >= danger || reach < danger + 2)
+            continue;
+        away += Flat(position - s.position).Normalized() * ((danger - s.distance) / danger + 0.2f);
+    }
+    if (away.Length() > 1e-3f) {
+        full = true;
+        return away.Normalized();
+    }
+
+    const bool fighting = target && target->clear && target->distance <= reach;
+    // To the station when the primary is down to its last magazine, unless
+    // someone is in the sights.
+    const kit::WeaponManager* weapons = kit::WeaponManager::instance;
+    const kit::Weapon* primary =
+        weapons && weapons->weaponOrder.size() > 1 ? weapons->weaponOrder[1] : nullptr;
+    if (primary && !primary->isMelee() &&
+        primary->bulletsLeft + primary->ammo <= primary->bulletsPerClip * kLowAmmo && !fighting) {
+        if (const RefillAmmo* station = Station(world)) return toward(station->transform().position());
+    }
+    // Back to the charged cell to collect it, unless an awake enemy is in the sights.
+    if (cell && !(fighting && target->enemy->huntPlayer)) return toward(cell->transform().position());
+    // While the cell charges it guards it: it keeps near and goes after no one far from it.
+    if (const Cell* charging = Cell::instance;
+        charging && charging->isActiveAndEnabled() && charging->State == CellState::Activated) {
+        const Vec3 post = charging->transform().position();
+        if (engine::Distance(Flat(position), Flat(post)) > kGuardRadius) return toward(post);
+        if (!target || engine::Distance(Flat(target->position), Flat(post)) > kGuardRadius) return {};
+    }
+    if (!target) return {};
+
+    // After the target: round the cover that hides it, or to the distance it
+    // fights from: just out of the target's reach when the weapon outranges it,
+    // close in when it does not.
+    if (!target->clear || target->distance > reach) return toward(target->position);
+    const float danger = target->enemy->attackRange + kMargin;
+    float from = target->enemy->attackRange > 0 && reach >= danger + 2 ? danger + 1 : reach * kCloseIn;
+    if (held && held->isMelee()) from = reach * 0.6f;
+    from = std::min(from, kFarthest);
+    if (target->distance > from) return toward(target->position);
+    return {};
+}
+
+void Bot::Walk(engine::World& world, Vec3 way, bool full) {
+    engine::TouchControls& controls = world.touchControls();
+    kit::Player& player = *kit::Player::instance;
+    const Vec3 position = player.transform().position();
+    const double now = world.time().time;
+    const kit::PhysicsWorld* physics = kit::PhysicsWorld::instance;
+
+    // Round a wall or a box in the way: the nearest turn that is clear, to the
+    // side it last sidestepped to first.
+    auto clear = [&](Vec3 direction) {
+        if (!physics) return true;
+        for (float height : {0.4f, 1.2f}) {
+            Vec3 at = position + Vec3{0, height, 0};
+            if (physics->Blocked(at, at + direction * kProbe)) return false;
+        }
+        return true;
+    };
+    bool moving = way.Length() > 0;
+    if (moving) {
+        for (float turn : {0.0f, 45.0f, 90.0f, 135.0f}) {
+            Vec3 one = Turned(way, turn * strafeSide_), other = Turned(way, -turn * strafeSide_);
+            if (clear(one)) {
+                way = one;
+                break;
+            }
+            if (clear(other)) {
+                way = other;
+                break;
+            }
+        }
+    }
+
+    Vec3 local = player.transform().InverseTransformDirection(way);
+    float push = full ? 1 : kWalk;
+    float forward = moving ? local.z * push : 0, side = moving ? local.x * push : 0;
+    if (moving && engine::Distance(position, lastPosition_) < 0.01f) {
         if (stuckSince_ < 0) stuckSince_ = now;
         if (now - stuckSince_ > 0.5 && now >= strafeUntil_) {
             strafeUntil_ = now + 1.2;
@@ -193,24 +320,54 @@ void Bot::Fight(engine::World& world) {
     lastPosition_ = position;
     controls.SetAxis("Joystick", "Vertical", forward);
     controls.SetAxis("Joystick", "Horizontal", side);
+}
 
-    // Grenades from mission 3 on, at middle range, now and then: one press
-    // readies a grenade, the next throws it.
+void Bot::Look(engine::World& world, Vec3 at, float& yawError, float& pitchError) {
+    engine::Transform& eye = kit::CameraRig::main->transform();
+    Vec3 toTarget = at - eye.position();
+    yawError = YawTo(eye.forward(), toTarget);
+    float flat = std::sqrt(toTarget.x * toTarget.x + toTarget.z * toTarget.z);
+    float wantPitch = std::atan2(toTarget.y, flat) * engine::kRad2Deg;  // up is positive
+    float havePitch = std::asin(std::clamp(eye.forward().y, -1.0f, 1.0f)) * engine::kRad2Deg;
+    pitchError = wantPitch - havePitch;
+    engine::TouchControls& controls = world.touchControls();
+    controls.SetAxis("Touchpad", "Horizontal", std::clamp(yawError / 25, -1.0f, 1.0f));
+    controls.SetAxis("Touchpad", "Vertical", std::clamp(pitchError / 25, -1.0f, 1.0f));
+}
+
+// Grenades from mission 3 on, at middle range, now and then: one press
+// readies a grenade, the next throws it.
+void Bot::Throw(engine::World& world, const Sighting* target, float yawError) {
+    const double now = world.time().time;
     int level = world.prefs().GetInt(progress::SelectedLevel.name);
     kit::WeaponManager* weapons = kit::WeaponManager::instance;
-    int grenades = weapons && !weapons->grenadeOrder.empty() && weapons->grenadeOrder[0] ? weapons->grenadeOrder[0]->ammo : 0;
+    int grenades = weapons && !weapons->grenadeOrder.empty() && weapons->grenadeOrder[0]
+                       ? weapons->grenadeOrder[0]->ammo
+                       : 0;
     bool throwNow = grenadeStep_ == 1;
-    bool readyNow = !throwNow && level >= 3 && grenades > 0 && clearShot && now >= nextGrenade_ &&
-                    distance > kGrenadeMin && distance < kGrenadeMax && std::fabs(yawError) < 5;
+    bool readyNow = !throwNow && level >= 3 && grenades > 0 && target && target->clear &&
+                    now >= nextGrenade_ && target->distance > kGrenadeMin && target->distance < kGrenadeMax &&
+                    std::fabs(yawError) < 5;
     if ((throwNow || readyNow) && Tap(world, "CanvasMain/HUD/Grenade")) {
         grenadeStep_ = readyNow ? 1 : 0;
         if (throwNow) nextGrenade_ = now + 8;
     }
+}
 
-    // Fire: hold the trigger while the enemy is in the sights and in view.
-    bool onTarget = clearShot && std::fabs(yawError) < kFireCone && std::fabs(pitchError) < kFireCone * 2;
-    if (onTarget != firing_) {
-        Hold(world, "CanvasMain/HUD/Fire", onTarget);
-        firing_ = onTarget;
+// Holds the trigger while the aim is on the zone it aims at. A semi-automatic
+// fires once a pull, so it lets go every other frame.
+void Bot::Shoot(engine::World& world, const kit::Weapon* held, const Sighting* target, float yawError,
+                float pitchError) {
+    bool onTarget = false;
+    if (target && target->clear && target->distance <= Reach(held)) {
+        bool head = std::fabs(target->aimPoint.y - target->position.y - kHead) < 0.01f;
+        float radius = (head ? kHeadRadius : kChestRadius) * 0.7f;
+        float cone = std::clamp(std::atan2(radius, target->distance) * engine::kRad2Deg, 0.4f, 3.0f);
+        onTarget = std::fabs(yawError) < cone && std::fabs(pitchError) < cone;
+    }
+    bool pull = onTarget && !(held && held->semiAuto && firing_);
+    if (pull != firing_) {
+        Hold(world, "CanvasMain/HUD/Fire", pull);
+        firing_ = pull;
     }
 }

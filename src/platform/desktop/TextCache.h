@@ -37,13 +37,27 @@ private:
     TTF_Font* Font(int pixelSize);
 
     using Key = std::tuple<std::string, int, int, engine::Text::Align>;
+    using KeyView = std::tuple<std::string_view, int, int, engine::Text::Align>;
+    // Orders keys and looked-up views alike. It compares views only: clang 14
+    // with GNU's library cannot compare a tuple of strings with one of views.
+    struct KeyOrder {
+        using is_transparent = void;
+        static KeyView Of(const Key& key) {
+            return {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)};
+        }
+        static const KeyView& Of(const KeyView& view) { return view; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return Of(a) < Of(b);
+        }
+    };
     struct Entry {
         GlTexture texture;
         long lastFrame = 0;
     };
     std::filesystem::path fontFile_;
-    std::map<int, TTF_Font*> fonts_;             // by pixel size; closed with the cache
-    std::map<Key, Entry, std::less<>> entries_;  // found by a text's view: a hit copies no text
+    std::map<int, TTF_Font*> fonts_;          // by pixel size; closed with the cache
+    std::map<Key, Entry, KeyOrder> entries_;  // found by a text's view: a hit copies no text
     long frame_ = 0;
 };
 

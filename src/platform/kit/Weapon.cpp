@@ -111,8 +111,10 @@ void Weapon::Shoot() {
     if (!PhysicsWorld::instance) return;
     const engine::Transform& aim = Aim();
     engine::Random& random = world().random();
-    engine::Vec3 direction = aim.forward() + aim.right() * random.Range(-spread, spread) +
-                             aim.up() * random.Range(-spread, spread);
+    // Across, then up: one statement each, so every compiler draws them in this order.
+    const float across = random.Range(-spread, spread);
+    const float up = random.Range(-spread, spread);
+    engine::Vec3 direction = aim.forward() + aim.right() * across + aim.up() * up;
     RaycastHit hit;
     if (PhysicsWorld::instance->Raycast(aim.position(), direction.Normalized(), range, hit, PlayerObject()) &&
         hit.zone) {

@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "KitFixture.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Renderer.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/Player.h"
@@ -85,6 +87,29 @@ TEST_F(WeaponTest, FiresAtItsRateIntoWhatItAimsAtAndReloadsFromTheReserve) {
     EXPECT_EQ(gun.ammo, 0);
     EXPECT_EQ(gun.shotsFired(), 6);
     EXPECT_EQ(mission.Count("Changeweapon next"), 0);
+}
+
+// A shot scatters across by the run's first draw and up by its second, in
+// that order on every compiler: a target where that order sends the shot is
+// hit, and one where the other order would send it is not.
+TEST_F(WeaponTest, AShotScattersAcrossByTheFirstDrawAndUpByTheSecond) {
+    constexpr float kSpread = 0.3f, kDistance = 10;
+    kit::Weapon& gun = InHand("Rifle", [&](kit::Weapon& w) { w.spread = kSpread; });
+    engine::Random draws(3);
+    const float across = draws.Range(-kSpread, kSpread), up = draws.Range(-kSpread, kSpread);
+    ASSERT_GT(std::abs(across - up), 0.1f) << "the seed must tell the two orders apart";
+    const engine::Vec3 eye{0, 1.6f, 0};
+    auto along = [&](float right, float upward) {
+        return eye + engine::Vec3{right, upward, 1}.Normalized() * kDistance;
+    };
+    kit::EnemyDamage& target = Enemy("Target", along(across, up));
+    kit::EnemyDamage& decoy = Enemy("Decoy", along(up, across));
+    Frames(1);
+    world.random().Seed(3);
+
+    ASSERT_TRUE(gun.Fire(true));
+    EXPECT_LT(target.hitPoints, 1000);
+    EXPECT_EQ(decoy.hitPoints, 1000);
 }
 
 TEST_F(WeaponTest, SemiAutomaticFiresOncePerPullOfTheTrigger) {
