@@ -102,6 +102,19 @@ protected:
             std::this_thread::sleep_for(std::chrono::duration<float>(kFrame));
         }
     }
+    // Runs until the take holds sound, for at most `timeout` seconds: on a
+    // busy machine the device may start writing well after the first frames.
+    [[nodiscard]] bool RunUntilHeard(double timeout) {
+        const auto end = Clock::now() + std::chrono::duration<double>(timeout);
+        while (Clock::now() < end) {
+            Run(kFrame);
+            std::ifstream in(output_, std::ios::binary);
+            for (int16_t sample; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) {
+                if (sample != 0) return true;
+            }
+        }
+        return false;
+    }
     // The device was opened for signed 16-bit samples in the machine's order.
     Take EndTake() {
         mixer_.reset();
@@ -220,7 +233,7 @@ TEST_F(MixerTest, ASoundEndsWhenItsSourceStopsOrGoes) {
         ASSERT_TRUE(StartTake());
         AudioSource& music = MakeSource(Music(), true);
         music.Play();
-        Run(0.05);
+        ASSERT_TRUE(RunUntilHeard(2)) << c.name << ": the music never started";
         engine::GameObject& object = music.gameObject();
         const std::weak_ptr<void> alive = object.Lifetime();
         c.end(world, music);
