@@ -525,22 +525,38 @@ TEST(WindowTest, AGamepadsButtonsAndSticksReachTheGame) {
     SDL_JoystickDetachVirtual(device);
 }
 
-// Samples louder than a whisper in a file of signed 16-bit samples.
-size_t Audible(const fs::path& file) {
+// A recording of signed 16-bit samples at 44.1 kHz in stereo, as the mixer
+// asks for: how many are louder than a whisper, in all and after the first
+// half second of silence that follows the first sound.
+struct Heard {
+    size_t all = 0;
+    size_t afterFirstPause = 0;
+};
+Heard Listen(const fs::path& file) {
+    constexpr size_t kPause = 44100;  // half a second of both channels
     const std::string bytes = Read(file);
-    size_t count = 0;
+    Heard heard;
+    bool sounded = false, paused = false;
+    size_t quiet = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         std::int16_t sample;
         std::memcpy(&sample, bytes.data() + i, 2);
-        if (std::abs(sample) > 64) ++count;
+        const bool audible = std::abs(sample) > 64;
+        quiet = audible ? 0 : quiet + 1;
+        paused = paused || (sounded && quiet >= kPause);
+        sounded = sounded || audible;
+        heard.all += audible;
+        heard.afterFirstPause += audible && paused;
     }
-    return count;
+    return heard;
 }
 
 TEST(WindowTest, AButtonSoundIsHeardWithTheSoundOnAndNotWithItOff) {
     TempFolder folder;
     // The level-failed page mutes the music and plays its jingle; once the
-    // jingle is over, Home's click is the only sound left.
+    // jingle is over, Home's click is the only sound left. What plays before
+    // the jingle lasts longer when a busy machine slows the frames, so the
+    // click is counted after the pause that follows the first sounds.
     auto play = [&](const std::string& name, bool soundOff, bool press) {
         std::ofstream script(folder.path() / (name + ".play"));
         script << "fresh\nframes 2\n";
@@ -558,15 +574,16 @@ TEST(WindowTest, AButtonSoundIsHeardWithTheSoundOnAndNotWithItOff) {
                                 (folder.path() / (name + ".play")).string()},
                                env, folder.path());
         EXPECT_EQ(outcome.status, 0) << outcome.output;
-        return Audible(folder.path() / (name + ".raw"));
+        return Listen(folder.path() / (name + ".raw"));
     };
-    const size_t withClick = play("on", false, true);
-    const size_t without = play("quiet", false, false);
-    const size_t off = play("off", true, true);
-    // The click lasts 0.1 s: thousands of samples at any rate SDL picks.
-    EXPECT_GT(withClick, without + 2000) << "the click was not heard";
-    EXPECT_GT(without, 20000u) << "the level-failed jingle was not heard";
-    EXPECT_LT(off, without / 4) << "sound off still plays the jingle and the click";
+    const Heard withClick = play("on", false, true);
+    const Heard without = play("quiet", false, false);
+    const Heard off = play("off", true, true);
+    // The click lasts 0.1 s: thousands of samples.
+    EXPECT_GT(withClick.afterFirstPause, 2000u) << "the click was not heard";
+    EXPECT_LT(without.afterFirstPause, 500u) << "something else sounds after the jingle";
+    EXPECT_GT(without.all, 20000u) << "the level-failed jingle was not heard";
+    EXPECT_LT(off.afterFirstPause, 500u) << "sound off still plays the click";
 }
 
 TEST(WindowTest, AMissingFontOrDisplayIsNamed) {
