@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "app/Config.h"
 #include "app/HeadlessDriver.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: commando [--headless] [--data DIR] [--config FILE] [--seed N] [--remote URL] [--script FILE|-]\n"
     "                [--verbose] [--trace]\n"
+    "       commando --help | --version\n"
     "  (no --headless) play in a window; with --script, the window shows the script's run\n"
     "  --headless     run without a window, playing a script\n"
     "  --data DIR     folder of the saved data (overrides the configuration)\n"
@@ -27,12 +29,16 @@ constexpr const char* kUsage =
     "  --remote URL   folder address of the advertisement configuration (overrides the configuration)\n"
     "  --script FILE  the script to play; - reads it from standard input (required with --headless)\n"
     "  --verbose      also write the game's log to standard error\n"
-    "  --trace        print each advertisement decision as it is taken\n";
+    "  --trace        print each advertisement decision as it is taken\n"
+    "  --help         print this text and exit\n"
+    "  --version      print the game's version and exit\n";
 
 // The window cannot open (no display, no font, no OpenGL): `make run` plays headless instead.
 constexpr int kNoWindow = 3;
 
 struct Arguments {
+    bool help = false;
+    bool version = false;
     bool headless = false;
     bool verbose = false;
     bool trace = false;
@@ -43,36 +49,53 @@ struct Arguments {
     std::optional<std::string> script;
 };
 
-// Nothing when the arguments make no sense; the caller prints the usage.
-std::optional<Arguments> ParseArguments(int argc, char** argv) {
+// The arguments, or the one problem with them that the player is told (the first met).
+std::variant<Arguments, std::string> ParseArguments(int argc, char** argv) {
     Arguments args;
     for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--headless") {
+        const std::string_view arg = argv[i];
+        const auto value = [&](std::optional<std::string>& into) -> std::string {
+            if (i + 1 >= argc) return "option '" + std::string(arg) + "' needs a value";
+            into = argv[++i];
+            return {};
+        };
+        std::string problem;
+        if (arg == "--help" || arg == "-h") {
+            args.help = true;
+        } else if (arg == "--version") {
+            args.version = true;
+        } else if (arg == "--headless") {
             args.headless = true;
         } else if (arg == "--verbose") {
             args.verbose = true;
         } else if (arg == "--trace") {
             args.trace = true;
-        } else if (arg == "--data" && hasValue) {
-            args.data = argv[++i];
-        } else if (arg == "--config" && hasValue) {
-            args.config = argv[++i];
-        } else if (arg == "--remote" && hasValue) {
-            args.remote = argv[++i];
-        } else if (arg == "--script" && hasValue) {
-            args.script = argv[++i];
-        } else if (arg == "--seed" && hasValue) {
-            std::string_view text = argv[++i];
-            std::uint32_t seed;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-            if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-            args.seed = seed;
+        } else if (arg == "--data") {
+            problem = value(args.data);
+        } else if (arg == "--config") {
+            problem = value(args.config);
+        } else if (arg == "--remote") {
+            problem = value(args.remote);
+        } else if (arg == "--script") {
+            // Two scripts would have one of them silently ignored.
+            if (args.script) return "option '--script' given twice";
+            problem = value(args.script);
+        } else if (arg == "--seed") {
+            std::optional<std::string> text;
+            problem = value(text);
+            if (problem.empty()) {
+                std::uint32_t seed;
+                auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
+                if (text->empty() || ec != std::errc() || end != text->data() + text->size())
+                    return "--seed: '" + *text + "' is not a number 0..4294967295";
+                args.seed = seed;
+            }
         } else {
-            return std::nullopt;
+            return "unknown option '" + std::string(arg) + "'";
         }
+        if (!problem.empty()) return problem;
     }
+    if (args.headless && !args.script && !args.help && !args.version) return "--headless needs --script FILE";
     return args;
 }
 
@@ -92,10 +115,19 @@ std::optional<std::string> ReadScript(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<Arguments> args = ParseArguments(argc, argv);
-    if (!args || (args->headless && !args->script)) {
-        std::cerr << kUsage;
+    std::variant<Arguments, std::string> parsedArgs = ParseArguments(argc, argv);
+    if (const std::string* problem = std::get_if<std::string>(&parsedArgs)) {
+        std::cerr << "commando: " << *problem << '\n' << kUsage;
         return 2;
+    }
+    const Arguments* args = &std::get<Arguments>(parsedArgs);
+    if (args->help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (args->version) {
+        std::cout << "commando " COMMANDO_VERSION "\n";
+        return 0;
     }
 
     Config config;
