@@ -208,13 +208,14 @@ TEST_F(MixerTest, ASoundEndsWhenItsSourceStopsOrGoes) {
     struct Case {
         const char* name;
         void (*end)(engine::World&, AudioSource&);
+        bool objectGone = false;  // the world has freed the source's object by the take's end
     };
     const Case cases[] = {
         {"stopped", [](engine::World&, AudioSource& s) { s.Stop(); }},
         {"a short sound over it", [](engine::World&, AudioSource& s) { s.PlayOneShot(Click()); }},
         {"disabled", [](engine::World&, AudioSource& s) { s.SetEnabled(false); }},
         {"object hidden", [](engine::World&, AudioSource& s) { s.gameObject().SetActive(false); }},
-        {"object destroyed", [](engine::World& w, AudioSource& s) { w.Destroy(s.gameObject()); }},
+        {"object destroyed", [](engine::World& w, AudioSource& s) { w.Destroy(s.gameObject()); }, true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(StartTake());
@@ -225,7 +226,7 @@ TEST_F(MixerTest, ASoundEndsWhenItsSourceStopsOrGoes) {
         c.end(world, music);
         Run(0.45);
         const Take take = EndTake();
-        world.Destroy(object);
+        if (!c.objectGone) world.Destroy(object);
         world.Step(kFrame);
 
         EXPECT_GT(take.sounding, 0u) << c.name;
