@@ -3,6 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "app/Folders.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqliteStore.h"
 #include "scenes/NotificationContent.h"
@@ -26,22 +27,19 @@ std::unique_ptr<prefs::Store> OpenServiceStore(const prefs::Store& gameStore, st
 
 // Read and checked with the rest of the content, once for every run.
 const NotificationContent& Notifications() {
-    static const NotificationContent content =
-        LoadNotifications(std::filesystem::path(COMMANDO_ASSETS_DIR) / "notifications.toml");
+    static const NotificationContent content = LoadNotifications(AssetsDir() / "notifications.toml");
     return content;
 }
 
 // The game services' identifiers, read and checked once for every run.
 const ServiceContent& GameServices() {
-    static const ServiceContent content =
-        LoadServiceContent(std::filesystem::path(COMMANDO_ASSETS_DIR) / "services.toml");
+    static const ServiceContent content = LoadServiceContent(AssetsDir() / "services.toml");
     return content;
 }
 
 // The purchase catalogue, read and checked once for every run.
 const ProductContent& Products() {
-    static const ProductContent content =
-        LoadProducts(std::filesystem::path(COMMANDO_ASSETS_DIR) / "products.toml");
+    static const ProductContent content = LoadProducts(AssetsDir() / "products.toml");
     return content;
 }
 
@@ -106,7 +104,7 @@ Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Applicat
 }
 
 const GameContent& Game::Content() {
-    static const GameContent content = LoadContent(COMMANDO_ASSETS_DIR);
+    static const GameContent content = LoadContent(AssetsDir());
     return content;
 }
 

@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -7,8 +8,10 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "app/Config.h"
+#include "app/Folders.h"
 #include "app/HeadlessDriver.h"
 #include "app/Script.h"
 #include "app/WindowPlay.h"
@@ -18,13 +21,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: commando [--headless] [--data DIR] [--config FILE] [--seed N] [--remote URL] [--script FILE|-]\n"
-    "                [--verbose] [--trace]\n"
+    "usage: commando [--headless] [--data DIR] [--datadir DIR] [--config FILE] [--seed N] [--remote URL]\n"
+    "                [--script FILE|-] [--verbose] [--trace]\n"
     "       commando --help | --version\n"
     "  (no --headless) play in a window; with --script, the window shows the script's run\n"
     "  --headless     run without a window, playing a script\n"
     "  --data DIR     folder of the saved data (overrides the configuration)\n"
-    "  --config FILE  configuration file (default: assets/commando.toml)\n"
+    "  --datadir DIR  folder of the game's assets (default: ../share/commando beside the game)\n"
+    "  --config FILE  configuration file (default: $XDG_CONFIG_HOME/commando/commando.toml when it\n"
+    "                 exists, else the commando.toml of the assets)\n"
     "  --seed N       seed of the game's chance, 0..4294967295 (overrides the configuration)\n"
     "  --remote URL   folder address of the advertisement configuration (overrides the configuration)\n"
     "  --script FILE  the script to play; - reads it from standard input (required with --headless)\n"
@@ -43,6 +48,7 @@ struct Arguments {
     bool verbose = false;
     bool trace = false;
     std::optional<std::string> data;
+    std::optional<std::string> datadir;
     std::optional<std::string> config;
     std::optional<std::uint32_t> seed;
     std::optional<std::string> remote;
@@ -72,6 +78,8 @@ std::variant<Arguments, std::string> ParseArguments(int argc, char** argv) {
             args.trace = true;
         } else if (arg == "--data") {
             problem = value(args.data);
+        } else if (arg == "--datadir") {
+            problem = value(args.datadir);
         } else if (arg == "--config") {
             problem = value(args.config);
         } else if (arg == "--remote") {
@@ -130,9 +138,39 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (args->datadir) {
+        if (!HoldsAssets(*args->datadir)) {
+            std::cerr << "commando: --datadir " << *args->datadir
+                      << ": not the game's assets (no commando.toml and missions.toml there)\n";
+            return 2;
+        }
+        SetAssetsDir(*args->datadir);
+    } else {
+        std::error_code error;
+        std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error) executable = argv[0];
+        std::vector<std::filesystem::path> looked;
+        std::filesystem::path assets = FindAssetsDir(executable, looked);
+        if (assets.empty()) {
+            std::cerr << "commando: cannot find the game's assets (looked in";
+            for (const std::filesystem::path& folder : looked)
+                std::cerr << ' ' << folder.string();
+            std::cerr << "); name their folder with --datadir DIR\n";
+            return 2;
+        }
+        SetAssetsDir(std::move(assets));
+    }
+
+    // The player's own configuration, when there is one, in place of the one the game ships.
+    std::filesystem::path configFile = AssetsDir() / "commando.toml";
+    if (args->config) {
+        configFile = *args->config;
+    } else if (std::error_code error; std::filesystem::is_regular_file(UserConfigFile(), error)) {
+        configFile = UserConfigFile();
+    }
     Config config;
     try {
-        config = LoadConfig(args->config ? *args->config : COMMANDO_ASSETS_DIR "/commando.toml");
+        config = LoadConfig(configFile);
     } catch (const ConfigError& e) {
         std::cerr << "commando: " << e.what() << '\n';
         return 2;
@@ -183,7 +221,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<desktop::FrontEnd> window;
     if (!args->headless) {
         std::string problem;
-        window = desktop::FrontEnd::Open(config.window, COMMANDO_ASSETS_DIR, problem);
+        window = desktop::FrontEnd::Open(config.window, AssetsDir(), problem);
         if (!window) {
             std::cerr << "commando: " << problem << '\n';
             return kNoWindow;

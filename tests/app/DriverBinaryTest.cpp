@@ -49,7 +49,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    std::string Data() const { return "--data '" + (folder / "data").string() + "'"; }
+    // The project's configuration, so that nothing of this machine's own changes the run.
+    std::string Data() const {
+        return "--config '" COMMANDO_ASSETS_DIR "/commando.toml' --data '" + (folder / "data").string() + "'";
+    }
 
     fs::path folder;
 };
