@@ -58,6 +58,29 @@ fs::path FindAssetsDir(const fs::path& executable, std::vector<fs::path>& looked
     return {};
 }
 
+std::string UseAssetsDir(const std::optional<std::string>& named, const char* argv0) {
+    if (named) {
+        if (!HoldsAssets(*named))
+            return "--datadir " + *named +
+                   ": not the game's assets (no commando.toml and missions.toml there)";
+        SetAssetsDir(*named);
+        return {};
+    }
+    std::error_code error;
+    fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error) executable = argv0;
+    std::vector<fs::path> looked;
+    fs::path found = FindAssetsDir(executable, looked);
+    if (found.empty()) {
+        std::string problem = "cannot find the game's assets (looked in";
+        for (const fs::path& folder : looked)
+            problem += ' ' + folder.string();
+        return problem + "); name their folder with --datadir DIR";
+    }
+    SetAssetsDir(std::move(found));
+    return {};
+}
+
 fs::path DefaultDataDir() {
     return BaseDir("XDG_DATA_HOME", ".local/share") / "commando";
 }

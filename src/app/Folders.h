@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 // Where the game finds what it ships with and where it keeps what it
@@ -21,6 +23,10 @@ std::filesystem::path FindAssetsDir(const std::filesystem::path& executable,
                                     std::vector<std::filesystem::path>& looked);
 // Whether `folder` holds the game's content (its configuration and missions).
 bool HoldsAssets(const std::filesystem::path& folder);
+// Start-up's choice: the folder --datadir named, else the one found beside
+// this process's executable (`argv0` where the system does not say where that
+// is). What is wrong with it, or an empty text once it is in use.
+std::string UseAssetsDir(const std::optional<std::string>& named, const char* argv0);
 
 // $XDG_DATA_HOME/commando; ~/.local/share/commando when it is unset, empty or relative.
 std::filesystem::path DefaultDataDir();

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "app/Config.h"
 #include "app/Folders.h"
@@ -138,27 +137,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (args->datadir) {
-        if (!HoldsAssets(*args->datadir)) {
-            std::cerr << "commando: --datadir " << *args->datadir
-                      << ": not the game's assets (no commando.toml and missions.toml there)\n";
-            return 2;
-        }
-        SetAssetsDir(*args->datadir);
-    } else {
-        std::error_code error;
-        std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (error) executable = argv[0];
-        std::vector<std::filesystem::path> looked;
-        std::filesystem::path assets = FindAssetsDir(executable, looked);
-        if (assets.empty()) {
-            std::cerr << "commando: cannot find the game's assets (looked in";
-            for (const std::filesystem::path& folder : looked)
-                std::cerr << ' ' << folder.string();
-            std::cerr << "); name their folder with --datadir DIR\n";
-            return 2;
-        }
-        SetAssetsDir(std::move(assets));
+    if (std::string problem = UseAssetsDir(args->datadir, argv[0]); !problem.empty()) {
+        std::cerr << "commando: " << problem << '\n';
+        return 2;
     }
 
     // The player's own configuration, when there is one, in place of the one the game ships.

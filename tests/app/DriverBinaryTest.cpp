@@ -114,6 +114,8 @@ TEST_F(DriverBinaryTest, BadStartsExitTwoWithAReason) {
          "commando: option '--script' given twice\n"},
         {"--headless --script", "commando: option '--script' needs a value\n"},
         {"--headless --script " + Script("absent.play"), "absent.play: cannot read the script"},
+        {"--headless --datadir " + std::string(COMMANDO_TEST_DIR) + " --script " + Script("passing.play"),
+         "commando: --datadir " COMMANDO_TEST_DIR ": not the game's assets"},
     };
     for (const auto& [arguments, reason] : starts) {
         Result result = Commando(Data() + " " + arguments);
