@@ -39,7 +39,7 @@ struct RemoteSettings {
 
 // The settings of this machine: the configuration file first, then the command line over it.
 struct Config {
-    std::filesystem::path dataDir = DefaultDataDir();  // saved data; relative to the working folder
+    std::filesystem::path dataDir = DefaultDataDir();  // saved data; a relative one: from the working folder
     int fps = 60;                                     // headless frames per second, 1..1000
     std::uint32_t seed = 1;                           // the game's chance, seeded at every run's start
     RemoteSettings remote;                            // the [remote] table
