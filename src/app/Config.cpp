@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Folders.h"
 #include "platform/services/http/Address.h"
 
 namespace {
@@ -242,7 +243,9 @@ std::string PercentEncoded(std::string_view path) {
 }  // namespace
 
 std::string EmbeddedRemoteBase() {
-    return "file://" + PercentEncoded(COMMANDO_ASSETS_DIR) + "/remote/";
+    const std::filesystem::path remote =
+        (std::filesystem::absolute(AssetsDir()) / "remote" / "").lexically_normal();
+    return "file://" + PercentEncoded(remote.string());
 }
 
 std::string RemoteBaseProblem(std::string_view url) {

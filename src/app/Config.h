@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/AdManager.h"
+#include "app/Folders.h"
 #include "platform/desktop/WindowSettings.h"
 #include "platform/services/http/Limits.h"
 
@@ -20,8 +21,8 @@ struct KnobSetting {
 };
 
 // The folder of the copy of the advertisement configuration that ships under assets/remote/,
-// as a file: address ending in '/'. Built from where the game was built, so no file names a folder
-// of one machine.
+// as a file: address ending in '/'. Built from the assets folder the game found, so no file names a
+// folder of one machine.
 std::string EmbeddedRemoteBase();
 
 // Why `url` cannot be the folder of the remote configuration files, or an empty text: it must be an
@@ -38,7 +39,7 @@ struct RemoteSettings {
 
 // The settings of this machine: the configuration file first, then the command line over it.
 struct Config {
-    std::filesystem::path dataDir = "commando-data";  // saved data; relative to the working folder
+    std::filesystem::path dataDir = DefaultDataDir();  // saved data; a relative one: from the working folder
     int fps = 60;                                     // headless frames per second, 1..1000
     std::uint32_t seed = 1;                           // the game's chance, seeded at every run's start
     RemoteSettings remote;                            // the [remote] table

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "app/Folders.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqliteStore.h"
 #include "platform/prefs/WriteFaults.h"
@@ -108,7 +109,7 @@ Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Applicat
 }
 
 const GameContent& Game::Content() {
-    static const GameContent content = LoadContent(COMMANDO_ASSETS_DIR);
+    static const GameContent content = LoadContent(AssetsDir());
     return content;
 }
 

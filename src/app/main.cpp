@@ -1,6 +1,7 @@
 #include <charconv>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "app/Config.h"
 #include "app/DataFolder.h"
+#include "app/Folders.h"
 #include "app/HeadlessDriver.h"
 #include "app/Script.h"
 #include "app/WindowPlay.h"
@@ -18,28 +20,36 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: commando [--headless] [--data DIR] [--config FILE] [--seed N] [--remote URL] [--script FILE|-]\n"
-    "                [--record FILE] [--verbose] [--trace]\n"
+    "usage: commando [--headless] [--data DIR] [--datadir DIR] [--config FILE] [--seed N] [--remote URL]\n"
+    "                [--script FILE|-] [--record FILE] [--verbose] [--trace]\n"
+    "       commando --help | --version\n"
     "  (no --headless) play in a window; with --script, the window shows the script's run\n"
     "  --headless     run without a window, playing a script\n"
     "  --data DIR     folder of the saved data (overrides the configuration)\n"
-    "  --config FILE  configuration file (default: assets/commando.toml)\n"
+    "  --datadir DIR  folder of the game's assets (default: ../share/commando beside the game)\n"
+    "  --config FILE  configuration file (default: $XDG_CONFIG_HOME/commando/commando.toml when it\n"
+    "                 exists, else the commando.toml of the assets)\n"
     "  --seed N       seed of the game's chance, 0..4294967295 (overrides the configuration)\n"
     "  --remote URL   folder address of the advertisement configuration (overrides the configuration)\n"
     "  --script FILE  the script to play; - reads it from standard input (required with --headless)\n"
     "  --record FILE  play in the window and write what the player did to FILE, a script that\n"
     "                 replays the game headless (the saved data it started from goes to FILE.data)\n"
     "  --verbose      also write the game's log to standard error\n"
-    "  --trace        print each advertisement decision as it is taken\n";
+    "  --trace        print each advertisement decision as it is taken\n"
+    "  --help         print this text and exit\n"
+    "  --version      print the game's version and exit\n";
 
 // The window cannot open (no display, no font, no OpenGL): `make run` plays headless instead.
 constexpr int kNoWindow = 3;
 
 struct Arguments {
+    bool help = false;
+    bool version = false;
     bool headless = false;
     bool verbose = false;
     bool trace = false;
     std::optional<std::string> data;
+    std::optional<std::string> datadir;
     std::optional<std::string> config;
     std::optional<std::uint32_t> seed;
     std::optional<std::string> remote;
@@ -47,53 +57,94 @@ struct Arguments {
     std::optional<std::string> record;
 };
 
-// Nothing when the arguments make no sense; the caller prints the usage.
-std::optional<Arguments> ParseArguments(int argc, char** argv) {
+// The arguments, or the one problem with them that the player is told (the first met).
+std::variant<Arguments, std::string> ParseArguments(int argc, char** argv) {
     Arguments args;
     for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--headless") {
+        const std::string_view arg = argv[i];
+        const auto value = [&](std::optional<std::string>& into) -> std::string {
+            if (i + 1 >= argc) return "option '" + std::string(arg) + "' needs a value";
+            into = argv[++i];
+            return {};
+        };
+        std::string problem;
+        if (arg == "--help" || arg == "-h") {
+            args.help = true;
+        } else if (arg == "--version") {
+            args.version = true;
+        } else if (arg == "--headless") {
             args.headless = true;
         } else if (arg == "--verbose") {
             args.verbose = true;
         } else if (arg == "--trace") {
             args.trace = true;
-        } else if (arg == "--data" && hasValue) {
-            args.data = argv[++i];
-        } else if (arg == "--config" && hasValue) {
-            args.config = argv[++i];
-        } else if (arg == "--remote" && hasValue) {
-            args.remote = argv[++i];
-        } else if (arg == "--script" && hasValue) {
-            args.script = argv[++i];
-        } else if (arg == "--record" && hasValue) {
-            args.record = argv[++i];
-        } else if (arg == "--seed" && hasValue) {
-            std::string_view text = argv[++i];
-            std::uint32_t seed;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-            if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-            args.seed = seed;
+        } else if (arg == "--data") {
+            problem = value(args.data);
+        } else if (arg == "--datadir") {
+            problem = value(args.datadir);
+        } else if (arg == "--config") {
+            problem = value(args.config);
+        } else if (arg == "--remote") {
+            problem = value(args.remote);
+        } else if (arg == "--script") {
+            // Two scripts would have one of them silently ignored.
+            if (args.script) return "option '--script' given twice";
+            problem = value(args.script);
+        } else if (arg == "--record") {
+            problem = value(args.record);
+        } else if (arg == "--seed") {
+            std::optional<std::string> text;
+            problem = value(text);
+            if (problem.empty()) {
+                std::uint32_t seed;
+                auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
+                if (text->empty() || ec != std::errc() || end != text->data() + text->size())
+                    return "--seed: '" + *text + "' is not a number 0..4294967295";
+                args.seed = seed;
+            }
         } else {
-            return std::nullopt;
+            return "unknown option '" + std::string(arg) + "'";
         }
+        if (!problem.empty()) return problem;
     }
+    if (args.headless && !args.script && !args.help && !args.version) return "--headless needs --script FILE";
+    if (args.record && (args.headless || args.script)) return "--record plays in the window, without --headless or --script";
     return args;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<Arguments> args = ParseArguments(argc, argv);
-    if (!args || (args->headless && !args->script) || (args->record && (args->headless || args->script))) {
-        std::cerr << kUsage;
+    std::variant<Arguments, std::string> parsedArgs = ParseArguments(argc, argv);
+    if (const std::string* problem = std::get_if<std::string>(&parsedArgs)) {
+        std::cerr << "commando: " << *problem << '\n' << kUsage;
+        return 2;
+    }
+    const Arguments* args = &std::get<Arguments>(parsedArgs);
+    if (args->help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (args->version) {
+        std::cout << "commando " COMMANDO_VERSION "\n";
+        return 0;
+    }
+
+    if (std::string problem = UseAssetsDir(args->datadir, argv[0]); !problem.empty()) {
+        std::cerr << "commando: " << problem << '\n';
         return 2;
     }
 
+    // The player's own configuration, when there is one, in place of the one the game ships.
+    std::filesystem::path configFile = AssetsDir() / "commando.toml";
+    if (args->config) {
+        configFile = *args->config;
+    } else if (std::error_code error; std::filesystem::is_regular_file(UserConfigFile(), error)) {
+        configFile = UserConfigFile();
+    }
     Config config;
     try {
-        config = LoadConfig(args->config ? *args->config : COMMANDO_ASSETS_DIR "/commando.toml");
+        config = LoadConfig(configFile);
     } catch (const ConfigError& e) {
         std::cerr << "commando: " << e.what() << '\n';
         return 2;
@@ -154,7 +205,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<desktop::FrontEnd> window;
     if (!args->headless) {
         std::string problem;
-        window = desktop::FrontEnd::Open(config.window, COMMANDO_ASSETS_DIR, problem);
+        window = desktop::FrontEnd::Open(config.window, AssetsDir(), problem);
         if (!window) {
             std::cerr << "commando: " << problem << '\n';
             return kNoWindow;

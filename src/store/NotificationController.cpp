@@ -96,12 +96,13 @@ bool IsGuid(std::string_view text) {
 
 // The coins of an opened notification: a decimal text as posted, or the number a service may have made of it.
 std::optional<int> CoinsOf(const push::Value& value) {
-    if (const std::string* text = value.AsText()) {
+    if (const std::string* text = push::Text(value)) {
         std::optional<int> coins = Digits(*text, 1, 9);
         return coins;
     }
-    if (const double* number = value.AsNumber()) {
-        if (*number >= 0 && *number <= 1e9 && std::floor(*number) == *number) return static_cast<int>(*number);
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        if (number >= 0 && number <= 1e9 && std::floor(number) == number) return static_cast<int>(number);
     }
     return std::nullopt;
 }
@@ -280,7 +281,7 @@ void NotificationController::PostScheduled(const std::string& userId, const std:
                 SaveTime(lasttime);
         }),
         Guard([this](const push::Value& response) {
-            engine::Log::Warning("Notification Falied to post " + response.Serialize());
+            engine::Log::Warning("Notification Falied to post " + push::Serialize(response));
             // Unadvanced: the next pass finds it past and posts again.
             SaveTime(lasttime);
         }));
@@ -322,7 +323,7 @@ void NotificationController::PostTest(const std::string& userId, const std::stri
     pushClient->PostNotification(
         Request(data, userId, UtcNow() + seconds(TimeValue)),
         Guard([this](const push::Value&) { GoToNextNotification(); }), [](const push::Value& response) {
-            engine::Log::Warning("Notification Falied to post " + response.Serialize());
+            engine::Log::Warning("Notification Falied to post " + push::Serialize(response));
         });
 }
 
@@ -369,7 +370,7 @@ bool NotificationController::TakeSavedEntry() {
 bool NotificationController::EntryData(push::Value& data, bool test) const {
     const prefs::Store& store = world().prefs();
     const size_t i = static_cast<size_t>(NotificationIndex);
-    const auto discount = [&data](const char* what) { data = push::Value(push::Value::Object{{"discount", what}}); };
+    const auto discount = [&data](const char* what) { data = push::Value::object({{"discount", what}}); };
     switch (RewardTypeList[i]) {
         case RewardType::None:
             return true;
@@ -379,7 +380,7 @@ bool NotificationController::EntryData(push::Value& data, bool test) const {
                                    " has no coins; it is posted without a reward");
                 return true;
             }
-            data = push::Value(push::Value::Object{{"coins", std::to_string(RewardCoins[i])}});
+            data = push::Value::object({{"coins", std::to_string(RewardCoins[i])}});
             return true;
         case RewardType::DiscountLevels:
             if (AdManager::LevelsUnlocked(store) == 1) return false;
@@ -401,11 +402,12 @@ bool NotificationController::EntryData(push::Value& data, bool test) const {
 
 push::Value NotificationController::Request(const push::Value& data, const std::string& userId,
                                             sys_seconds sendAfter) const {
-    push::Value request;
-    if (!data.IsNull()) request.Set("data", data);
-    request.Set("contents", push::Value::Object{{"en", LocalNotifications[static_cast<size_t>(NotificationIndex)]}});
-    request.Set("include_player_ids", push::Value::Array{userId});
-    request.Set("send_after", FormatFull(sendAfter, culture));
+    push::Value request = push::Value::object();
+    if (!data.is_null()) request["data"] = data;
+    request["contents"] =
+        push::Value::object({{"en", LocalNotifications[static_cast<size_t>(NotificationIndex)]}});
+    request["include_player_ids"] = push::Value::array({userId});
+    request["send_after"] = FormatFull(sendAfter, culture);
     return request;
 }
 
@@ -419,27 +421,28 @@ void NotificationController::GoToNextNotification() {
 
 void NotificationController::HandleNotificationReceived(const push::Notification& notification) {
     engine::Log::Info("[HandleNotificationReceived] " + notification.payload.body + " " +
-                      notification.payload.additionalData.Serialize());
+                      push::Serialize(notification.payload.additionalData));
 }
 
 void NotificationController::HandleNotificationOpened(const push::OpenedResult& result, push::PushClient& client) {
     const push::Value& data = result.notification.payload.additionalData;
-    if (data.IsNull()) {
+    if (data.is_null()) {
         engine::Log::Info("[HandleNotificationOpened] Additional Data == null");
     } else {
-        engine::Log::Info("[HandleNotificationOpened] " + data.Serialize());
-        if (const push::Value* coins = data.Find("coins")) {
+        engine::Log::Info("[HandleNotificationOpened] " + push::Serialize(data));
+        if (const push::Value* coins = push::Member(data, "coins")) {
             const std::optional<int> amount = CoinsOf(*coins);
             if (!amount) {
-                engine::Log::Warning("NotificationController: the notification's coins " + coins->Serialize() +
+                engine::Log::Warning("NotificationController: the notification's coins " +
+                                     push::Serialize(*coins) +
                                      " are not a whole number of coins; nothing is granted");
             } else if (CallbacksController::instance) {
                 CallbacksController::instance->AddCoins(*amount, AdManager::RewardDescType::WatchVideo,
                                                         AdManager::RewardType::Coins);
                 engine::Log::Info("coins=" + std::to_string(*amount));
             }
-        } else if (const push::Value* discount = data.Find("discount")) {
-            const std::string* what = discount->AsText();
+        } else if (const push::Value* discount = push::Member(data, "discount")) {
+            const std::string* what = push::Text(*discount);
             if (what && *what == "noads") {
                 engine::Log::Info("----- noads notification opened");
             } else if (what && AdManager::instance) {

@@ -18,12 +18,12 @@ namespace fs = std::filesystem;
 
 struct Result {
     int status;          // exit status of the game
-    std::string output;  // standard output and error together
+    std::string output;  // standard output, and standard error unless thrown away
 };
 
 // Runs the built game through the shell, as `make run` and ctest do.
-Result Commando(const std::string& arguments, const std::string& input = "") {
-    std::string command = "'" COMMANDO_BINARY "' " + arguments + " 2>&1";
+Result Commando(const std::string& arguments, const std::string& input = "", const char* errors = "2>&1") {
+    std::string command = "'" COMMANDO_BINARY "' " + arguments + " " + errors;
     if (!input.empty()) command = "printf '" + input + "' | " + command;
     Result result{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
@@ -56,7 +56,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    std::string Data() const { return "--data '" + (folder / "data").string() + "'"; }
+    // The project's configuration, so that nothing of this machine's own changes the run.
+    std::string Data() const {
+        return "--config '" COMMANDO_ASSETS_DIR "/commando.toml' --data '" + (folder / "data").string() + "'";
+    }
 
     fs::path folder;
 };
@@ -105,17 +108,45 @@ TEST_F(DriverBinaryTest, ABadConfigurationStopsStartUpNamingFileAndLine) {
 
 TEST_F(DriverBinaryTest, BadStartsExitTwoWithAReason) {
     const std::pair<std::string, const char*> starts[] = {
-        {"--headless", "usage: commando [--headless]"},
-        {"--headless --seed many --script " + Script("passing.play"), "usage: commando [--headless]"},
-        {"--headless --frobnicate --script " + Script("passing.play"), "usage: commando [--headless]"},
+        {"--headless", "commando: --headless needs --script FILE\nusage: commando [--headless]"},
+        {"--headless --seed many --script " + Script("passing.play"),
+         "commando: --seed: 'many' is not a number 0..4294967295\nusage: commando [--headless]"},
+        {"--headless --seed 4294967296 --script " + Script("passing.play"),
+         "commando: --seed: '4294967296' is not a number 0..4294967295\n"},
+        {"--headless --seed -1 --script " + Script("passing.play"),
+         "commando: --seed: '-1' is not a number 0..4294967295\n"},
+        {"--headless --bogus --script " + Script("passing.play"),
+         "commando: unknown option '--bogus'\nusage: commando [--headless]"},
+        {"--headless --script " + Script("passing.play") + " --script " + Script("failing.play"),
+         "commando: option '--script' given twice\n"},
+        {"--headless --script", "commando: option '--script' needs a value\n"},
         {"--headless --script " + Script("absent.play"), "absent.play: cannot read the script"},
         {"--headless --script '" + folder.string() + "'", ": is a folder, not a script"},
         {"--headless --script /dev/zero", "/dev/zero:1: line longer than 1 MiB"},
+        {"--headless --datadir " + std::string(COMMANDO_TEST_DIR) + " --script " + Script("passing.play"),
+         "commando: --datadir " COMMANDO_TEST_DIR ": not the game's assets"},
+        {"--record game.play --headless --script " + Script("passing.play"), "commando: --record plays in the window"},
     };
     for (const auto& [arguments, reason] : starts) {
-        Result result = Commando(arguments + " " + Data());
+        Result result = Commando(Data() + " " + arguments);
         EXPECT_EQ(result.status, 2) << arguments;
         EXPECT_NE(result.output.find(reason), std::string::npos) << arguments << " gave: " << result.output;
+        EXPECT_EQ(result.output.find("[no run]"), std::string::npos) << arguments;
+    }
+}
+
+TEST_F(DriverBinaryTest, HelpAndVersionGoToStandardOutputAndExitZero) {
+    const std::pair<std::string, std::string> asks[] = {
+        {"--help", "usage: commando [--headless]"},
+        {"-h", "usage: commando [--headless]"},
+        {"--headless --help", "usage: commando [--headless]"},
+        {"--version", "commando " COMMANDO_VERSION "\n"},
+    };
+    for (const auto& [arguments, start] : asks) {
+        // Standard error is thrown away: what is asked for must come on standard output.
+        Result result = Commando(arguments, "", "2>/dev/null");
+        EXPECT_EQ(result.status, 0) << arguments;
+        EXPECT_TRUE(result.output.starts_with(start)) << arguments << " gave: " << result.output;
     }
 }
 

@@ -66,9 +66,10 @@ TEST(RemoteServerScriptTest, ServedSettingsTakeEffectInARun) {
                                           "press Canvas/Continue\n"
                                           "advance 2\n"
                                           "expect scene LevelSelection\n";
-    std::string command = "'" COMMANDO_BINARY "' --headless --trace --data '" + (folder / "data").string() +
-                          "' --remote '" + server.Url("/") + "' --script '" + (folder / "run.play").string() +
-                          "' 2>&1";
+    std::string command = "'" COMMANDO_BINARY "' --headless --trace --config '" COMMANDO_ASSETS_DIR
+                          "/commando.toml' --data '" +
+                          (folder / "data").string() + "' --remote '" + server.Url("/") + "' --script '" +
+                          (folder / "run.play").string() + "' 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

@@ -82,7 +82,7 @@ TEST_F(NotificationTest, ADiscountWhoseUnlockIsOwnedIsSkippedForTheSameSendTime)
     Init();
     ASSERT_EQ(recorder->requests.size(), 1u);
     const push::Value& request = recorder->requests[0];
-    EXPECT_EQ(*request.Find("data"), push::Value(push::Value::Object{{"coins", "300"}}));
+    EXPECT_EQ(request.at("data"), push::Value(push::Value::object({{"coins", "300"}})));
     EXPECT_LE(Off(SendAfter(request), service->clock().Now() + 48h), 2s);
     EXPECT_EQ(progress::Get(store, progress::LastUsedNotificationID),
               0);  // past the last, round to the first
@@ -93,7 +93,7 @@ TEST_F(NotificationTest, TheRotationWrapsAfterTheLastEntry) {
     StartRun({{"First", Reward::None}, {"Second", Reward::None}, {"Third", Reward::None}});
     Init();
     ASSERT_EQ(recorder->requests.size(), 1u);
-    EXPECT_EQ(*recorder->requests[0].Find("contents"), push::Value(push::Value::Object{{"en", "Third"}}));
+    EXPECT_EQ(recorder->requests[0].at("contents"), push::Value(push::Value::object({{"en", "Third"}})));
     EXPECT_EQ(progress::Get(store, progress::LastUsedNotificationID), 0);
 }
 
@@ -126,18 +126,18 @@ TEST_P(RequestTest, HoldsItsKeysInOrderAndTheirForms) {
     ASSERT_EQ(recorder->requests.size(), 1u);
     const push::Value& request = recorder->requests[0];
     std::vector<std::string> keys;
-    for (const auto& [key, value] : *request.AsObject())
-        keys.push_back(key);
+    for (const auto& member : request.items())
+        keys.push_back(member.key());
     EXPECT_EQ(keys, c.keys);
-    if (!c.data.IsNull()) {
-        ASSERT_NE(request.Find("data"), nullptr);
-        EXPECT_EQ(*request.Find("data"), c.data);
+    if (!c.data.is_null()) {
+        ASSERT_NE(push::Member(request, "data"), nullptr);
+        EXPECT_EQ(request.at("data"), c.data);
     }
-    EXPECT_EQ(*request.Find("contents"), push::Value(push::Value::Object{{"en", c.entry.text}}));
-    EXPECT_EQ(*request.Find("include_player_ids"),
-              push::Value(push::Value::Array{service->GetSubscriptionState().userId}));
+    EXPECT_EQ(request.at("contents"), push::Value(push::Value::object({{"en", c.entry.text}})));
+    EXPECT_EQ(request.at("include_player_ids"),
+              push::Value(push::Value::array({service->GetSubscriptionState().userId})));
     const sys_seconds sendAfter = SendAfter(request);
-    EXPECT_EQ(*request.Find("send_after")->AsText(),
+    EXPECT_EQ(request.at("send_after").get<std::string>(),
               NotificationController::FormatFull(sendAfter, c.culture));
 }
 
@@ -150,17 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   Culture::EnUS,
                                   {"Coins", Reward::Coins, 500},
                                   kAllKeys,
-                                  push::Value::Object{{"coins", "500"}}},
+                                  push::Value::object({{"coins", "500"}})},
                       RequestCase{"Levels",
                                   Culture::EnGB,
                                   {"Missions", Reward::DiscountLevels},
                                   kAllKeys,
-                                  push::Value::Object{{"discount", "levels"}}},
+                                  push::Value::object({{"discount", "levels"}})},
                       RequestCase{"NoAdsAsUpgrades",
                                   Culture::EnUS,
                                   {"No ads", Reward::NoAds},
                                   kAllKeys,
-                                  push::Value::Object{{"discount", "upgrade"}}},
+                                  push::Value::object({{"discount", "upgrade"}})},
                       RequestCase{"None", Culture::EnGB, {"Hello", Reward::None}, kNoData, push::Value()}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -229,11 +229,11 @@ TEST_P(OpenTest, GrantsWhatTheDataSaysAndClearsTheTray) {
 INSTANTIATE_TEST_SUITE_P(
     NotificationOpens, OpenTest,
     ::testing::Values(OpenCase{"WithoutData", push::Value(), 0, false, false},
-                      OpenCase{"Coins", push::Value::Object{{"coins", "250"}}, 250, false, false},
-                      OpenCase{"CoinsNotANumber", push::Value::Object{{"coins", "25O"}}, 0, false, false},
-                      OpenCase{"Levels", push::Value::Object{{"discount", "levels"}}, 0, true, false},
-                      OpenCase{"Upgrades", push::Value::Object{{"discount", "upgrade"}}, 0, false, true},
-                      OpenCase{"NoAds", push::Value::Object{{"discount", "noads"}}, 0, false, false}),
+                      OpenCase{"Coins", push::Value::object({{"coins", "250"}}), 250, false, false},
+                      OpenCase{"CoinsNotANumber", push::Value::object({{"coins", "25O"}}), 0, false, false},
+                      OpenCase{"Levels", push::Value::object({{"discount", "levels"}}), 0, true, false},
+                      OpenCase{"Upgrades", push::Value::object({{"discount", "upgrade"}}), 0, false, true},
+                      OpenCase{"NoAds", push::Value::object({{"discount", "noads"}}), 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotificationTest, ACoinsNotificationFromTheTrayPaysOnce) {

@@ -110,10 +110,10 @@ protected:
     }
     // The send time a request asks for, as the service reads it.
     sys_seconds SendAfter(const push::Value& request) const {
-        const push::Value* text = request.Find("send_after");
-        std::optional<sys_seconds> time =
-            text && text->AsText() ? push::ParseSendAfter(*text->AsText()) : std::nullopt;
-        EXPECT_TRUE(time.has_value()) << request.Serialize();
+        const push::Value* when = push::Member(request, "send_after");
+        const std::string* text = when ? push::Text(*when) : nullptr;
+        std::optional<sys_seconds> time = text ? push::ParseSendAfter(*text) : std::nullopt;
+        EXPECT_TRUE(time.has_value()) << push::Serialize(request);
         return time.value_or(sys_seconds{});
     }
     int Coins() const { return progress::Get(store, progress::TotalMoney); }

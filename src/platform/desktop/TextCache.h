@@ -38,17 +38,17 @@ private:
 
     using Key = std::tuple<std::string, int, int, engine::Text::Align>;
     using KeyView = std::tuple<std::string_view, int, int, engine::Text::Align>;
-    // Orders keys and looked-up views alike. It compares views only: clang 14
-    // with GNU's library cannot compare a tuple of strings with one of views.
+    // Orders keys and their views alike, so that a lookup by a text's view copies no text
+    // (the standard library's mixed tuple comparison is not there on every compiler).
     struct KeyOrder {
         using is_transparent = void;
-        static KeyView Of(const Key& key) {
+        static KeyView View(const Key& key) {
             return {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)};
         }
-        static const KeyView& Of(const KeyView& view) { return view; }
-        template <class A, class B>
+        static const KeyView& View(const KeyView& key) { return key; }
+        template <typename A, typename B>
         bool operator()(const A& a, const B& b) const {
-            return Of(a) < Of(b);
+            return View(a) < View(b);
         }
     };
     struct Entry {

@@ -21,7 +21,7 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
+        case LogLevel::Info: return "info: ";
         case LogLevel::Warning: return "warning: ";
         case LogLevel::Error: return "error: ";
     }
@@ -29,6 +29,12 @@ const char* Prefix(LogLevel level) {
 }
 
 }  // namespace
+
+std::string Log::Format(LogLevel level, std::string_view line) {
+    std::string text = Prefix(level);
+    text += line;
+    return text;
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     LogState& state = State();
@@ -67,7 +73,8 @@ bool CapturingSink::Contains(std::string_view fragment) const { return Find(frag
 
 int CapturingSink::Find(std::string_view fragment, size_t from) const {
     for (size_t i = from; i < lines_.size(); ++i) {
-        if (lines_[i].text.find(fragment) != std::string::npos) return static_cast<int>(i);
+        if (Log::Format(lines_[i].level, lines_[i].text).find(fragment) != std::string::npos)
+            return static_cast<int>(i);
     }
     return -1;
 }

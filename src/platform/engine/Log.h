@@ -11,6 +11,7 @@ enum class LogLevel { Info, Warning, Error };
 
 // The debug log. Lines go to every attached sink; the default sink writes to
 // stderr. Logs never carry behaviour: nothing in the game reads them back.
+// Written out, every line starts with its level: "info: ", "warning: " or "error: ".
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -19,6 +20,8 @@ public:
     static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
     static void Error(std::string_view line) { Write(LogLevel::Error, line); }
     static void Write(LogLevel level, std::string_view line);
+    // The line as it is written out, its level in front.
+    static std::string Format(LogLevel level, std::string_view line);
 
     // Sinks are identified by the id AddSink returns.
     static int AddSink(Sink sink);
@@ -42,6 +45,7 @@ public:
     CapturingSink& operator=(const CapturingSink&) = delete;
 
     const std::vector<Line>& Lines() const { return lines_; }
+    // Both look in the lines as written out, so "error: " finds the errors.
     bool Contains(std::string_view fragment) const;
     // Index of the first line at or after `from` containing `fragment`, or -1.
     int Find(std::string_view fragment, size_t from = 0) const;

@@ -221,13 +221,14 @@ TEST_F(MixerTest, ASoundEndsWhenItsSourceStopsOrGoes) {
     struct Case {
         const char* name;
         void (*end)(engine::World&, AudioSource&);
+        bool objectGone = false;  // the world has freed the source's object by the take's end
     };
     const Case cases[] = {
         {"stopped", [](engine::World&, AudioSource& s) { s.Stop(); }},
         {"a short sound over it", [](engine::World&, AudioSource& s) { s.PlayOneShot(Click()); }},
         {"disabled", [](engine::World&, AudioSource& s) { s.SetEnabled(false); }},
         {"object hidden", [](engine::World&, AudioSource& s) { s.gameObject().SetActive(false); }},
-        {"object destroyed", [](engine::World& w, AudioSource& s) { w.Destroy(s.gameObject()); }},
+        {"object destroyed", [](engine::World& w, AudioSource& s) { w.Destroy(s.gameObject()); }, true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(StartTake());
@@ -235,11 +236,10 @@ TEST_F(MixerTest, ASoundEndsWhenItsSourceStopsOrGoes) {
         music.Play();
         ASSERT_TRUE(RunUntilHeard(2)) << c.name << ": the music never started";
         engine::GameObject& object = music.gameObject();
-        const std::weak_ptr<void> alive = object.Lifetime();
         c.end(world, music);
         Run(0.45);
         const Take take = EndTake();
-        if (!alive.expired()) world.Destroy(object);  // the destroyed case is gone already
+        if (!c.objectGone) world.Destroy(object);
         world.Step(kFrame);
 
         EXPECT_GT(take.sounding, 0u) << c.name;

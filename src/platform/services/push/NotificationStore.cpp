@@ -17,40 +17,42 @@ std::string Key(int number) {
 }
 
 std::string Encode(const PostedNotification& n) {
-    Value record(Value::Object{});
-    record.Set("id", n.id);
-    record.Set("send_after", static_cast<double>(n.sendAfter.time_since_epoch().count()));
-    record.Set("body", n.body);
-    record.Set("data", n.data);
-    record.Set("state", std::string(kStateNames[static_cast<size_t>(n.state)]));
-    return record.Serialize();
+    const Value record = Value::object({
+        {"id", n.id},
+        {"send_after", n.sendAfter.time_since_epoch().count()},
+        {"body", n.body},
+        {"data", n.data},
+        {"state", kStateNames[static_cast<size_t>(n.state)]},
+    });
+    return Serialize(record);
 }
 
 // Why the record cannot be read, or an empty text.
 std::string Decode(const std::string& text, PostedNotification& out) {
     std::string problem;
-    std::optional<Value> record = Value::Parse(text, &problem);
+    std::optional<Value> record = Parse(text, &problem);
     if (!record) return problem;
-    const Value* id = record->Find("id");
-    const Value* sendAfter = record->Find("send_after");
-    const Value* body = record->Find("body");
-    const Value* data = record->Find("data");
-    const Value* state = record->Find("state");
-    if (!id || !id->AsText() || !sendAfter || !sendAfter->AsNumber() ||
-        !std::isfinite(*sendAfter->AsNumber()) || !body || !body->AsText() || !data || !state ||
-        !state->AsText())
+    const Value* id = Member(*record, "id");
+    const Value* sendAfter = Member(*record, "send_after");
+    const Value* body = Member(*record, "body");
+    const Value* data = Member(*record, "data");
+    const Value* state = Member(*record, "state");
+    // Seconds since 1970, well inside what a whole number of seconds holds.
+    if (!id || !Text(*id) || !sendAfter || !sendAfter->is_number() ||
+        !(std::fabs(sendAfter->get<double>()) < 1e15) || !body || !Text(*body) || !data || !state ||
+        !Text(*state))
         return "a field is missing or of the wrong kind";
     bool known = false;
     for (size_t i = 0; i < kStateNames.size(); ++i) {
-        if (kStateNames[i] != *state->AsText()) continue;
+        if (kStateNames[i] != *Text(*state)) continue;
         out.state = static_cast<NotificationState>(i);
         known = true;
     }
-    if (!known) return "no state named \"" + *state->AsText() + "\"";
-    out.id = *id->AsText();
+    if (!known) return "no state named \"" + *Text(*state) + "\"";
+    out.id = *Text(*id);
     out.sendAfter =
-        std::chrono::sys_seconds(std::chrono::seconds(static_cast<long long>(*sendAfter->AsNumber())));
-    out.body = *body->AsText();
+        std::chrono::sys_seconds(std::chrono::seconds(static_cast<long long>(sendAfter->get<double>())));
+    out.body = *Text(*body);
     out.data = *data;
     return {};
 }

@@ -38,7 +38,7 @@ std::string Guid(std::mt19937_64& random) {
 }
 
 Value Errors(const std::string& reason) {
-    return Value(Value::Object{{"errors", Value::Array{reason}}});
+    return Value::object({{"errors", Value::array({reason})}});
 }
 
 NotificationPayload PayloadOf(const PostedNotification& n) {
@@ -121,36 +121,36 @@ void SimulatedPush::IdsAvailable(IdsHandler handler) {
 std::string SimulatedPush::Check(const Value& request, std::chrono::sys_seconds& sendAfter, std::string& body,
                                  Value& data) const {
     if (!initialized_) return "The client has no application id: initialise it first";
-    if (!request.AsObject()) return "The request is not a map";
+    if (!request.is_object()) return "The request is not a map";
 
-    const Value* contents = request.Find("contents");
-    const Value* english = contents ? contents->Find("en") : nullptr;
-    if (!english || !english->AsText() || english->AsText()->empty())
-        return "Notifications must have English language content";
-    body = *english->AsText();
+    const Value* contents = Member(request, "contents");
+    const Value* english = contents ? Member(*contents, "en") : nullptr;
+    const std::string* text = english ? Text(*english) : nullptr;
+    if (!text || text->empty()) return "Notifications must have English language content";
+    body = *text;
 
-    const Value* players = request.Find("include_player_ids");
-    const Value::Array* ids = players ? players->AsArray() : nullptr;
-    if (!ids || ids->empty()) return "include_player_ids must list at least one player id";
+    const Value* ids = Member(request, "include_player_ids");
+    if (!ids || !ids->is_array() || ids->empty())
+        return "include_player_ids must list at least one player id";
     bool toThisDevice = false;
     for (const Value& id : *ids) {
-        if (!id.AsText()) return "include_player_ids must hold texts, not " + id.Serialize();
-        toThisDevice = toThisDevice || (*id.AsText() == userId_ && !Token().empty());
+        if (!Text(id)) return "include_player_ids must hold texts, not " + Serialize(id);
+        toThisDevice = toThisDevice || (*Text(id) == userId_ && !Token().empty());
     }
     if (!toThisDevice) return "All included players are not subscribed";
 
     sendAfter = clock_.Now();
-    if (const Value* when = request.Find("send_after")) {
+    if (const Value* when = Member(request, "send_after")) {
         std::optional<std::chrono::sys_seconds> parsed;
-        if (when->AsText()) parsed = ParseSendAfter(*when->AsText());
-        if (!parsed) return "send_after is not a time: " + when->Serialize();
-        if (*parsed < clock_.Now()) return "send_after is in the past: " + *when->AsText();
+        if (Text(*when)) parsed = ParseSendAfter(*Text(*when));
+        if (!parsed) return "send_after is not a time: " + Serialize(*when);
+        if (*parsed < clock_.Now()) return "send_after is in the past: " + *Text(*when);
         sendAfter = *parsed;
     }
 
     data = Value();
-    if (const Value* given = request.Find("data")) {
-        if (!given->AsObject()) return "data must be a map, not " + given->Serialize();
+    if (const Value* given = Member(request, "data")) {
+        if (!given->is_object()) return "data must be a map, not " + Serialize(*given);
         data = *given;
     }
     if (device_.internetReachability() == engine::NetworkReachability::NotReachable)
@@ -160,7 +160,7 @@ std::string SimulatedPush::Check(const Value& request, std::chrono::sys_seconds&
 
 void SimulatedPush::PostNotification(const Value& request, ResponseHandler onSuccess,
                                      ResponseHandler onFailure) {
-    if (logLevel_ == LogLevel::Verbose) engine::Log::Info("push: request " + request.Serialize());
+    if (logLevel_ == LogLevel::Verbose) engine::Log::Info("push: request " + Serialize(request));
     std::chrono::sys_seconds sendAfter;
     std::string body;
     Value data;
@@ -174,7 +174,7 @@ void SimulatedPush::PostNotification(const Value& request, ResponseHandler onSuc
     PostedNotification posted = notifications_.Add(Guid(ids_), sendAfter, std::move(body), std::move(data));
     engine::Log::Info("push: notification " + posted.id + " will arrive " + FormatSendAfter(sendAfter) +
                       " UTC");
-    Value response(Value::Object{{"id", posted.id}, {"recipients", 1}});
+    Value response = Value::object({{"id", posted.id}, {"recipients", 1}});
     Post([onSuccess = std::move(onSuccess), response = std::move(response)] {
         if (onSuccess) onSuccess(response);
     });

@@ -54,38 +54,48 @@ TEST(PushSendAfter, WritesTheFormItReads) {
 }
 
 TEST(PushValue, ARequestReadsBackAsItWasBuilt) {
-    Value request(Value::Object{});
-    request.Set("data", Value::Object{{"coins", "50"}});
-    request.Set("contents", Value::Object{{"en", "Tab\there, \"quoted\", caf\xC3\xA9"}});
-    request.Set("include_player_ids", Value::Array{"a-b-c"});
-    request.Set("send_after", "Wednesday, December 23, 2026 8:37:38 AM");
-    request.Set("extra", Value::Array{true, false, Value(), 1.5, -2});
-    const std::string json = request.Serialize();
+    Value request(Value::object());
+    request["data"] = Value::object({{"coins", "50"}});
+    request["contents"] = Value::object({{"en", "Tab\there, \"quoted\", caf\xC3\xA9"}});
+    request["include_player_ids"] = Value::array({"a-b-c"});
+    request["send_after"] = "Wednesday, December 23, 2026 8:37:38 AM";
+    request["extra"] = Value::array({true, false, Value(), 1.5, -2});
+    const std::string json = push::Serialize(request);
     EXPECT_EQ(json,
               R"({"data":{"coins":"50"},"contents":{"en":"Tab\there, \"quoted\", café"},)"
               R"("include_player_ids":["a-b-c"],"send_after":"Wednesday, December 23, 2026 8:37:38 AM",)"
               R"("extra":[true,false,null,1.5,-2]})");
-    EXPECT_EQ(Value::Parse(json), request);
-    EXPECT_EQ(*Value::Parse(R"( {"s" : "\u00e9\ud83d\ude00\n"} )")->Find("s")->AsText(),
-              "\xC3\xA9\xF0\x9F\x98\x80\n");
+    EXPECT_EQ(push::Parse(json), request);
+    EXPECT_EQ(push::Parse(R"( {"s" : "\u00e9\ud83d\ude00\n"} )")->at("s"), "\xC3\xA9\xF0\x9F\x98\x80\n");
+}
+
+TEST(PushValue, TextThatIsNotUtf8IsWrittenWithReplacementsNotRefused) {
+    EXPECT_EQ(push::Serialize(Value::object({{"en", "caf\xE9"}})), "{\"en\":\"caf\xEF\xBF\xBD\"}");
+}
+
+TEST(PushValue, MembersAndTextsAreFoundOnlyWhereTheyAre) {
+    const Value data = Value::object({{"coins", "50"}, {"count", 3}});
+    ASSERT_NE(push::Member(data, "coins"), nullptr);
+    EXPECT_EQ(*push::Text(*push::Member(data, "coins")), "50");
+    EXPECT_EQ(push::Text(*push::Member(data, "count")), nullptr);
+    EXPECT_EQ(push::Member(data, "discount"), nullptr);
+    EXPECT_EQ(push::Member(Value::array({"coins"}), "coins"), nullptr);
+    EXPECT_EQ(push::Member(Value("coins"), "coins"), nullptr);
 }
 
 TEST(PushValue, BrokenTextIsRefusedWithWhereItBroke) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "a value expected at character 1"},
-        {"{\"a\":1", "',' or '}' expected at character 7"},
-        {"{\"a\" 1}", "':' expected at character 6"},
-        {"[1,]", "a value expected at character 4"},
-        {"\"open", "a text without its closing quote at character 6"},
-        {"\"\\q\"", "an unknown escape \\q at character 4"},
-        {"{} {}", "text after the value at character 4"},
-        {std::string(100, '['), "values nested too deep at character 66"},
+        {"", "column 1"},          {"{\"a\":1", "column 7"},
+        {"{\"a\" 1}", "column 6"}, {"[1,]", "column 4"},
+        {"\"open", "column 6"},    {"\"\\q\"", "column 3"},
+        {"{} {}", "column 4"},     {std::string(100, '[') + std::string(100, ']'), "nested deeper than 64"},
     };
-    for (const auto& [text, problem] : cases) {
+    for (const auto& [text, where] : cases) {
         std::string said;
-        EXPECT_EQ(Value::Parse(text, &said), std::nullopt) << text;
-        EXPECT_EQ(said, problem) << text;
+        EXPECT_EQ(push::Parse(text, &said), std::nullopt) << text;
+        EXPECT_NE(said.find(where), std::string::npos) << text << " gave: " << said;
     }
+    EXPECT_NE(push::Parse(std::string(60, '[') + std::string(60, ']')), std::nullopt);
 }
 
 }  // namespace

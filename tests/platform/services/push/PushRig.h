@@ -44,7 +44,7 @@ public:
             kAppId, [this](const push::Notification& n) { journal.push_back("received " + n.payload.body); },
             [this](const push::OpenedResult& r) {
                 journal.push_back("opened " + r.notification.payload.body + " " +
-                                  r.notification.payload.additionalData.Serialize());
+                                  push::Serialize(r.notification.payload.additionalData));
             });
         service->Tick(0);
     }
@@ -52,11 +52,11 @@ public:
 
     // A request as the game builds it, to this device, due `ahead` from the device's now.
     push::Value Request(std::string text, std::chrono::seconds ahead, push::Value data = {}) const {
-        push::Value request(push::Value::Object{});
-        if (!data.IsNull()) request.Set("data", std::move(data));
-        request.Set("contents", push::Value::Object{{"en", std::move(text)}});
-        request.Set("include_player_ids", push::Value::Array{UserId()});
-        request.Set("send_after", push::FormatSendAfter(service->clock().Now() + ahead));
+        push::Value request(push::Value::object());
+        if (!data.is_null()) request["data"] = std::move(data);
+        request["contents"] = push::Value::object({{"en", std::move(text)}});
+        request["include_player_ids"] = push::Value::array({UserId()});
+        request["send_after"] = push::FormatSendAfter(service->clock().Now() + ahead);
         return request;
     }
     // Posts and waits for the answer: "posted" or "refused" with the service's errors.
@@ -64,7 +64,9 @@ public:
         std::string answer = "no answer";
         service->PostNotification(
             request, [&](const push::Value&) { answer = "posted"; },
-            [&](const push::Value& response) { answer = "refused " + response.Find("errors")->Serialize(); });
+            [&](const push::Value& response) {
+                answer = "refused " + push::Serialize(response.at("errors"));
+            });
         service->Tick(0);
         return answer;
     }

@@ -20,34 +20,33 @@ TEST(PushValidation, TheServiceRefusesWhatItCannotSendAndSaysWhy) {
         std::string errors;
     };
     const std::vector<Case> cases = {
-        {"no contents", [](Value& r) { r.Set("contents", Value()); },
+        {"no contents", [](Value& r) { r["contents"] = Value(); },
          R"(["Notifications must have English language content"])"},
         {"no English",
          [](Value& r) {
-             r.Set("contents", Value::Object{{"fr", "Reviens"}});
+             r["contents"] = Value::object({{"fr", "Reviens"}});
          },
          R"(["Notifications must have English language content"])"},
         {"empty English",
          [](Value& r) {
-             r.Set("contents", Value::Object{{"en", ""}});
+             r["contents"] = Value::object({{"en", ""}});
          },
          R"(["Notifications must have English language content"])"},
-        {"no recipients", [](Value& r) { r.Set("include_player_ids", Value::Array{}); },
+        {"no recipients", [](Value& r) { r["include_player_ids"] = Value::array(); },
          R"(["include_player_ids must list at least one player id"])"},
-        {"recipients not a list", [](Value& r) { r.Set("include_player_ids", "me"); },
+        {"recipients not a list", [](Value& r) { r["include_player_ids"] = "me"; },
          R"(["include_player_ids must list at least one player id"])"},
-        {"someone else", [](Value& r) { r.Set("include_player_ids", Value::Array{"another-player"}); },
+        {"someone else", [](Value& r) { r["include_player_ids"] = Value::array({"another-player"}); },
          R"(["All included players are not subscribed"])"},
-        {"a number for an id", [](Value& r) { r.Set("include_player_ids", Value::Array{7}); },
+        {"a number for an id", [](Value& r) { r["include_player_ids"] = Value::array({7}); },
          R"(["include_player_ids must hold texts, not 7"])"},
-        {"unreadable time", [](Value& r) { r.Set("send_after", "next Tuesday"); },
+        {"unreadable time", [](Value& r) { r["send_after"] = "next Tuesday"; },
          R"(["send_after is not a time: \"next Tuesday\""])"},
-        {"wrong weekday", [](Value& r) { r.Set("send_after", "Friday, December 23, 2026 8:37:38 AM"); },
+        {"wrong weekday", [](Value& r) { r["send_after"] = "Friday, December 23, 2026 8:37:38 AM"; },
          R"(["send_after is not a time: \"Friday, December 23, 2026 8:37:38 AM\""])"},
-        {"in the past", [](Value& r) { r.Set("send_after", "Sunday, December 20, 2026 8:00:00 AM"); },
+        {"in the past", [](Value& r) { r["send_after"] = "Sunday, December 20, 2026 8:00:00 AM"; },
          R"(["send_after is in the past: Sunday, December 20, 2026 8:00:00 AM"])"},
-        {"data not a map", [](Value& r) { r.Set("data", "coins"); },
-         R"(["data must be a map, not \"coins\""])"},
+        {"data not a map", [](Value& r) { r["data"] = "coins"; }, R"(["data must be a map, not \"coins\""])"},
     };
     for (const Case& c : cases) {
         PushRig rig;
@@ -62,7 +61,7 @@ TEST(PushValidation, TheServiceRefusesWhatItCannotSendAndSaysWhy) {
 
 TEST(PushValidation, PostingNeedsTheApplicationIdAndTheNetwork) {
     PushRig rig;
-    EXPECT_EQ(rig.Post(Value::Object{}),
+    EXPECT_EQ(rig.Post(Value::object()),
               R"(refused ["The client has no application id: initialise it first"])");
     rig.service->Initialize("not-a-guid", {}, {});
     EXPECT_FALSE(rig.service->GetSubscriptionState().subscribed);
@@ -123,7 +122,8 @@ TEST(PushToken, TheUserIdIsKeptForTheInstallation) {
 TEST(PushDelivery, ANotificationWaitsInTheTrayAtTheFirstStartAfterItsTime) {
     PushRig rig;
     rig.Initialize();
-    ASSERT_EQ(rig.Post(rig.Request("Your coins are waiting", 52h, Value::Object{{"coins", "50"}})), "posted");
+    ASSERT_EQ(rig.Post(rig.Request("Your coins are waiting", 52h, Value::object({{"coins", "50"}}))),
+              "posted");
 
     rig.Open(kMonday + 10h);
     EXPECT_TRUE(rig.Tray().empty());
@@ -163,7 +163,7 @@ TEST(PushDelivery, SettingTheClockForwardBringsANotificationWhileTheGameRuns) {
 TEST(PushDelivery, OpeningANotificationCallsTheHandlerWithItsDataAndTakesItFromTheTray) {
     PushRig rig;
     rig.Initialize();
-    ASSERT_EQ(rig.Post(rig.Request("Coins!", 1h, Value::Object{{"coins", "50"}})), "posted");
+    ASSERT_EQ(rig.Post(rig.Request("Coins!", 1h, Value::object({{"coins", "50"}}))), "posted");
     ASSERT_EQ(rig.Post(rig.Request("Plain", 1h)), "posted");
     rig.Open(kMonday + 2h);
     ASSERT_EQ(rig.Tray(), (std::vector<std::string>{"Coins!", "Plain"}));
