@@ -425,7 +425,8 @@ std::string GameLog(const std::string& output, const fs::path& dataFolder) {
     std::istringstream lines(output);
     std::string log;
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("[t=") || line.starts_with("[no run]") || line.starts_with("window: ") ||
+        const std::string text = line.substr(line.find(": ") == std::string::npos ? 0 : line.find(": ") + 2);
+        if (line.starts_with("[t=") || line.starts_with("[no run]") || text.starts_with("window: ") ||
             line.starts_with("  the game quit") || line.find(" passed, ") != std::string::npos)
             continue;
         for (size_t at; (at = line.find(dataFolder.string())) != std::string::npos;)
