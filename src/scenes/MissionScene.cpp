@@ -161,6 +161,7 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     camera.transform().localPosition = {0, kEyeHeight, 0};
     kit::CameraRig& rig = camera.AddComponent<kit::CameraRig>();
     rig.input = &input;
+    rig.movement = &movement;
     movement.cameraPivot = &camera.transform();
 
     GameObject& holder = world.CreateObject("Weapons", &camera);
