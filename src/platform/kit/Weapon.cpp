@@ -114,8 +114,11 @@ void Weapon::Shoot() {
     engine::Vec3 direction = aim.forward() + aim.right() * random.Range(-spread, spread) +
                              aim.up() * random.Range(-spread, spread);
     RaycastHit hit;
-    if (PhysicsWorld::instance->Raycast(aim.position(), direction.Normalized(), range, hit, PlayerObject()) &&
-        hit.zone) {
+    if (!PhysicsWorld::instance->Raycast(aim.position(), direction.Normalized(), range, hit, PlayerObject()))
+        return;
+    ++impacts_;
+    lastImpact_ = {hit.point, hit.normal, hit.zone != nullptr};
+    if (hit.zone) {
         ++hits_;
         hit.zone->ApplyDamage(damage, true);
     }
