@@ -11,6 +11,7 @@
 #include "mission/Timer.h"
 #include "mission/TypeWriter.h"
 #include "platform/engine/OnScreenJoystick.h"
+#include "platform/engine/OnScreenTouchpad.h"
 #include "platform/engine/Renderer.h"
 #include "platform/kit/HitFeedback.h"
 #include "platform/kit/Player.h"
@@ -92,7 +93,11 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     m.wepSprites = {"icon-primary", "icon-secondary", "icon-melee", "icon-grenade"};
     m.WepSrpites2 = {"next-secondary", "next-melee", "next-primary", "next-primary"};
 
-    // The movement stick under the left thumb, clear of the weapon buttons on the right half.
+    // The look pad is the right half, under the buttons there; the movement stick sits under the
+    // left thumb, clear of them.
+    Node(world, hud, "Touchpad", {engine::kCanvasWidth / 4, 0},
+         {engine::kCanvasWidth / 2, engine::kCanvasHeight})
+        .AddComponent<engine::OnScreenTouchpad>();
     {
         GameObject& base =
             Picture(world, hud, "Joystick", {-480, -210}, {220, 220}, "joystick-base").gameObject();

@@ -527,8 +527,9 @@ TEST(WindowTest, AGamepadsButtonsAndSticksReachTheGame) {
 
 // Tab frees the pointer in a mission and makes its left button a finger: a
 // drag with xdotool's mouse that starts on the on-screen stick walks the
-// player, as a thumb would; after Tab again the button fires instead.
-TEST(WindowTest, AfterTabAMouseDragOnTheOnScreenStickWalks) {
+// player, as a thumb would, and one on the right half turns the view; after
+// Tab again the button fires instead.
+TEST(WindowTest, AfterTabAMouseDragOnTheOnScreenStickWalksAndOneOnTheRightLooks) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string problem;
@@ -583,6 +584,15 @@ TEST(WindowTest, AfterTabAMouseDragOnTheOnScreenStickWalks) {
     const float stopped = ahead();
     frames(30);
     EXPECT_NEAR(ahead(), stopped, 1e-3) << "let go, the player stands";
+    // A drag on the right half turns the view.
+    auto yaw = [&] { return game.world().Find("Player")->transform().eulerAngles().y; };
+    const float facing = yaw();
+    moveTo(900, 400);
+    mouse("mousedown 1");
+    for (int x = 950; x <= 1150; x += 50)
+        moveTo(x, 400);
+    mouse("mouseup 1");
+    EXPECT_GT(yaw() - facing, 5) << "turned right";
 
     mouse("key Tab");
     moveTo(160, 570);
