@@ -465,3 +465,10 @@ void HeadlessDriver::Do(const script::Command& c, const script::ExpectTimescale&
     Expectation(c, std::fabs(scale - a.scale) < 1e-4f, "timescale " + Number(a.scale),
                 "timescale " + Number(scale));
 }
+
+void HeadlessDriver::Do(const script::Command& c, const script::ExpectAxis& a) {
+    if (!NeedRun(c)) return;
+    const float value = game_->world().touchControls().GetAxis(a.control, a.axis);
+    Expectation(c, std::fabs(value - a.value) < 0.005f, a.control + " " + a.axis + " " + Number(a.value),
+                a.control + " " + a.axis + " " + Number(value));
+}

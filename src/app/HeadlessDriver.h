@@ -101,6 +101,7 @@ private:
     void Do(const script::Command& c, const script::ExpectLog& a);
     void Do(const script::Command& c, const script::ExpectFill& a);
     void Do(const script::Command& c, const script::ExpectTimescale& a);
+    void Do(const script::Command& c, const script::ExpectAxis& a);
 
     Config config_;
     std::ostream& out_;

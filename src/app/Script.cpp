@@ -117,7 +117,7 @@ std::string Usage(std::string_view usage) {
 
 Parsed ParseExpect(Words& words) {
     std::optional<std::string> what = words.Next();
-    if (!what) return Usage("expect scene|shown|hidden|text|pref|log|timescale ...");
+    if (!what) return Usage("expect scene|shown|hidden|text|pref|log|timescale|axis ...");
     if (*what == "scene") {
         auto a = words.Exactly(1);
         if (!a) return Usage("expect scene NAME");
@@ -160,6 +160,14 @@ Parsed ParseExpect(Words& words) {
         if (!ParseNumber((*a)[0], scale) || scale < 0)
             return "time scale " + Quoted((*a)[0]) + " is not a number >= 0";
         return ExpectTimescale{static_cast<float>(scale)};
+    }
+    if (*what == "axis") {
+        auto a = words.Exactly(3);
+        if (!a) return Usage("expect axis CONTROL AXIS VALUE");
+        double value;
+        if (!ParseNumber((*a)[2], value) || value < -1 || value > 1)
+            return "axis value " + Quoted((*a)[2]) + " is not a number -1..1";
+        return ExpectAxis{(*a)[0], (*a)[1], static_cast<float>(value)};
     }
     return "unknown expectation " + Quoted(*what);
 }

@@ -125,11 +125,16 @@ struct ExpectFill {
 struct ExpectTimescale {
     float scale;
 };
+struct ExpectAxis {
+    std::string control;
+    std::string axis;
+    float value;  // -1..1, to a hundredth
+};
 
 using Action =
     std::variant<Fresh, Seed, Clock, Start, Quit, Reinstall, Frames, Advance, Fps, OneFrame, Press, Touch, Axis, Button,
                  BackKey, Desk, Net, PrefSet, Load, Service, Screen, Say, EchoCommands, Screenshot, DumpConfig, Bot, ExpectScene, ExpectShown,
-                 ExpectText, ExpectPref, ExpectLog, ExpectFill, ExpectTimescale>;
+                 ExpectText, ExpectPref, ExpectLog, ExpectFill, ExpectTimescale, ExpectAxis>;
 
 struct Command {
     int line;          // 1-based line of the script

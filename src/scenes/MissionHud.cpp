@@ -10,6 +10,8 @@
 #include "mission/SaveGame.h"
 #include "mission/Timer.h"
 #include "mission/TypeWriter.h"
+#include "platform/engine/OnScreenJoystick.h"
+#include "platform/engine/OnScreenTouchpad.h"
 #include "platform/engine/Renderer.h"
 #include "platform/kit/HitFeedback.h"
 #include "platform/kit/Player.h"
@@ -90,6 +92,20 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     m.curwepIcon = &Picture(world, hud, "Weapon", {520, -250}, {180, 90}, "icon-primary");
     m.wepSprites = {"icon-primary", "icon-secondary", "icon-melee", "icon-grenade"};
     m.WepSrpites2 = {"next-secondary", "next-melee", "next-primary", "next-primary"};
+
+    // The look pad is the right half, under the buttons there; the movement stick sits under the
+    // left thumb, clear of them.
+    Node(world, hud, "Touchpad", {engine::kCanvasWidth / 4, 0},
+         {engine::kCanvasWidth / 2, engine::kCanvasHeight})
+        .AddComponent<engine::OnScreenTouchpad>();
+    {
+        GameObject& base =
+            Picture(world, hud, "Joystick", {-480, -210}, {220, 220}, "joystick-base").gameObject();
+        engine::OnScreenJoystick& stick = base.AddComponent<engine::OnScreenJoystick>();
+        stick.knob = Picture(world, base, "Knob", {0, 0}, {100, 100}, "joystick-knob")
+                         .gameObject()
+                         .GetComponent<engine::RectTransform>();
+    }
 
     // A desktop's keys and a gamepad's buttons for the HUD's buttons; walking and looking need none.
     auto bind = [](engine::Button& button, std::vector<std::string> keys) {

@@ -18,6 +18,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/Enemy.h"
+#include "platform/kit/HitSparks.h"
 #include "platform/kit/Movement.h"
 #include "platform/kit/Physics.h"
 #include "platform/kit/Player.h"
@@ -161,6 +162,7 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     camera.transform().localPosition = {0, kEyeHeight, 0};
     kit::CameraRig& rig = camera.AddComponent<kit::CameraRig>();
     rig.input = &input;
+    rig.movement = &movement;
     movement.cameraPivot = &camera.transform();
 
     GameObject& holder = world.CreateObject("Weapons", &camera);
@@ -203,6 +205,11 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
                                         Color{0.25f, 0.3f, 0.2f, 1});
     grenadeModel.AddComponent<kit::WeaponView>().weapon = &grenade;
     manager.grenadeOrder.push_back(&grenade);
+
+    // Sparks where the shots strike, of whichever weapon is in hand.
+    kit::HitSparks& sparks = world.CreateObject("HitSparks").AddComponent<kit::HitSparks>();
+    for (const auto* list : {&manager.primaryCandidates, &manager.secondaryCandidates})
+        sparks.weapons.insert(sparks.weapons.end(), list->begin(), list->end());
     return {&player, &input, &anchor.transform()};
 }
 

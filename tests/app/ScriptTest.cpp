@@ -41,6 +41,7 @@ struct Fields {
     static auto Of(const script::ExpectLog& a) { return std::tie(a.text); }
     static auto Of(const script::ExpectFill& a) { return std::tie(a.path, a.fill); }
     static auto Of(const script::ExpectTimescale& a) { return std::tie(a.scale); }
+    static auto Of(const script::ExpectAxis& a) { return std::tie(a.control, a.axis, a.value); }
     template <class T>
     static auto Of(const T&) {
         return std::tie();  // commands without arguments
@@ -101,6 +102,8 @@ TEST(ScriptTest, GoodLinesGiveTheirCommand) {
         {"expect timescale 0", script::ExpectTimescale{0}, "expect timescale 0"},
         {"expect fill CanvasMain/Bar 0.5", script::ExpectFill{"CanvasMain/Bar", 0.5f},
          "expect fill CanvasMain/Bar 0.5"},
+        {"expect axis Joystick Vertical -0.5", script::ExpectAxis{"Joystick", "Vertical", -0.5f},
+         "expect axis Joystick Vertical -0.5"},
     };
     for (const GoodLine& good : lines) {
         auto parsed = script::ParseLine(good.line, 7);
@@ -131,6 +134,8 @@ TEST(ScriptTest, BadLinesSayWhatIsWrong) {
         {"key home", "usage: key back"},
         {"bot maybe", "usage: bot on|off"},
         {"expect fill Bar 1.5", "fill '1.5' is not a number 0..1"},
+        {"expect axis Joystick Vertical", "usage: expect axis CONTROL AXIS VALUE"},
+        {"expect axis Joystick Vertical 2", "axis value '2' is not a number -1..1"},
         {"dump prefs", "usage: dump config"},
         {"net 5g", "network '5g'"},
         {"pref get coins", "usage: pref set"},

@@ -526,6 +526,83 @@ TEST(WindowTest, AGamepadsButtonsAndSticksReachTheGame) {
     SDL_JoystickDetachVirtual(device);
 }
 
+// Tab frees the pointer in a mission and makes its left button a finger: a
+// drag with xdotool's mouse that starts on the on-screen stick walks the
+// player, as a thumb would, and one on the right half turns the view; after
+// Tab again the button fires instead.
+TEST(WindowTest, AfterTabAMouseDragOnTheOnScreenStickWalksAndOneOnTheRightLooks) {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string problem;
+    std::unique_ptr<desktop::FrontEnd> window = desktop::FrontEnd::Open({}, kSource / "assets", problem);
+    ASSERT_TRUE(window) << problem;
+    auto store = std::make_unique<prefs::MemoryStore>();
+    store->SetInt("SelectedLevel", 1);
+    ::Game game(std::move(store), std::make_unique<engine::ScriptedApplication>());
+    game.Start();
+    game.Frame(1.0f / 60);
+    game.world().LoadScene("Theme1");
+    // Drawn too: the window learns where the canvas sits from the frame it draws.
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            window->HandleEvents(game.world());
+            window->input().BeforeFrame(game.world(), 1.0f / 60);
+            game.Frame(1.0f / 60);
+            window->input().AfterFrame(game.world());
+            window->Present(game.world());
+        }
+    };
+    frames(60);
+    ASSERT_EQ(game.world().activeScene().name(), "Theme1");
+    const engine::GameObject* stick = game.world().Find("CanvasMain/HUD/Joystick");
+    ASSERT_NE(stick, nullptr);
+    ASSERT_TRUE(stick->activeInHierarchy());
+    const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
+    const std::string xWindow = id.substr(0, id.find('\n'));
+    ASSERT_FALSE(xWindow.empty()) << "xdotool does not find the window";
+    // Each xdotool command, then the frames that take in what it did.
+    auto mouse = [&](const std::string& what) {
+        Shell("xdotool " + what);
+        frames(3);
+    };
+    auto moveTo = [&](int x, int y) {
+        mouse("mousemove --window " + xWindow + " " + std::to_string(x) + " " + std::to_string(y));
+    };
+    auto axis = [&] { return game.world().touchControls().GetAxis("Joystick", "Vertical"); };
+    auto ahead = [&] { return game.world().Find("Player")->transform().position().z; };
+
+    mouse("key Tab");
+    // The stick's centre is canvas point (-480, -210): window pixel (160, 570) at 1280 x 720.
+    moveTo(160, 570);
+    const float start = ahead();
+    mouse("mousedown 1");
+    moveTo(160, 490);  // a full push ahead
+    EXPECT_NEAR(axis(), 1, 1e-3);
+    frames(60);
+    EXPECT_GT(ahead() - start, 3) << "a second's walk, sprinting";
+    mouse("mouseup 1");
+    EXPECT_EQ(axis(), 0);
+    const float stopped = ahead();
+    frames(30);
+    EXPECT_NEAR(ahead(), stopped, 1e-3) << "let go, the player stands";
+    // A drag on the right half turns the view.
+    auto yaw = [&] { return game.world().Find("Player")->transform().eulerAngles().y; };
+    const float facing = yaw();
+    moveTo(900, 400);
+    mouse("mousedown 1");
+    for (int x = 950; x <= 1150; x += 50)
+        moveTo(x, 400);
+    mouse("mouseup 1");
+    EXPECT_GT(yaw() - facing, 5) << "turned right";
+
+    mouse("key Tab");
+    moveTo(160, 570);
+    mouse("mousedown 1");
+    moveTo(160, 490);
+    EXPECT_EQ(axis(), 0) << "the mouse looks around again and its button fires";
+    mouse("mouseup 1");
+}
+
 // A recording of signed 16-bit samples at 44.1 kHz in stereo, as the mixer
 // asks for: how many are louder than a whisper, in all and after the first
 // half second of silence that follows the first sound.

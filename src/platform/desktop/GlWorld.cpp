@@ -231,7 +231,7 @@ bool GlWorld::Draw(const engine::World& world, const Letterbox& box) {
     const engine::Environment& env = environment ? *environment : defaults;
 
     const engine::Transform& camera = rig->gameObject().transform();
-    const engine::Vec3 eye = camera.position();
+    const engine::Vec3 eye = rig->eyePosition();
     const engine::Vec3 ahead = eye + camera.forward();
     const engine::Vec3 up = camera.up();
     // The world is left-handed, +z ahead and +y up, as its transforms say.

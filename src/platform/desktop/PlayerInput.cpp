@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "platform/kit/CameraRig.h"
@@ -103,7 +104,7 @@ void PlayerInput::BeforeFrame(engine::World& world, float frameSeconds) {
 }
 
 void PlayerInput::AfterFrame(engine::World& world) {
-    const bool capture = Playing(world);
+    const bool capture = Playing(world) && !mouseAsFinger_;
     if (capture == captured_) return;
     captured_ = capture;
     if (!capture) keys_.Release(world);
@@ -115,6 +116,13 @@ void PlayerInput::Do(engine::World& world, const desk::Key& e) {
         world.screen().fullScreen = !world.screen().fullScreen;
         return;
     }
+    if (e.down && e.name == "Tab") {
+        mouseAsFinger_ = !mouseAsFinger_;
+        LiftFinger(world);
+        engine::Log::Info(mouseAsFinger_ ? "window: the mouse plays as a finger"
+                                         : "window: the mouse looks around");
+        return;
+    }
     const bool taken = keys_.Key(world, e.name, e.down);
     if (!taken && e.down && (e.name == "Escape" || e.name == "AC Back")) world.input().FeedBackKey();
 }
@@ -124,6 +132,8 @@ void PlayerInput::Do(engine::World& world, const desk::MouseMove& e) {
         keys_.MouseMotion(e.motion.x, e.motion.y);
     } else {
         world.input().FeedMouse(ToScreen(world, e.at));
+        if (fingerDown_)
+            world.input().FeedTouch(UiPointer::kMouse, ToScreen(world, e.at), engine::TouchPhase::Moved);
     }
 }
 
@@ -141,6 +151,11 @@ void PlayerInput::Do(engine::World& world, const desk::MouseButton& e) {
         pointer_.Down(world, UiPointer::kMouse, e.at);
     } else {
         pointer_.Up(world, UiPointer::kMouse, e.at);
+    }
+    if (e.down ? mouseAsFinger_ : fingerDown_) {
+        input.FeedTouch(UiPointer::kMouse, ToScreen(world, e.at),
+                        e.down ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
+        fingerDown_ = e.down;
     }
 }
 
@@ -165,6 +180,13 @@ void PlayerInput::Do(engine::World&, const desk::Sticks& e) {
 void PlayerInput::Do(engine::World& world, const desk::FocusLost&) {
     pointer_.Cancel();
     keys_.Release(world);
+    LiftFinger(world);
+}
+
+void PlayerInput::LiftFinger(engine::World& world) {
+    engine::Input& input = world.input();
+    if (fingerDown_) input.FeedTouch(UiPointer::kMouse, input.mousePosition(), engine::TouchPhase::Ended);
+    fingerDown_ = false;
 }
 
 void PlayerInput::Do(engine::World& world, const desk::CanvasSize& e) {

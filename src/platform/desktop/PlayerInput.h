@@ -63,7 +63,11 @@ std::string FrameLine(float seconds);
 // not paused, the mouse is the player's eyes (captured): its motion turns the
 // view, its buttons and wheel are keys. Otherwise it is a pointer that
 // presses buttons as a finger does. Esc (and a device's back key) is the back
-// key unless a shown button is bound to it; F11 switches full screen.
+// key unless a shown button is bound to it; F11 switches full screen. Tab
+// switches the mouse between looking around and playing as a finger: with it
+// the pointer stays free in a mission and the left button, besides pressing
+// buttons, is a touch of its own, so the on-screen stick and look pad play as
+// on a phone.
 //
 // The window feeds it what SDL reports; the headless driver feeds it a
 // recording's commands, so that a game recorded in the window replays
@@ -89,10 +93,13 @@ private:
     void Do(engine::World& world, const desk::Sticks& e);
     void Do(engine::World& world, const desk::FocusLost& e);
     void Do(engine::World& world, const desk::CanvasSize& e);
+    void LiftFinger(engine::World& world);  // the mouse's finger, when it is down
 
     KeyboardMouse keys_;
     UiPointer pointer_;
     bool captured_ = false;
+    bool mouseAsFinger_ = false;  // Tab: the pointer stays free in a mission, its left button a finger
+    bool fingerDown_ = false;     // the left button is down as that finger
     std::ostream* record_ = nullptr;
 };
 

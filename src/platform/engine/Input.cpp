@@ -69,18 +69,35 @@ void Input::BeginFrame(int frame) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+    // A finger that comes down is seen coming down for one frame, however
+    // quickly it moves on: a move in the same frame only carries it along, and
+    // its lifting (with whatever follows) waits for the next frame, as does a
+    // finger that comes down again in the frame it lifted.
+    laterTouches_.clear();
     for (const Touch& event : pendingTouches_) {
-        auto it = std::find_if(touches_.begin(), touches_.end(),
-                               [&](const Touch& t) { return t.fingerId == event.fingerId; });
+        const auto sameFinger = [&](const Touch& t) { return t.fingerId == event.fingerId; };
+        if (std::any_of(laterTouches_.begin(), laterTouches_.end(), sameFinger)) {
+            laterTouches_.push_back(event);
+            continue;
+        }
+        auto it = std::find_if(touches_.begin(), touches_.end(), sameFinger);
         if (it == touches_.end()) {
             touches_.push_back(event);
+        } else if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) {
+            laterTouches_.push_back(event);
+        } else if (it->phase == TouchPhase::Began) {
+            if (event.phase == TouchPhase::Ended || event.phase == TouchPhase::Canceled) {
+                laterTouches_.push_back(event);
+            } else {
+                it->position = event.position;
+            }
         } else {
             it->deltaPosition = event.position - it->position;
             it->position = event.position;
             it->phase = event.phase;
         }
     }
-    pendingTouches_.clear();
+    pendingTouches_.swap(laterTouches_);
 }
 
 }  // namespace engine

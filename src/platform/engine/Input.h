@@ -70,6 +70,7 @@ private:
     int frame_ = 0;
     std::vector<Touch> touches_;
     std::vector<Touch> pendingTouches_;
+    std::vector<Touch> laterTouches_;  // held over to the next frame; kept to spare the allocation
     Vec2 mousePosition_;
     std::map<int, ButtonState> mouseButtons_;
     std::map<std::string, ButtonState, std::less<>> buttons_;

@@ -85,10 +85,16 @@ void Movement::FixedUpdate() {
     verticalSpeed_ += (PhysicsWorld::instance ? PhysicsWorld::instance->gravity.y : kDefaultGravity) * dt;
 
     float rise = verticalSpeed_ * dt;
-    float heightBefore = transform().position().y;
+    const Vec3 before = transform().position();
     controller_->Move((walk + Vec3::Up() * verticalSpeed_) * dt);
+    const Vec3 after = transform().position();
     // A head against a ceiling ends the rise.
-    if (rise > 0 && transform().position().y - heightBefore < rise * 0.5f) verticalSpeed_ = 0;
+    if (rise > 0 && after.y - before.y < rise * 0.5f) verticalSpeed_ = 0;
+    // What the feet covered, not what the input asked: walking into a wall goes nowhere.
+    const float ground =
+        controller_->isGrounded() ? std::hypot(after.x - before.x, after.z - before.z) : 0.0f;
+    walked += ground;
+    groundSpeed = dt > 0 ? ground / dt : 0;
 }
 
 }  // namespace kit

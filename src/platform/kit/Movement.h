@@ -28,6 +28,10 @@ public:
     bool sprintActive = false;  // sprinting this step
     engine::Transform* cameraPivot = nullptr;  // pitches with the look input; set by the scene
 
+    // The walk as the head feels it, counted on each physics step.
+    float walked = 0;       // metres the feet have carried the body over the ground
+    float groundSpeed = 0;  // metres per second over the ground in the last step; 0 in the air
+
     float pitch() const { return pitch_; }
     float verticalSpeed() const { return verticalSpeed_; }
 

@@ -116,8 +116,11 @@ void Weapon::Shoot() {
     const float up = random.Range(-spread, spread);
     engine::Vec3 direction = aim.forward() + aim.right() * across + aim.up() * up;
     RaycastHit hit;
-    if (PhysicsWorld::instance->Raycast(aim.position(), direction.Normalized(), range, hit, PlayerObject()) &&
-        hit.zone) {
+    if (!PhysicsWorld::instance->Raycast(aim.position(), direction.Normalized(), range, hit, PlayerObject()))
+        return;
+    ++impacts_;
+    lastImpact_ = {hit.point, hit.normal, hit.zone != nullptr};
+    if (hit.zone) {
         ++hits_;
         hit.zone->ApplyDamage(damage, true);
     }

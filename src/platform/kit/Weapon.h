@@ -5,6 +5,7 @@
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace kit {
 
@@ -41,6 +42,15 @@ public:
     bool reloading() const { return reloading_; }
     int shotsFired() const { return shotsFired_; }
     int hits() const { return hits_; }  // shots and blows that landed on a hit zone
+    // Where the last shot that struck anything (a wall, a box, an enemy) struck it, and how many
+    // shots have: what the sparks show.
+    struct Impact {
+        engine::Vec3 point;
+        engine::Vec3 normal;  // the struck surface's, facing the shooter
+        bool onZone = false;  // an enemy's hit zone, not the level
+    };
+    int impacts() const { return impacts_; }
+    const Impact& lastImpact() const { return lastImpact_; }
 
     // Pulls the trigger this frame (pressed: the pull began this frame).
     // Returns whether a shot (or swing, or throw) went off.
@@ -67,6 +77,8 @@ private:
     bool reloading_ = false;
     int shotsFired_ = 0;
     int hits_ = 0;
+    int impacts_ = 0;
+    Impact lastImpact_;
 };
 
 // A thrown grenade: flies as a rigid body, bursts when its fuse runs out.

@@ -53,6 +53,30 @@ TEST_F(InputTest, TouchRestsBetweenEventsAndLeavesAfterItEnds) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+TEST_F(InputTest, ATouchIsSeenComingDownForAFrameHoweverQuicklyItMovesOrLifts) {
+    // A quick drag: down and moved between two frames.
+    input.FeedTouch(0, {100, 50}, TouchPhase::Began);
+    input.FeedTouch(0, {120, 50}, TouchPhase::Moved);
+    // A tap: down and up between two frames, then down again.
+    input.FeedTouch(1, {300, 50}, TouchPhase::Began);
+    input.FeedTouch(1, {300, 50}, TouchPhase::Ended);
+    input.FeedTouch(1, {310, 60}, TouchPhase::Began);
+    Frames(1);
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Began);
+    EXPECT_EQ(input.touches()[0].position.x, 120) << "where the drag has got to";
+    EXPECT_EQ(input.touches()[1].phase, TouchPhase::Began);
+    EXPECT_EQ(input.touches()[1].position.x, 300);
+    Frames(1);
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.touches()[1].phase, TouchPhase::Ended) << "the tap lifts a frame later";
+    Frames(1);
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_EQ(input.touches()[1].phase, TouchPhase::Began) << "and comes down again the frame after";
+    EXPECT_EQ(input.touches()[1].position.x, 310);
+}
+
 TEST(TouchControlsTest, AxesAreClampedAndResetReturnsTheControlToRest) {
     engine::TouchControls controls;
     EXPECT_TRUE(controls.HasControl("Joystick"));

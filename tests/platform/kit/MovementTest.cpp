@@ -143,5 +143,30 @@ TEST_F(MovementTest, JumpLeavesTheGroundAndLandsAgain) {
     EXPECT_TRUE(controller->isGrounded());
 }
 
+TEST_F(MovementTest, TheGroundWalkedCountsOnlyWhatTheFeetCoverOnTheGround) {
+    input->moveY = 1;
+    auto [moved, seconds] = Walk(60);
+    EXPECT_NEAR(movement->walked, moved.z, 0.01f);
+    EXPECT_NEAR(movement->groundSpeed, 4, 0.01f);
+    // Into a wall: the input pushes, the feet go nowhere.
+    Box("Wall", {0, 1, body.transform().position().z + 0.6f}, {10, 2, 0.2f});
+    Frames(30);
+    const float atTheWall = movement->walked;
+    Frames(30);
+    EXPECT_NEAR(movement->walked, atTheWall, 1e-3f);
+    EXPECT_NEAR(movement->groundSpeed, 0, 1e-3f);
+    // In the air: no ground covered, though the body flies on.
+    input->moveY = -1;
+    input->jumpPress = true;
+    Frames(1);
+    input->jumpPress = false;
+    Frames(10);
+    EXPECT_FALSE(controller->isGrounded());
+    EXPECT_EQ(movement->groundSpeed, 0);
+    const float takeOff = movement->walked;
+    Frames(10);
+    EXPECT_EQ(movement->walked, takeOff);
+}
+
 }  // namespace
 }  // namespace kittest
