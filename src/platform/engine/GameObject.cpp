@@ -41,6 +41,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    world_.RootsChanged();
     if (keepWorldPosition) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);

@@ -33,6 +33,7 @@ World::~World() {
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     Scene& scene = parent ? *parent->scene_ : *active_;
     scene.objects_.push_back(std::make_unique<GameObject>(*this, scene, std::move(name)));
+    scene.rootsStale_ = true;
     GameObject& object = *scene.objects_.back();
     if (parent) object.SetParent(parent, false);
     return object;
@@ -42,6 +43,7 @@ void World::Destroy(GameObject& object) {
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
     anyDestroyed_ = true;
+    RootsChanged();
     for (GameObject* child : object.children_) Destroy(*child);
 }
 
@@ -68,8 +70,8 @@ void World::DontDestroyOnLoad(GameObject& object) {
 }
 
 std::vector<GameObject*> World::RootObjects() const {
-    std::vector<GameObject*> roots = persistent_->RootObjects();
-    for (GameObject* o : active_->RootObjects()) roots.push_back(o);
+    std::vector<GameObject*> roots = persistent_->Roots();
+    roots.insert(roots.end(), active_->Roots().begin(), active_->Roots().end());
     return roots;
 }
 
@@ -77,11 +79,18 @@ GameObject* World::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (GameObject* root : RootObjects()) {
-        if (root->name != first) continue;
-        if (GameObject* found = root->Find(rest)) return found;
+    for (const Scene* scene : {persistent_.get(), active_.get()}) {
+        for (GameObject* root : scene->Roots()) {
+            if (root->name != first) continue;
+            if (GameObject* found = root->Find(rest)) return found;
+        }
     }
     return nullptr;
+}
+
+void World::RootsChanged() {
+    persistent_->rootsStale_ = true;
+    active_->rootsStale_ = true;
 }
 
 void World::Build(const std::function<void()>& build) {
@@ -225,6 +234,7 @@ void World::SweepDestroyed() {
             if (o->scene_ == persistent_.get()) persistent_->objects_.push_back(std::move(o));
         }
         std::erase(from, nullptr);
+        RootsChanged();
     }
 }
 

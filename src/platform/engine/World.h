@@ -147,6 +147,7 @@ private:
 
     // Lifecycle plumbing.
     void RefreshLiveness(GameObject& object);  // object and descendants
+    void RootsChanged();                       // an object came, went or changed its parent
     void RefreshComponent(Component& component);
     void StopRoutinesOf(const Component& component);
     void FinishDestroy(GameObject& object);
