@@ -8,7 +8,7 @@
 namespace engine {
 
 GameObject::GameObject(World& world, Scene& scene, std::string objectName)
-    : name(std::move(objectName)), world_(world), scene_(&scene), transform_(*this) {}
+    : name(std::move(objectName)), world_(world), scene_(&scene), serial_(world.SerialIn(scene)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -79,8 +79,12 @@ std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name : name;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned char frameHooks) {
     component->owner_ = this;
+    component->transform_ = &transform_;
+    component->world_ = &world_;
+    component->serial_ = world_.nextSerial_++;
+    component->frameHooks_ = frameHooks;
     Component& ref = *component;
     components_.push_back(std::move(component));
     if (world_.batchDepth_ > 0) {
