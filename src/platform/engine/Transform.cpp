@@ -1,17 +1,47 @@
 #include "platform/engine/Transform.h"
 
+#include <cstring>
+
 #include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
 
 namespace engine {
+
+namespace {
+
+// Bit for bit, so that a change of sign of a zero or a NaN counts as a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 Transform* Transform::parent() const {
     GameObject* p = owner_.parent();
     return p ? &p->transform() : nullptr;
 }
 
+unsigned long long Transform::Version() const {
+    const Transform* p = parent();
+    const unsigned long long parentVersion = p ? p->Version() : 0;
+    if (p != seen_.parent || parentVersion != seen_.parentVersion || !SameBits(localPosition, seen_.localPosition) ||
+        !SameBits(localRotation, seen_.localRotation) || !SameBits(localScale, seen_.localScale)) {
+        seen_ = {localPosition, localRotation, localScale, p, parentVersion};
+        version_ = ++owner_.world().transformVersions_;
+    }
+    return version_;
+}
+
 Vec3 Transform::position() const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    if (!p) return localPosition;
+    const unsigned long long version = Version();
+    if (version != positionVersion_) {
+        position_ = p->TransformPoint(localPosition);
+        positionVersion_ = version;
+    }
+    return position_;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -21,7 +51,13 @@ void Transform::SetPosition(Vec3 world) {
 
 Quat Transform::rotation() const {
     const Transform* p = parent();
-    return p ? (p->rotation() * localRotation).Normalized() : localRotation;
+    if (!p) return localRotation;
+    const unsigned long long version = Version();
+    if (version != rotationVersion_) {
+        rotation_ = (p->rotation() * localRotation).Normalized();
+        rotationVersion_ = version;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(Quat world) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/engine/GameObject.h"
@@ -407,10 +408,18 @@ void PhysicsWorld::StepTriggers(engine::World& world) {
 // ---------------------------------------------------------------- BoxCollider
 
 Aabb BoxCollider::WorldBounds() const {
-    Vec3 scale = transform().lossyScale();
-    Vec3 centre = transform().position() + engine::Scale(center, scale);
-    Vec3 half = Abs(engine::Scale(size, scale)) * 0.5f;
-    return {centre - half, centre + half};
+    const unsigned long long version = transform().Version();
+    if (version != boundsVersion_ || std::memcmp(&center, &boundsCenter_, sizeof center) != 0 ||
+        std::memcmp(&size, &boundsSize_, sizeof size) != 0) {
+        Vec3 scale = transform().lossyScale();
+        Vec3 centre = transform().position() + engine::Scale(center, scale);
+        Vec3 half = Abs(engine::Scale(size, scale)) * 0.5f;
+        bounds_ = {centre - half, centre + half};
+        boundsVersion_ = version;
+        boundsCenter_ = center;
+        boundsSize_ = size;
+    }
+    return bounds_;
 }
 
 void BoxCollider::OnEnable() {
