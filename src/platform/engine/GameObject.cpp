@@ -64,7 +64,7 @@ GameObject* GameObject::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         const GameObject* next = nullptr;
         for (GameObject* child : current->children_) {
-            if (child->name == part && !child->destroyRequested_) {
+            if (child->name.size() == part.size() && child->name == part && !child->destroyRequested_) {
                 next = child;
                 break;
             }

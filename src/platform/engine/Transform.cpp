@@ -1,21 +1,9 @@
 #include "platform/engine/Transform.h"
 
-#include <cstring>
-
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
 namespace engine {
-
-namespace {
-
-// Bit for bit, so that a change of sign of a zero or a NaN counts as a change.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-}  // namespace
 
 Transform* Transform::parent() const {
     GameObject* p = owner_.parent();

@@ -81,7 +81,7 @@ GameObject* World::Find(std::string_view path) const {
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (const Scene* scene : {persistent_.get(), active_.get()}) {
         for (GameObject* root : scene->Roots()) {
-            if (root->name != first) continue;
+            if (root->name.size() != first.size() || root->name != first) continue;  // lengths first: cheap
             if (GameObject* found = root->Find(rest)) return found;
         }
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "platform/engine/GameObject.h"
@@ -111,6 +110,16 @@ bool Supported(Vec3 centre, const std::vector<Solid>& solids, const GameObject* 
     Vec3 below = centre - Vec3{0, 2 * kSkin, 0};
     return std::any_of(solids.begin(), solids.end(),
                        [&](const Solid& s) { return !IsUnder(s.object, self) && s.box.Contains(below); });
+}
+
+// The same as Supported over SolidsFor(boxes, radius), without building the list: a
+// sleeping body asks only this.
+bool SupportedAmong(Vec3 centre, const std::vector<BoxCollider*>& boxes, float radius, const GameObject* self) {
+    Vec3 below = centre - Vec3{0, 2 * kSkin, 0};
+    return std::any_of(boxes.begin(), boxes.end(), [&](const BoxCollider* box) {
+        return !box->isTrigger && !IsUnder(&box->gameObject(), self) &&
+               Expanded(box->WorldBounds(), radius).Contains(below);
+    });
 }
 
 // A body that starts a step inside a box (spawned there, or the box moved onto
@@ -304,14 +313,13 @@ void PhysicsWorld::StepBodies(float dt) {
         if (body->isKinematic) continue;
         const GameObject* self = &body->gameObject();
         float r = std::max(body->radius, 0.0f);
-        std::vector<Solid> solids = SolidsFor(boxes_, r);
         Vec3 pos = body->transform().position();
         Vec3 v = body->velocity;
-        bool supported = Supported(pos, solids, self);
         if (body->sleeping_) {
-            if (supported && v == Vec3{} && body->pendingForce_ == Vec3{}) continue;
+            if (v == Vec3{} && body->pendingForce_ == Vec3{} && SupportedAmong(pos, boxes_, r, self)) continue;
             body->sleeping_ = false;
         }
+        std::vector<Solid> solids = SolidsFor(boxes_, r);
 
         if (body->useGravity) v += gravity * dt;
         if (body->pendingForce_ != Vec3{}) v += body->pendingForce_ * (dt / body->mass);
@@ -409,8 +417,7 @@ void PhysicsWorld::StepTriggers(engine::World& world) {
 
 Aabb BoxCollider::WorldBounds() const {
     const unsigned long long version = transform().Version();
-    if (version != boundsVersion_ || std::memcmp(&center, &boundsCenter_, sizeof center) != 0 ||
-        std::memcmp(&size, &boundsSize_, sizeof size) != 0) {
+    if (version != boundsVersion_ || !engine::SameBits(center, boundsCenter_) || !engine::SameBits(size, boundsSize_)) {
         Vec3 scale = transform().lossyScale();
         Vec3 centre = transform().position() + engine::Scale(center, scale);
         Vec3 half = Abs(engine::Scale(size, scale)) * 0.5f;
