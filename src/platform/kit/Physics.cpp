@@ -98,12 +98,12 @@ struct Solid {
     const GameObject* object;
 };
 
-std::vector<Solid> SolidsFor(const std::vector<BoxCollider*>& boxes, float radius) {
-    std::vector<Solid> out;
+// Into `out`, whose room is kept from body to body.
+void SolidsFor(const std::vector<BoxCollider*>& boxes, float radius, std::vector<Solid>& out) {
+    out.clear();
     for (const BoxCollider* box : boxes) {
         if (!box->isTrigger) out.push_back({Expanded(box->WorldBounds(), radius), &box->gameObject()});
     }
-    return out;
 }
 
 bool Supported(Vec3 centre, const std::vector<Solid>& solids, const GameObject* self) {
@@ -309,6 +309,7 @@ void PhysicsWorld::Step(engine::World& world, float dt) {
 }
 
 void PhysicsWorld::StepBodies(float dt) {
+    std::vector<Solid> solids;
     for (RigidBody* body : bodies_) {
         if (body->isKinematic) continue;
         const GameObject* self = &body->gameObject();
@@ -319,7 +320,7 @@ void PhysicsWorld::StepBodies(float dt) {
             if (v == Vec3{} && body->pendingForce_ == Vec3{} && SupportedAmong(pos, boxes_, r, self)) continue;
             body->sleeping_ = false;
         }
-        std::vector<Solid> solids = SolidsFor(boxes_, r);
+        SolidsFor(boxes_, r, solids);
 
         if (body->useGravity) v += gravity * dt;
         if (body->pendingForce_ != Vec3{}) v += body->pendingForce_ * (dt / body->mass);
@@ -481,7 +482,8 @@ void CharacterController::Move(Vec3 motion) {
         return;
     }
     Vec3 start = transform().position();
-    std::vector<Aabb> solids;
+    std::vector<Aabb>& solids = solids_;
+    solids.clear();
     if (PhysicsWorld::instance) {
         for (const BoxCollider* box : PhysicsWorld::instance->boxes()) {
             if (box->isTrigger || IsUnder(&box->gameObject(), &gameObject())) continue;

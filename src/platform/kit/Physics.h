@@ -144,6 +144,7 @@ protected:
 
 private:
     bool grounded_ = false;
+    std::vector<Aabb> solids_;  // the boxes of a move, its room kept from move to move
 };
 
 enum class ForceMode { Force, Impulse, VelocityChange };
