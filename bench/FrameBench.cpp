@@ -19,7 +19,8 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
     prefs::MemoryStore store;
     engine::ScriptedApplication app;
     engine::World world(store, app);
-    for (int i = 0; i < kObjects; ++i) world.CreateObject("Object" + std::to_string(i)).AddComponent<Drifter>();
+    for (int i = 0; i < kObjects; ++i)
+        world.CreateObject("Object" + std::to_string(i)).AddComponent<Drifter>();
     world.Step(1.0f / 60);
     for (auto _ : state) world.Step(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * kObjects);
@@ -50,7 +51,8 @@ void BM_PlainLoopOf1000VirtualCalls(benchmark::State& state) {
         behaviours.push_back(std::make_unique<PlainDrifter>(*positions.back(), deltaTime));
     }
     for (auto _ : state) {
-        for (auto& b : behaviours) b->Update();
+        for (auto& b : behaviours)
+            b->Update();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kObjects);

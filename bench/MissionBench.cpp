@@ -61,8 +61,10 @@ void BM_MissionFrameLargestMission(benchmark::State& state) {
     // Keep the player standing: the enemies hunt, turn, walk and attack, but
     // the mission must not end while it is measured.
     kit::Player::instance->maximumHitPoints = kit::Player::instance->hitPoints = 1e9f;
-    for (int i = 0; i < 9; ++i) game.Frame(1.0f / 60);
-    for (kit::EnemyBrain* npc : kit::NpcRegistry::instance->npcs) npc->huntPlayer = true;
+    for (int i = 0; i < 9; ++i)
+        game.Frame(1.0f / 60);
+    for (kit::EnemyBrain* npc : kit::NpcRegistry::instance->npcs)
+        npc->huntPlayer = true;
     const auto npcs = static_cast<double>(kit::NpcRegistry::instance->npcs.size());
     for (auto _ : state) game.Frame(1.0f / 60);
     if (game.world().activeScene().name() != "BenchMission") {

@@ -99,9 +99,9 @@ private:
     friend class GameObject;
 
     GameObject* owner_ = nullptr;
-    Transform* transform_ = nullptr;  // the owner's, reached every frame
-    World* world_ = nullptr;          // the owner's
-    unsigned long long serial_ = 0;  // order of attachment, world-wide
+    Transform* transform_ = nullptr;              // the owner's, reached every frame
+    World* world_ = nullptr;                      // the owner's
+    unsigned long long serial_ = 0;               // order of attachment, world-wide
     unsigned char frameHooks_ = kEveryFrameHook;  // the world calls only these each frame
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool enabled_ = true;

@@ -8,7 +8,11 @@
 namespace engine {
 
 GameObject::GameObject(World& world, Scene& scene, std::string objectName)
-    : name(std::move(objectName)), world_(world), scene_(&scene), serial_(world.SerialIn(scene)), transform_(*this) {}
+    : name(std::move(objectName)),
+      world_(world),
+      scene_(&scene),
+      serial_(world.SerialIn(scene)),
+      transform_(*this) {}
 
 GameObject::~GameObject() = default;
 

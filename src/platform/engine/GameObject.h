@@ -25,10 +25,12 @@ struct FrameHookProbe : T {
     static constexpr unsigned char Mask() {
         using Hook = void (Component::*)();
         unsigned char mask = 0;
-        if (!std::is_same_v<decltype(&FrameHookProbe::FixedUpdate), Hook>) mask |= Component::kFixedUpdateHook;
+        if (!std::is_same_v<decltype(&FrameHookProbe::FixedUpdate), Hook>)
+            mask |= Component::kFixedUpdateHook;
         if (!std::is_same_v<decltype(&FrameHookProbe::Update), Hook>) mask |= Component::kUpdateHook;
         if (!std::is_same_v<decltype(&FrameHookProbe::LateUpdate), Hook>) mask |= Component::kLateUpdateHook;
-        if (!std::is_same_v<decltype(&FrameHookProbe::OnPostRender), Hook>) mask |= Component::kPostRenderHook;
+        if (!std::is_same_v<decltype(&FrameHookProbe::OnPostRender), Hook>)
+            mask |= Component::kPostRenderHook;
         return mask;
     }
 };

@@ -13,8 +13,9 @@ Transform* Transform::parent() const {
 unsigned long long Transform::Version() const {
     const Transform* p = parent();
     const unsigned long long parentVersion = p ? p->Version() : 0;
-    if (p != seen_.parent || parentVersion != seen_.parentVersion || !SameBits(localPosition, seen_.localPosition) ||
-        !SameBits(localRotation, seen_.localRotation) || !SameBits(localScale, seen_.localScale)) {
+    if (p != seen_.parent || parentVersion != seen_.parentVersion ||
+        !SameBits(localPosition, seen_.localPosition) || !SameBits(localRotation, seen_.localRotation) ||
+        !SameBits(localScale, seen_.localScale)) {
         seen_ = {localPosition, localRotation, localScale, p, parentVersion};
         version_ = ++owner_.world().transformVersions_;
     }

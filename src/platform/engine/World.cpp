@@ -211,7 +211,8 @@ void World::UnhookDestroyed() {
 template <class F>
 void World::ForEachHooked(HookList list, F&& f) {
     const std::vector<Component*>& hooked = hooked_[list];
-    for (Component* const* it = hooked.data(), * const* end = it + hooked.size(); it != end; ++it) {
+    const auto end = hooked.end();
+    for (auto it = hooked.begin(); it != end; ++it) {
         Component* c = *it;
         const GameObject* o = c->owner_;
         if (c->live_ && !c->destroyed_ && o->activeInHierarchy_ && !o->destroyRequested_) f(*c);
@@ -268,7 +269,8 @@ void World::SweepDestroyed() {
         doomed.swap(doomedComponents_);
         for (Component* c : doomed) {
             DestroyComponentNow(*c);
-            for (std::vector<Component*>& hooked : hooked_) std::erase(hooked, c);
+            for (std::vector<Component*>& hooked : hooked_)
+                std::erase(hooked, c);
             std::erase_if(c->owner_->components_, [c](auto& p) { return p.get() == c; });
         }
 
@@ -303,7 +305,8 @@ void World::SweepDestroyed() {
         }
         std::erase(from, nullptr);
         if (moved) {
-            for (std::vector<Component*>& hooked : hooked_) std::sort(hooked.begin(), hooked.end(), HookOrder);
+            for (std::vector<Component*>& hooked : hooked_)
+                std::sort(hooked.begin(), hooked.end(), HookOrder);
         }
         RootsChanged();
     }

@@ -165,7 +165,8 @@ private:
     // components in the order they were added. Components are checked as they
     // are called, so an object switched off during the pass is skipped.
     enum HookList { kFixedUpdateList, kUpdateList, kLateUpdateList, kPostRenderList, kHookLists };
-    static constexpr unsigned long long kSceneSerials = 1ull << 62;  // the scene's objects after the surviving set
+    static constexpr unsigned long long kSceneSerials = 1ull
+                                                        << 62;  // the scene's objects after the surviving set
     unsigned long long SerialIn(const Scene& scene) {
         return (&scene == persistent_.get() ? 0 : kSceneSerials) + nextSerial_++;
     }
@@ -216,7 +217,7 @@ private:
     unsigned long long callOrder_ = 0;
     std::vector<std::shared_ptr<RoutineState>> routines_;
 
-    unsigned long long nextSerial_ = 0;  // of objects and components, see HookOrder
+    unsigned long long nextSerial_ = 0;         // of objects and components, see HookOrder
     unsigned long long transformVersions_ = 0;  // the last version a transform took
     std::vector<Component*> hooked_[kHookLists];
     bool startPending_ = false;  // a component became live that has not started yet

@@ -114,7 +114,8 @@ bool Supported(Vec3 centre, const std::vector<Solid>& solids, const GameObject* 
 
 // The same as Supported over SolidsFor(boxes, radius), without building the list: a
 // sleeping body asks only this.
-bool SupportedAmong(Vec3 centre, const std::vector<BoxCollider*>& boxes, float radius, const GameObject* self) {
+bool SupportedAmong(Vec3 centre, const std::vector<BoxCollider*>& boxes, float radius,
+                    const GameObject* self) {
     Vec3 below = centre - Vec3{0, 2 * kSkin, 0};
     return std::any_of(boxes.begin(), boxes.end(), [&](const BoxCollider* box) {
         return !box->isTrigger && !IsUnder(&box->gameObject(), self) &&
@@ -317,7 +318,8 @@ void PhysicsWorld::StepBodies(float dt) {
         Vec3 pos = body->transform().position();
         Vec3 v = body->velocity;
         if (body->sleeping_) {
-            if (v == Vec3{} && body->pendingForce_ == Vec3{} && SupportedAmong(pos, boxes_, r, self)) continue;
+            if (v == Vec3{} && body->pendingForce_ == Vec3{} && SupportedAmong(pos, boxes_, r, self))
+                continue;
             body->sleeping_ = false;
         }
         SolidsFor(boxes_, r, solids);
@@ -418,7 +420,8 @@ void PhysicsWorld::StepTriggers(engine::World& world) {
 
 Aabb BoxCollider::WorldBounds() const {
     const unsigned long long version = transform().Version();
-    if (version != boundsVersion_ || !engine::SameBits(center, boundsCenter_) || !engine::SameBits(size, boundsSize_)) {
+    if (version != boundsVersion_ || !engine::SameBits(center, boundsCenter_) ||
+        !engine::SameBits(size, boundsSize_)) {
         Vec3 scale = transform().lossyScale();
         Vec3 centre = transform().position() + engine::Scale(center, scale);
         Vec3 half = Abs(engine::Scale(size, scale)) * 0.5f;
