@@ -165,8 +165,8 @@ private:
     // components in the order they were added. Components are checked as they
     // are called, so an object switched off during the pass is skipped.
     enum HookList { kFixedUpdateList, kUpdateList, kLateUpdateList, kPostRenderList, kHookLists };
-    static constexpr unsigned long long kSceneSerials = 1ull
-                                                        << 62;  // the scene's objects after the surviving set
+    // Serials of the scene's objects start here, after those of the surviving set.
+    static constexpr unsigned long long kSceneSerials = 1ull << 62;
     unsigned long long SerialIn(const Scene& scene) {
         return (&scene == persistent_.get() ? 0 : kSceneSerials) + nextSerial_++;
     }
