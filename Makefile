@@ -35,8 +35,8 @@ test: build
 
 bench: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target commando_bench
-	build/release/bench/commando_bench
+	cmake --build --preset release -j $(JOBS) --target commando commando_bench
+	scripts/bench
 
 # The menu's and the largest mission's frame times in the window, in software
 # GL (Mesa llvmpipe) with two threads at 1280 x 720, beside their headless ones.

@@ -30,8 +30,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
-    World& world() const;
+    Transform& transform() const { return *transform_; }
+    World& world() const { return *world_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -84,11 +84,25 @@ protected:
     // The app goes to the background (true) or comes back (false).
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+public:
+    // The per-frame hooks, as bits of the mask a component class overrides.
+    enum FrameHook : unsigned char {
+        kFixedUpdateHook = 1,
+        kUpdateHook = 2,
+        kLateUpdateHook = 4,
+        kPostRenderHook = 8,
+        kEveryFrameHook = 15,
+    };
+
 private:
     friend class World;
     friend class GameObject;
 
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;              // the owner's, reached every frame
+    World* world_ = nullptr;                      // the owner's
+    unsigned long long serial_ = 0;               // order of attachment, world-wide
+    unsigned char frameHooks_ = kEveryFrameHook;  // the world calls only these each frame
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool enabled_ = true;
     bool awoken_ = false;

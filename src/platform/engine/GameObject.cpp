@@ -8,7 +8,11 @@
 namespace engine {
 
 GameObject::GameObject(World& world, Scene& scene, std::string objectName)
-    : name(std::move(objectName)), world_(world), scene_(&scene), transform_(*this) {}
+    : name(std::move(objectName)),
+      world_(world),
+      scene_(&scene),
+      serial_(world.SerialIn(scene)),
+      transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -41,6 +45,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    world_.RootsChanged();
     if (keepWorldPosition) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);
@@ -63,7 +68,7 @@ GameObject* GameObject::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         const GameObject* next = nullptr;
         for (GameObject* child : current->children_) {
-            if (child->name == part && !child->destroyRequested_) {
+            if (child->name.size() == part.size() && child->name == part && !child->destroyRequested_) {
                 next = child;
                 break;
             }
@@ -78,8 +83,12 @@ std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name : name;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned char frameHooks) {
     component->owner_ = this;
+    component->transform_ = &transform_;
+    component->world_ = &world_;
+    component->serial_ = world_.nextSerial_++;
+    component->frameHooks_ = frameHooks;
     Component& ref = *component;
     components_.push_back(std::move(component));
     if (world_.batchDepth_ > 0) {

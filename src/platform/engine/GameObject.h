@@ -15,6 +15,37 @@ namespace engine {
 class Scene;
 class World;
 
+namespace detail {
+
+// Which per-frame hooks T overrides: a hook T inherits from Component names a
+// member of Component, one T (or a class between) overrides names a member of
+// that class. A final class cannot be looked into this way and gets them all.
+template <class T>
+struct FrameHookProbe : T {
+    static constexpr unsigned char Mask() {
+        using Hook = void (Component::*)();
+        unsigned char mask = 0;
+        if (!std::is_same_v<decltype(&FrameHookProbe::FixedUpdate), Hook>)
+            mask |= Component::kFixedUpdateHook;
+        if (!std::is_same_v<decltype(&FrameHookProbe::Update), Hook>) mask |= Component::kUpdateHook;
+        if (!std::is_same_v<decltype(&FrameHookProbe::LateUpdate), Hook>) mask |= Component::kLateUpdateHook;
+        if (!std::is_same_v<decltype(&FrameHookProbe::OnPostRender), Hook>)
+            mask |= Component::kPostRenderHook;
+        return mask;
+    }
+};
+
+template <class T>
+constexpr unsigned char FrameHooksOf() {
+    if constexpr (std::is_final_v<T>) {
+        return Component::kEveryFrameHook;
+    } else {
+        return FrameHookProbe<T>::Mask();
+    }
+}
+
+}  // namespace detail
+
 // A node of a scene: name, tag, active flag, place in the hierarchy, transform
 // and the components it owns. Created and destroyed through the world.
 class GameObject {
@@ -56,7 +87,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(std::move(component));
+        Attach(std::move(component), detail::FrameHooksOf<T>());
         return ref;
     }
     template <class T>
@@ -100,20 +131,22 @@ private:
     friend class World;
     friend class Scene;
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, unsigned char frameHooks);
     void RefreshHierarchyState();
 
     World& world_;
     Scene* scene_;
+    unsigned long long serial_;  // order in the set of objects that holds it, see World::HookOrder
+    // The flags sit beside the transform: the frame loop reads both for every component.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyRequested_ = false;
+    bool destroyFinished_ = false;  // its OnDestroy hooks ran; freed by the sweep
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyRequested_ = false;
-    bool destroyFinished_ = false;  // its OnDestroy hooks ran; freed by the sweep
 };
 
 }  // namespace engine

@@ -6,12 +6,15 @@ namespace engine {
 
 Scene::~Scene() = default;
 
-std::vector<GameObject*> Scene::RootObjects() const {
-    std::vector<GameObject*> roots;
-    for (auto& o : objects_) {
-        if (!o->parent() && !o->IsDestroyed()) roots.push_back(o.get());
+const std::vector<GameObject*>& Scene::Roots() const {
+    if (rootsStale_) {
+        roots_.clear();
+        for (auto& o : objects_) {
+            if (!o->parent() && !o->IsDestroyed()) roots_.push_back(o.get());
+        }
+        rootsStale_ = false;
     }
-    return roots;
+    return roots_;
 }
 
 }  // namespace engine

@@ -20,7 +20,10 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     // Objects without a parent, in creation order.
-    std::vector<GameObject*> RootObjects() const;
+    std::vector<GameObject*> RootObjects() const { return Roots(); }
+    // The same, kept from call to call until an object is created, destroyed or
+    // moved in the hierarchy: the driver and the bot look paths up every frame.
+    const std::vector<GameObject*>& Roots() const;
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
 private:
@@ -28,6 +31,8 @@ private:
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    mutable std::vector<GameObject*> roots_;  // of objects_, when not stale
+    mutable bool rootsStale_ = true;
 };
 
 }  // namespace engine

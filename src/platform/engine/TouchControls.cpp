@@ -21,9 +21,21 @@ float TouchControls::GetAxis(std::string_view control, std::string_view axis) co
     return a == c->second.axes.end() ? 0.0f : a->second;
 }
 
+// Set every frame by the touch layer and the bot: the control and the axis
+// are looked up, and made only when missing.
 void TouchControls::SetAxis(std::string_view control, std::string_view axis, float value) {
-    AddControl(control);
-    controls_.find(control)->second.axes.insert_or_assign(std::string(axis), std::clamp(value, -1.0f, 1.0f));
+    auto c = controls_.find(control);
+    if (c == controls_.end()) {
+        AddControl(control);
+        c = controls_.find(control);
+    }
+    const float clamped = std::clamp(value, -1.0f, 1.0f);
+    std::map<std::string, float, std::less<>>& axes = c->second.axes;
+    if (auto a = axes.find(axis); a != axes.end()) {
+        a->second = clamped;
+    } else {
+        axes.emplace(std::string(axis), clamped);
+    }
 }
 
 void TouchControls::Reset(std::string_view control) {

@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 
@@ -9,9 +10,27 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+unsigned long long Transform::Version() const {
+    const Transform* p = parent();
+    const unsigned long long parentVersion = p ? p->Version() : 0;
+    if (p != seen_.parent || parentVersion != seen_.parentVersion ||
+        !SameBits(localPosition, seen_.localPosition) || !SameBits(localRotation, seen_.localRotation) ||
+        !SameBits(localScale, seen_.localScale)) {
+        seen_ = {localPosition, localRotation, localScale, p, parentVersion};
+        version_ = ++owner_.world().transformVersions_;
+    }
+    return version_;
+}
+
 Vec3 Transform::position() const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    if (!p) return localPosition;
+    const unsigned long long version = Version();
+    if (version != positionVersion_) {
+        position_ = p->TransformPoint(localPosition);
+        positionVersion_ = version;
+    }
+    return position_;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -21,7 +40,13 @@ void Transform::SetPosition(Vec3 world) {
 
 Quat Transform::rotation() const {
     const Transform* p = parent();
-    return p ? (p->rotation() * localRotation).Normalized() : localRotation;
+    if (!p) return localRotation;
+    const unsigned long long version = Version();
+    if (version != rotationVersion_) {
+        rotation_ = (p->rotation() * localRotation).Normalized();
+        rotationVersion_ = version;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(Quat world) {

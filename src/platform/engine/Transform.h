@@ -7,7 +7,8 @@ namespace engine {
 class GameObject;
 
 // Position, rotation and scale of an object relative to its parent. World
-// values are derived on demand from the parent chain.
+// values are derived from the parent chain and kept until a local value of
+// this transform or of a parent, or a parent, changes.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -49,8 +50,28 @@ public:
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
 
+    // Changes whenever a world value derived through this transform may have:
+    // its local values or a parent's, or a parent, changed. What keeps a world
+    // value keeps this number beside it.
+    unsigned long long Version() const;
+
 private:
+    // The local values and the parent that the version was taken for.
+    struct Seen {
+        Vec3 localPosition;
+        Quat localRotation;
+        Vec3 localScale;
+        const Transform* parent = nullptr;
+        unsigned long long parentVersion = ~0ull;  // none yet: the first look takes a version
+    };
+
     GameObject& owner_;
+    mutable Seen seen_;
+    mutable unsigned long long version_ = 0;
+    mutable unsigned long long positionVersion_ = 0;  // of position_; 0: none kept
+    mutable Vec3 position_;
+    mutable unsigned long long rotationVersion_ = 0;  // of rotation_; 0: none kept
+    mutable Quat rotation_;
 };
 
 }  // namespace engine

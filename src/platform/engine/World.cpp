@@ -33,6 +33,7 @@ World::~World() {
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     Scene& scene = parent ? *parent->scene_ : *active_;
     scene.objects_.push_back(std::make_unique<GameObject>(*this, scene, std::move(name)));
+    scene.rootsStale_ = true;
     GameObject& object = *scene.objects_.back();
     if (parent) object.SetParent(parent, false);
     return object;
@@ -42,6 +43,7 @@ void World::Destroy(GameObject& object) {
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
     anyDestroyed_ = true;
+    RootsChanged();
     for (GameObject* child : object.children_) Destroy(*child);
 }
 
@@ -68,8 +70,8 @@ void World::DontDestroyOnLoad(GameObject& object) {
 }
 
 std::vector<GameObject*> World::RootObjects() const {
-    std::vector<GameObject*> roots = persistent_->RootObjects();
-    for (GameObject* o : active_->RootObjects()) roots.push_back(o);
+    std::vector<GameObject*> roots = persistent_->Roots();
+    roots.insert(roots.end(), active_->Roots().begin(), active_->Roots().end());
     return roots;
 }
 
@@ -77,11 +79,18 @@ GameObject* World::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (GameObject* root : RootObjects()) {
-        if (root->name != first) continue;
-        if (GameObject* found = root->Find(rest)) return found;
+    for (const Scene* scene : {persistent_.get(), active_.get()}) {
+        for (GameObject* root : scene->Roots()) {
+            if (root->name.size() != first.size() || root->name != first) continue;  // lengths first: cheap
+            if (GameObject* found = root->Find(rest)) return found;
+        }
     }
     return nullptr;
+}
+
+void World::RootsChanged() {
+    persistent_->rootsStale_ = true;
+    active_->rootsStale_ = true;
 }
 
 void World::Build(const std::function<void()>& build) {
@@ -113,6 +122,7 @@ void World::RefreshComponent(Component& c) {
     bool live = activeObject && c.enabled_ && c.awoken_;
     if (live && !c.live_) {
         c.live_ = true;
+        if (!c.started_) startPending_ = true;
         c.OnEnable();
     } else if (!live && c.live_) {
         c.live_ = false;
@@ -144,6 +154,68 @@ void World::ForEachLive(F&& f) {
                 if (!o->activeInHierarchy_ || o->destroyRequested_) break;
             }
         }
+    }
+}
+
+bool World::HookOrder(const Component* a, const Component* b) {
+    if (a->owner_->serial_ != b->owner_->serial_) return a->owner_->serial_ < b->owner_->serial_;
+    return a->serial_ < b->serial_;
+}
+
+// Start, for every component that became live before this frame, in the order
+// of a walk of every object. What becomes live while this runs starts here too
+// when the walk has not passed it yet, as an object's component list and a
+// scene's object list are taken when the walk reaches them.
+void World::StartComponents() {
+    startPending_ = false;
+    std::vector<Component*> started;
+    for (Scene* scene : {persistent_.get(), active_.get()}) {
+        size_t objectCount = scene->objects_.size();
+        for (size_t i = 0; i < objectCount && i < scene->objects_.size(); ++i) {
+            GameObject* o = scene->objects_[i].get();
+            size_t componentCount = o->components_.size();
+            for (size_t j = 0; j < componentCount; ++j) {
+                Component* c = o->components_[j].get();
+                if (c->live_ && !c->started_ && !c->destroyed_ && !o->destroyRequested_) {
+                    c->started_ = true;
+                    started.push_back(c);
+                    c->Start();
+                }
+            }
+        }
+    }
+    Hook(started);
+}
+
+// `started` is in walk order, as each list is.
+void World::Hook(const std::vector<Component*>& started) {
+    for (int list = 0; list < kHookLists; ++list) {
+        std::vector<Component*>& hooked = hooked_[list];
+        const auto before = static_cast<std::ptrdiff_t>(hooked.size());
+        for (Component* c : started) {
+            if (c->frameHooks_ & (1u << list)) hooked.push_back(c);
+        }
+        std::inplace_merge(hooked.begin(), hooked.begin() + before, hooked.end(), HookOrder);
+    }
+}
+
+// Before the destroyed components are freed.
+void World::UnhookDestroyed() {
+    for (std::vector<Component*>& hooked : hooked_) {
+        std::erase_if(hooked, [](const Component* c) { return c->destroyed_; });
+    }
+}
+
+// The lists change only between passes (components start before the first
+// one and leave in the sweep after the last), so a pass walks a fixed range.
+template <class F>
+void World::ForEachHooked(HookList list, F&& f) {
+    const std::vector<Component*>& hooked = hooked_[list];
+    const auto end = hooked.end();
+    for (auto it = hooked.begin(); it != end; ++it) {
+        Component* c = *it;
+        const GameObject* o = c->owner_;
+        if (c->live_ && !c->destroyed_ && o->activeInHierarchy_ && !o->destroyRequested_) f(*c);
     }
 }
 
@@ -197,6 +269,8 @@ void World::SweepDestroyed() {
         doomed.swap(doomedComponents_);
         for (Component* c : doomed) {
             DestroyComponentNow(*c);
+            for (std::vector<Component*>& hooked : hooked_)
+                std::erase(hooked, c);
             std::erase_if(c->owner_->components_, [c](auto& p) { return p.get() == c; });
         }
 
@@ -206,6 +280,7 @@ void World::SweepDestroyed() {
                 if (o->destroyRequested_ && (!o->parent_ || !o->parent_->destroyRequested_)) roots.push_back(o.get());
             }
             for (GameObject* r : roots) FinishDestroy(*r);
+            if (!roots.empty()) UnhookDestroyed();
         }
         for (Scene* scene : {persistent_.get(), active_.get()}) {
             std::vector<std::unique_ptr<GameObject>> gone;
@@ -221,10 +296,19 @@ void World::SweepDestroyed() {
 
         // Objects marked to survive move into the surviving set, keeping their order.
         auto& from = active_->objects_;
+        bool moved = false;
         for (auto& o : from) {
-            if (o->scene_ == persistent_.get()) persistent_->objects_.push_back(std::move(o));
+            if (o->scene_ != persistent_.get()) continue;
+            o->serial_ = SerialIn(*persistent_);
+            persistent_->objects_.push_back(std::move(o));
+            moved = true;
         }
         std::erase(from, nullptr);
+        if (moved) {
+            for (std::vector<Component*>& hooked : hooked_)
+                std::sort(hooked.begin(), hooked.end(), HookOrder);
+        }
+        RootsChanged();
     }
 }
 
@@ -481,6 +565,10 @@ void World::ReplaceScene(const SceneEntry& entry) {
     SweepDestroyed();  // settles pending destruction and moves the surviving objects out
     for (GameObject* root : active_->RootObjects()) Destroy(*root);
     SweepDestroyed();
+    // Whatever the sweep could not finish goes with its scene.
+    for (std::vector<Component*>& hooked : hooked_) {
+        std::erase_if(hooked, [](const Component* c) { return c->owner_->serial_ >= kSceneSerials; });
+    }
     active_ = std::make_unique<Scene>(entry.name, entry.buildIndex);
     Build([&] { entry.builder(*this); });
     auto handlers = sceneLoaded_;
@@ -506,39 +594,25 @@ void World::Step(float frameSeconds) {
     time_.smoothDeltaTime =
         time_.frameCount == 1 ? time_.deltaTime : Lerp(time_.smoothDeltaTime, time_.deltaTime, 0.2f);
 
-    // Start, for every component that became live before this frame.
-    for (Scene* scene : {persistent_.get(), active_.get()}) {
-        size_t objectCount = scene->objects_.size();
-        for (size_t i = 0; i < objectCount && i < scene->objects_.size(); ++i) {
-            GameObject* o = scene->objects_[i].get();
-            size_t componentCount = o->components_.size();
-            for (size_t j = 0; j < componentCount; ++j) {
-                Component* c = o->components_[j].get();
-                if (c->live_ && !c->started_ && !c->destroyed_ && !o->destroyRequested_) {
-                    c->started_ = true;
-                    c->Start();
-                }
-            }
-        }
-    }
+    if (startPending_) StartComponents();
 
     fixedAccumulator_ += time_.deltaTime;
     while (time_.fixedDeltaTime > 0 && fixedAccumulator_ >= time_.fixedDeltaTime) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        ForEachHooked(kFixedUpdateList, [](Component& c) { c.FixedUpdate(); });
         if (physics_) physics_->Step(*this, time_.fixedDeltaTime);
     }
 
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachHooked(kUpdateList, [](Component& c) { c.Update(); });
     RunDueCalls();
     ResumeRoutines(false);
     tweens_->Advance();
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachHooked(kLateUpdateList, [](Component& c) { c.LateUpdate(); });
 
     if (render_) render_();
     ResumeRoutines(true);
-    ForEachLive([](Component& c) { c.OnPostRender(); });
+    ForEachHooked(kPostRenderList, [](Component& c) { c.OnPostRender(); });
 
     SweepDestroyed();
 }

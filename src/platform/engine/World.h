@@ -128,6 +128,7 @@ public:
 private:
     friend class Component;
     friend class GameObject;
+    friend class Transform;
 
     struct DelayedCall {
         Component* owner;
@@ -152,6 +153,7 @@ private:
 
     // Lifecycle plumbing.
     void RefreshLiveness(GameObject& object);  // object and descendants
+    void RootsChanged();                       // an object came, went or changed its parent
     void RefreshComponent(Component& component);
     void StopRoutinesOf(const Component& component);
     void FinishDestroy(GameObject& object);
@@ -160,6 +162,25 @@ private:
     template <class F>
     void ForEachLive(F&& f);
     void WakeBatch();
+
+    // The per-frame hooks. Each list holds the started components whose class
+    // overrides that hook, in the order a walk of every object would meet them:
+    // the surviving set before the scene, each in creation order (an object
+    // that moves into the surviving set goes to its end), and an object's
+    // components in the order they were added. Components are checked as they
+    // are called, so an object switched off during the pass is skipped.
+    enum HookList { kFixedUpdateList, kUpdateList, kLateUpdateList, kPostRenderList, kHookLists };
+    // Serials of the scene's objects start here, after those of the surviving set.
+    static constexpr unsigned long long kSceneSerials = 1ull << 62;
+    unsigned long long SerialIn(const Scene& scene) {
+        return (&scene == persistent_.get() ? 0 : kSceneSerials) + nextSerial_++;
+    }
+    static bool HookOrder(const Component* a, const Component* b);
+    void StartComponents();
+    void Hook(const std::vector<Component*>& started);
+    void UnhookDestroyed();
+    template <class F>
+    void ForEachHooked(HookList list, F&& f);
 
     // Scheduling used by Component.
     void ScheduleCall(Component& owner, std::string name, double seconds, std::function<void()> fn);
@@ -201,6 +222,11 @@ private:
     std::vector<DelayedCall> calls_;
     unsigned long long callOrder_ = 0;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+
+    unsigned long long nextSerial_ = 0;         // of objects and components, see HookOrder
+    unsigned long long transformVersions_ = 0;  // the last version a transform took
+    std::vector<Component*> hooked_[kHookLists];
+    bool startPending_ = false;  // a component became live that has not started yet
 
     int batchDepth_ = 0;
     std::vector<Component*> batch_;  // added while building, woken when the build ends

@@ -98,18 +98,29 @@ struct Solid {
     const GameObject* object;
 };
 
-std::vector<Solid> SolidsFor(const std::vector<BoxCollider*>& boxes, float radius) {
-    std::vector<Solid> out;
+// Into `out`, whose room is kept from body to body.
+void SolidsFor(const std::vector<BoxCollider*>& boxes, float radius, std::vector<Solid>& out) {
+    out.clear();
     for (const BoxCollider* box : boxes) {
         if (!box->isTrigger) out.push_back({Expanded(box->WorldBounds(), radius), &box->gameObject()});
     }
-    return out;
 }
 
 bool Supported(Vec3 centre, const std::vector<Solid>& solids, const GameObject* self) {
     Vec3 below = centre - Vec3{0, 2 * kSkin, 0};
     return std::any_of(solids.begin(), solids.end(),
                        [&](const Solid& s) { return !IsUnder(s.object, self) && s.box.Contains(below); });
+}
+
+// The same as Supported over SolidsFor(boxes, radius), without building the list: a
+// sleeping body asks only this.
+bool SupportedAmong(Vec3 centre, const std::vector<BoxCollider*>& boxes, float radius,
+                    const GameObject* self) {
+    Vec3 below = centre - Vec3{0, 2 * kSkin, 0};
+    return std::any_of(boxes.begin(), boxes.end(), [&](const BoxCollider* box) {
+        return !box->isTrigger && !IsUnder(&box->gameObject(), self) &&
+               Expanded(box->WorldBounds(), radius).Contains(below);
+    });
 }
 
 // A body that starts a step inside a box (spawned there, or the box moved onto
@@ -299,18 +310,19 @@ void PhysicsWorld::Step(engine::World& world, float dt) {
 }
 
 void PhysicsWorld::StepBodies(float dt) {
+    std::vector<Solid> solids;
     for (RigidBody* body : bodies_) {
         if (body->isKinematic) continue;
         const GameObject* self = &body->gameObject();
         float r = std::max(body->radius, 0.0f);
-        std::vector<Solid> solids = SolidsFor(boxes_, r);
         Vec3 pos = body->transform().position();
         Vec3 v = body->velocity;
-        bool supported = Supported(pos, solids, self);
         if (body->sleeping_) {
-            if (supported && v == Vec3{} && body->pendingForce_ == Vec3{}) continue;
+            if (v == Vec3{} && body->pendingForce_ == Vec3{} && SupportedAmong(pos, boxes_, r, self))
+                continue;
             body->sleeping_ = false;
         }
+        SolidsFor(boxes_, r, solids);
 
         if (body->useGravity) v += gravity * dt;
         if (body->pendingForce_ != Vec3{}) v += body->pendingForce_ * (dt / body->mass);
@@ -407,10 +419,18 @@ void PhysicsWorld::StepTriggers(engine::World& world) {
 // ---------------------------------------------------------------- BoxCollider
 
 Aabb BoxCollider::WorldBounds() const {
-    Vec3 scale = transform().lossyScale();
-    Vec3 centre = transform().position() + engine::Scale(center, scale);
-    Vec3 half = Abs(engine::Scale(size, scale)) * 0.5f;
-    return {centre - half, centre + half};
+    const unsigned long long version = transform().Version();
+    if (version != boundsVersion_ || !engine::SameBits(center, boundsCenter_) ||
+        !engine::SameBits(size, boundsSize_)) {
+        Vec3 scale = transform().lossyScale();
+        Vec3 centre = transform().position() + engine::Scale(center, scale);
+        Vec3 half = Abs(engine::Scale(size, scale)) * 0.5f;
+        bounds_ = {centre - half, centre + half};
+        boundsVersion_ = version;
+        boundsCenter_ = center;
+        boundsSize_ = size;
+    }
+    return bounds_;
 }
 
 void BoxCollider::OnEnable() {
@@ -465,7 +485,8 @@ void CharacterController::Move(Vec3 motion) {
         return;
     }
     Vec3 start = transform().position();
-    std::vector<Aabb> solids;
+    std::vector<Aabb>& solids = solids_;
+    solids.clear();
     if (PhysicsWorld::instance) {
         for (const BoxCollider* box : PhysicsWorld::instance->boxes()) {
             if (box->isTrigger || IsUnder(&box->gameObject(), &gameObject())) continue;

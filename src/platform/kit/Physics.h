@@ -110,11 +110,18 @@ public:
     engine::Vec3 size = engine::Vec3::One();  // local units, times the object's scale
     bool isTrigger = false;  // triggers report contacts with objects tagged "Player" and block nothing
 
+    // Kept until the transform, `center` or `size` changes: level geometry
+    // stands still while every ray and move reads it.
     Aabb WorldBounds() const;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    mutable Aabb bounds_;
+    mutable unsigned long long boundsVersion_ = 0;  // the transform's version bounds_ is of; 0: none
+    mutable engine::Vec3 boundsCenter_, boundsSize_;
 };
 
 // The player's body: an upright capsule moved by Move, which slides it along
@@ -137,6 +144,7 @@ protected:
 
 private:
     bool grounded_ = false;
+    std::vector<Aabb> solids_;  // the boxes of a move, its room kept from move to move
 };
 
 enum class ForceMode { Force, Impulse, VelocityChange };

@@ -104,6 +104,54 @@ TEST_F(LifecycleTest, BuildHoldsAwakeUntilEveryObjectExists) {
     EXPECT_EQ(seen, "found");
 }
 
+// The world calls each hook only on what overrides it, in the order of a walk of every
+// object: the surviving set first, then the scene, objects in creation order, an object's
+// components in the order they were added.
+TEST_F(LifecycleTest, EachFrameHookRunsInCreationOrderWithTheSurvivingSetFirst) {
+    class Inherits : public Recorder {
+    public:
+        using Recorder::Recorder;
+    };
+    struct LateOnly : engine::Component {
+        std::vector<std::string>* journal = nullptr;
+        void LateUpdate() override { journal->push_back("late.LateUpdate"); }
+    };
+    engine::GameObject& first = world.CreateObject("First");
+    first.AddComponent<Recorder>(journal, "a");
+    engine::GameObject& second = world.CreateObject("Second");
+    second.AddComponent<Inherits>(journal, "b");
+    world.CreateObject("Third").AddComponent<LateOnly>().journal = &journal;
+    first.AddComponent<Recorder>(journal, "c");
+    world.DontDestroyOnLoad(second);
+    world.time().fixedDeltaTime = 0;  // no fixed step in these frames
+    Frames(2);
+    journal.clear();
+    Frames(1);
+    EXPECT_THAT(journal, ElementsAre("b.Update", "a.Update", "c.Update", "b.LateUpdate", "a.LateUpdate",
+                                     "c.LateUpdate", "late.LateUpdate", "b.OnPostRender", "a.OnPostRender",
+                                     "c.OnPostRender"));
+}
+
+TEST_F(LifecycleTest, AnObjectSwitchedOffDuringAPassMissesTheRestOfIt) {
+    struct Switcher : engine::Component {
+        engine::GameObject* target = nullptr;
+        void Update() override { target->SetActive(!target->activeSelf()); }
+    };
+    engine::GameObject& switcher = world.CreateObject("Switcher");
+    engine::GameObject& target = world.CreateObject("Target");
+    target.AddComponent<Recorder>(journal, "t");
+    switcher.AddComponent<Switcher>().target = &target;
+    world.time().fixedDeltaTime = 0;
+    Frames(1);  // switched off before its turn
+    EXPECT_EQ(journal.back(), "t.OnDisable");
+    journal.clear();
+    Frames(1);  // on again before its turn: it takes its part
+    EXPECT_THAT(journal, ElementsAre("t.OnEnable", "t.Update", "t.LateUpdate", "t.OnPostRender"));
+    journal.clear();
+    Frames(1);
+    EXPECT_THAT(journal, ElementsAre("t.OnDisable"));
+}
+
 TEST_F(LifecycleTest, ObjectsSpawnedDuringAFrameActFromTheNextOne) {
     struct Spawner : engine::Component {
         std::vector<std::string>* journal = nullptr;

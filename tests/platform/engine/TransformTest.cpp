@@ -59,6 +59,46 @@ TEST_F(TransformTest, WorldValuesComposeThroughTheParent) {
     ExpectNear(child.transform().localPosition, {0, 2, 0});
 }
 
+// World values are kept between reads: each change anywhere up the chain must still show.
+TEST_F(TransformTest, WorldValuesFollowEveryChangeUpTheChainAfterBeingRead) {
+    engine::GameObject& grandparent = world.CreateObject("Grandparent");
+    engine::GameObject& parent = world.CreateObject("Parent", &grandparent);
+    engine::GameObject& child = world.CreateObject("Child", &parent);
+    engine::GameObject& other = world.CreateObject("Other");
+    other.transform().localPosition = {0, 5, 0};
+    child.transform().localPosition = {0, 0, 1};
+    // The child's place, read again after each change.
+    auto expectChild = [&](const char* after, Vec3 position, Vec3 forward) {
+        SCOPED_TRACE(after);
+        ExpectNear(child.transform().position(), position);
+        ExpectNear(child.transform().forward(), forward);
+    };
+    expectChild("nothing", {0, 0, 1}, {0, 0, 1});
+    grandparent.transform().localPosition = {3, 0, 0};
+    expectChild("the grandparent moved", {3, 0, 1}, {0, 0, 1});
+    parent.transform().localRotation = Quat::Euler(0, 90, 0);
+    expectChild("the parent turned", {4, 0, 0}, {1, 0, 0});
+    grandparent.transform().localScale = {2, 2, 2};
+    expectChild("the grandparent grew", {5, 0, 0}, {1, 0, 0});
+    child.transform().localPosition = {0, 0, 2};
+    expectChild("the child moved", {7, 0, 0}, {1, 0, 0});
+    child.SetParent(&other, false);
+    expectChild("the child changed parent", {0, 5, 2}, {0, 0, 1});
+}
+
+TEST_F(TransformTest, AVersionChangesWithTheChainOnly) {
+    engine::GameObject& parent = world.CreateObject("Parent");
+    engine::GameObject& child = world.CreateObject("Child", &parent);
+    const unsigned long long first = child.transform().Version();
+    EXPECT_EQ(child.transform().Version(), first);
+    parent.transform().localPosition.x += 1;
+    const unsigned long long moved = child.transform().Version();
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(child.transform().Version(), moved);
+    child.SetParent(nullptr);
+    EXPECT_NE(child.transform().Version(), moved);
+}
+
 TEST_F(TransformTest, ReparentingKeepsTheWorldPlaceByDefault) {
     engine::GameObject& a = world.CreateObject("A");
     a.transform().localPosition = {5, 0, 0};
@@ -100,6 +140,34 @@ TEST_F(TransformTest, FindWalksNamesFromARoot) {
     EXPECT_EQ(button.Path(), "Canvas/Panel/Play");
     EXPECT_EQ(world.Find("Canvas/Play"), nullptr);
     EXPECT_FALSE(button.activeInHierarchy());
+}
+
+// The world keeps its root objects between lookups; every change of them must still show.
+TEST_F(TransformTest, FindSeesRootsComeGoAndMoveBetweenLookups) {
+    engine::GameObject& canvas = world.CreateObject("Canvas");
+    EXPECT_EQ(world.Find("Canvas"), &canvas);
+    EXPECT_EQ(world.Find("Popup"), nullptr);
+    engine::GameObject& popup = world.CreateObject("Popup");
+    EXPECT_EQ(world.Find("Popup"), &popup);
+    popup.SetParent(&canvas);
+    EXPECT_EQ(world.Find("Popup"), nullptr);
+    EXPECT_EQ(world.Find("Canvas/Popup"), &popup);
+    popup.SetParent(nullptr);
+    EXPECT_EQ(world.Find("Popup"), &popup);
+    // A second root of the same name is found when the first lacks the rest of the path.
+    engine::GameObject& second = world.CreateObject("Canvas");
+    engine::GameObject& play = world.CreateObject("Play", &second);
+    EXPECT_EQ(world.Find("Canvas"), &canvas);
+    EXPECT_EQ(world.Find("Canvas/Play"), &play);
+    world.Destroy(canvas);
+    EXPECT_EQ(world.Find("Canvas"), &second);
+    canvas.name = "Gone";
+    Frames(1);
+    EXPECT_EQ(world.Find("Gone"), nullptr);
+    EXPECT_EQ(world.RootObjects(), (std::vector<engine::GameObject*>{&popup, &second}));
+    world.DontDestroyOnLoad(second);
+    Frames(1);
+    EXPECT_EQ(world.RootObjects(), (std::vector<engine::GameObject*>{&second, &popup}));
 }
 
 }  // namespace

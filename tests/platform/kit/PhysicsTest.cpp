@@ -35,6 +35,29 @@ TEST_F(PhysicsTest, RayHitsTheNearestSolidThingAndPassesThroughTriggers) {
     EXPECT_FALSE(physics.Blocked({0, 0, 0}, {0, 0, 4}));
 }
 
+// A box keeps its bounds between rays; moving it, its parent, or changing its size must still show.
+TEST_F(PhysicsTest, RaysSeeABoxWhereverItWentSinceTheLastRay) {
+    engine::GameObject& base = world.CreateObject("Base");
+    kit::BoxCollider& wall = Box("Wall", {0, 0, 5}, {4, 4, 1});
+    wall.gameObject().SetParent(&base);
+    // The distance to the wall along +z from the origin, cast again after each change.
+    auto expectWallAt = [&](const char* after, float distance) {
+        SCOPED_TRACE(after);
+        kit::RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+        EXPECT_NEAR(hit.distance, distance, 1e-4f);
+    };
+    expectWallAt("nothing", 4.5f);
+    base.transform().localPosition = {0, 0, 2};
+    expectWallAt("the parent moved", 6.5f);
+    wall.transform().localPosition = {0, 0, 1};
+    expectWallAt("the wall moved", 2.5f);
+    wall.size = {4, 4, 3};
+    expectWallAt("the wall thickened", 1.5f);
+    base.transform().localScale = {1, 1, 2};
+    expectWallAt("the parent grew", 1);
+}
+
 TEST_F(PhysicsTest, RayHitsAZoneInFrontOfAWallUnlessItsObjectIsIgnored) {
     Box("Wall", {0, 0, 5}, {4, 4, 1});
     engine::GameObject& enemy = world.CreateObject("Enemy");
