@@ -60,7 +60,7 @@ TEST_F(DirectionManagerTest, AHiddenArrowStaysHiddenWhileItsRigFollows) {
     player->transform().localPosition = {-7, 4, 12};
     Frames(3);
     EXPECT_FALSE(Shown(arrow->ArrowObj));
-    EXPECT_EQ(arrow->transform().position(), engine::Vec3(-7, 4, 12));
+    EXPECT_EQ(arrow->transform().position(), (engine::Vec3{-7, 4, 12}));
     EXPECT_NEAR(engine::Angle(arrow->transform().rotation(), player->transform().rotation()), 0, 0.01f);
     arrow->ShowArrow(true);
     EXPECT_TRUE(Shown(arrow->ArrowObj));

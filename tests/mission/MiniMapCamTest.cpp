@@ -18,18 +18,18 @@ TEST_F(MiniMapCamTest, FollowsTheWeaponsFromATenthOfASecondAtItsOwnHeightAndTilt
         MiniMapCam& camera = object.AddComponent<MiniMapCam>();
         Frames(1);
         Advance(0.09);
-        EXPECT_EQ(object.transform().position(), engine::Vec3(0, 50, 0));
+        EXPECT_EQ(object.transform().position(), (engine::Vec3{0, 50, 0}));
         EXPECT_EQ(camera.target, nullptr);
 
         Advance(0.03);
         EXPECT_EQ(camera.target, &weapons->gameObject());
-        EXPECT_EQ(object.transform().position(), engine::Vec3(30, 50, 0));
+        EXPECT_EQ(object.transform().position(), (engine::Vec3{30, 50, 0}));
         EXPECT_NEAR(engine::Angle(object.transform().rotation(), engine::Quat::Euler(tilt, 30, 0)), 0, 0.05f);
 
         playerObject->transform().SetPosition({70, 12, -5});
         playerObject->transform().SetEulerAngles({0, 135, 0});
         Frames(30);
-        EXPECT_EQ(object.transform().position(), engine::Vec3(70, 50, -5));
+        EXPECT_EQ(object.transform().position(), (engine::Vec3{70, 50, -5}));
         EXPECT_NEAR(engine::Angle(object.transform().rotation(), engine::Quat::Euler(tilt, 135, 0)), 0,
                     0.05f);
     }

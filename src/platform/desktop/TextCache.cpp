@@ -57,9 +57,7 @@ TTF_Font* TextCache::Font(int pixelSize) {
 const GlTexture* TextCache::Get(const std::string& text, int pixelSize, int wrapPixels,
                                 engine::Text::Align align) {
     wrapPixels = std::max(wrapPixels, 0);
-    if (auto found = entries_.find(
-            std::tuple<std::string_view, int, int, engine::Text::Align>{text, pixelSize, wrapPixels, align});
-        found != entries_.end()) {
+    if (auto found = entries_.find(KeyView{text, pixelSize, wrapPixels, align}); found != entries_.end()) {
         found->second.lastFrame = frame_;
         return &found->second.texture;
     }

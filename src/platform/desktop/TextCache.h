@@ -37,13 +37,27 @@ private:
     TTF_Font* Font(int pixelSize);
 
     using Key = std::tuple<std::string, int, int, engine::Text::Align>;
+    using KeyView = std::tuple<std::string_view, int, int, engine::Text::Align>;
+    // Orders keys and their views alike, so that a lookup by a text's view copies no text
+    // (the standard library's mixed tuple comparison is not there on every compiler).
+    struct KeyOrder {
+        using is_transparent = void;
+        static KeyView View(const Key& key) {
+            return {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)};
+        }
+        static const KeyView& View(const KeyView& key) { return key; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a) < View(b);
+        }
+    };
     struct Entry {
         GlTexture texture;
         long lastFrame = 0;
     };
     std::filesystem::path fontFile_;
-    std::map<int, TTF_Font*> fonts_;             // by pixel size; closed with the cache
-    std::map<Key, Entry, std::less<>> entries_;  // found by a text's view: a hit copies no text
+    std::map<int, TTF_Font*> fonts_;          // by pixel size; closed with the cache
+    std::map<Key, Entry, KeyOrder> entries_;  // found by a text's view: a hit copies no text
     long frame_ = 0;
 };
 
