@@ -36,8 +36,9 @@ std::string Decode(const std::string& text, PostedNotification& out) {
     const Value* body = record->Find("body");
     const Value* data = record->Find("data");
     const Value* state = record->Find("state");
+    // Seconds since 1970, well inside what a whole number of seconds holds.
     if (!id || !id->AsText() || !sendAfter || !sendAfter->AsNumber() ||
-        !std::isfinite(*sendAfter->AsNumber()) || !body || !body->AsText() || !data || !state ||
+        !(std::fabs(*sendAfter->AsNumber()) < 1e15) || !body || !body->AsText() || !data || !state ||
         !state->AsText())
         return "a field is missing or of the wrong kind";
     bool known = false;
