@@ -45,5 +45,14 @@ bench-window: deps
 	cmake --build --preset release -j $(JOBS) --target commando
 	scripts/bench-window
 
+# Each fuzzer for FUZZ_SECONDS (60 by default) on its seeds, built by clang
+# with libFuzzer and the address and undefined-behaviour sanitizers. Run by
+# hand, not by CI.
+.PHONY: fuzz
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build build/fuzz -j $(JOBS)
+	scripts/fuzz
+
 format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i

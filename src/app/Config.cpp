@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -261,9 +263,16 @@ Config LoadConfig(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         throw ConfigError(name + ": cannot read the configuration file");
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.is_open() || in.bad()) throw ConfigError(name + ": cannot read the configuration file");
+    return ParseConfig(text, name);
+}
+
+Config ParseConfig(std::string_view text, const std::string& name) {
     toml::table root;
     try {
-        root = toml::parse_file(name);
+        root = toml::parse(text, name);
     } catch (const toml::parse_error& e) {
         throw ConfigError(name + ":" + std::to_string(e.source().begin.line) + ": " +
                           std::string(e.description()));

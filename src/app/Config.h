@@ -55,3 +55,5 @@ public:
 
 // Reads a TOML configuration file over the defaults. Throws ConfigError.
 Config LoadConfig(const std::filesystem::path& file);
+// The same for a text already in memory; `name` is the file its messages name.
+Config ParseConfig(std::string_view text, const std::string& name);

@@ -174,4 +174,16 @@ TEST_F(ConfigTest, AMissingFileIsAnError) {
     EXPECT_THROW(LoadConfig(folder / "absent.toml"), ConfigError);
 }
 
+// A text in memory is read as its file would be, its messages naming the file it stands for.
+TEST_F(ConfigTest, ATextInMemoryReadsAsItsFile) {
+    EXPECT_EQ(LoadConfig(Write("")).fps, Config{}.fps);
+    EXPECT_EQ(ParseConfig("[headless]\nfps = 30\n", "given.toml").fps, 30);
+    try {
+        ParseConfig("[headless]\nfps = 0\n", "given.toml");
+        ADD_FAILURE() << "accepted fps = 0";
+    } catch (const ConfigError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("given.toml:2: headless.fps: ", 0), 0u) << e.what();
+    }
+}
+
 }  // namespace

@@ -199,15 +199,19 @@ TEST(PushDelivery, ABrokenSavedNotificationIsLeftOut) {
     PushRig rig;
     rig.Initialize();
     ASSERT_EQ(rig.Post(rig.Request("Kept", 1h)), "posted");
-    rig.store.SetInt("notifications", 3);
+    rig.store.SetInt("notifications", 4);
     rig.store.SetString("notification.2", "{\"id\":");
     rig.store.SetString("notification.3",
                         R"({"id":"x","send_after":0,"body":"b","data":null,"state":"lost"})");
+    // A send time no whole number of seconds holds.
+    rig.store.SetString("notification.4",
+                        R"({"id":"y","send_after":1.7e38,"body":"Far","data":null,"state":"tray"})");
     engine::CapturingSink log;
     rig.Open(kMonday + 2h);
     EXPECT_EQ(rig.Tray(), std::vector<std::string>{"Kept"});
     EXPECT_TRUE(log.Contains("notification.2 is unreadable"));
     EXPECT_TRUE(log.Contains("no state named \"lost\""));
+    EXPECT_TRUE(log.Contains("notification.4 is unreadable"));
 }
 
 TEST(PushKnobs, ABadKnobIsRefused) {
