@@ -26,6 +26,11 @@ void InAppOfferPage::Awake() {
     gameObject().SetActive(false);
 }
 
+void InAppOfferPage::OpenOffer(bool discount) {
+    IsShowDiscountPop = discount;
+    Open();
+}
+
 void InAppOfferPage::Open() {
     gameObject().SetActive(true);
     if (UnlockAllPop) UnlockAllPop->SetActive(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/OtherControllers.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class InAppController;
 // opening switches the form the next one shows. Hidden from its creation
 // until opened. LevelsInAppPage and UpgradesInAppPage differ only in their
 // product and their texts.
-class InAppOfferPage : public engine::Component {
+class InAppOfferPage : public engine::Component, public kit::Offer {
 public:
     engine::GameObject* PopUp = nullptr;         // the panel that slides in (scene)
     engine::GameObject* CloseBtn = nullptr;      // grows in after the panel (scene)
@@ -30,6 +31,7 @@ public:
     void Open();
     void Close();
     void OpenDiscountPop();
+    void OpenOffer(bool discount) override;  // sets IsShowDiscountPop, then opens
 
 protected:
     void Awake() override;

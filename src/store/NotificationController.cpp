@@ -116,6 +116,7 @@ std::string SubscriptionText(const push::SubscriptionState& state) {
 
 void NotificationController::Awake() {
     instance = this;
+    kit::notifications.Take(*this);
     world().DontDestroyOnLoad(gameObject());
     if (pushClient) pushClient->SetLogLevel(push::LogLevel::Verbose);
     if (deviceClock) engine::Log::Info("----- NotificationController now " + FormatGeneral(Now(), culture));
@@ -123,9 +124,16 @@ void NotificationController::Awake() {
 
 void NotificationController::OnDestroy() {
     if (instance == this) instance = nullptr;
+    kit::notifications.Leave(*this);
 }
 
 // ---------------------------------------------------------------- start-up
+
+void NotificationController::StartPush(const std::string& appId, const std::string& projectId) {
+    OneSignalAppID = appId;
+    GoogleProjectID = projectId;
+    initOneSignalLocally();
+}
 
 void NotificationController::initOneSignalLocally() {
     engine::Log::Info("----- OneSignalAppID=" + OneSignalAppID);

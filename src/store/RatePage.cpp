@@ -26,6 +26,7 @@ constexpr float kCoinsDelay = 2;      // seconds: the coins arrive while the pla
 
 void RatePage::Awake() {
     instance = this;
+    kit::ratePage.Take(*this);
     if (!PopUp || !RateBtn || !ThankYouBtn)
         engine::Log::Error("RatePage: PopUp, RateBtn and ThankYouBtn must be set in the scene");
     gameObject().SetActive(false);
@@ -33,6 +34,7 @@ void RatePage::Awake() {
 
 void RatePage::OnDestroy() {
     if (instance == this) instance = nullptr;
+    kit::ratePage.Leave(*this);
 }
 
 void RatePage::Open() {

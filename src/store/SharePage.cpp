@@ -22,12 +22,14 @@ constexpr float kCoinsDelay = 2;         // seconds: the coins arrive while the 
 
 void SharePage::Awake() {
     instance = this;
+    kit::sharePage.Take(*this);
     if (!PopUp || !CloseBtn) engine::Log::Error("SharePage: PopUp and CloseBtn must be set in the scene");
     gameObject().SetActive(false);
 }
 
 void SharePage::OnDestroy() {
     if (instance == this) instance = nullptr;
+    kit::sharePage.Leave(*this);
 }
 
 void SharePage::Open() {

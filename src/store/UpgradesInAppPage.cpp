@@ -6,11 +6,13 @@ UpgradesInAppPage* UpgradesInAppPage::instance = nullptr;
 
 void UpgradesInAppPage::Awake() {
     instance = this;
+    kit::upgradesOffer.Take(*this);
     InAppOfferPage::Awake();
 }
 
 void UpgradesInAppPage::OnDestroy() {
     if (instance == this) instance = nullptr;
+    kit::upgradesOffer.Leave(*this);
 }
 
 int UpgradesInAppPage::FullPriceIndex(const InAppController& store) const { return store.UnlockAllUpgradesIndex; }
