@@ -3,11 +3,11 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <utility>
 
 #include "ads/AdManager.h"
+#include "platform/services/push/Guid.h"
 #include "scenes/Content.h"
 #include "scenes/ContentFile.h"
 
@@ -69,18 +69,6 @@ private:
     std::string file_;
 };
 
-bool IsGuid(std::string_view text) {
-    constexpr size_t kGroups[] = {8, 4, 4, 4, 12};
-    size_t at = 0;
-    for (size_t g = 0; g < 5; ++g) {
-        if (g > 0 && (at >= text.size() || text[at++] != '-')) return false;
-        for (size_t i = 0; i < kGroups[g]; ++i, ++at) {
-            if (at >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[at]))) return false;
-        }
-    }
-    return at == text.size();
-}
-
 void ReadEntry(const Problems& p, const toml::table& entry, const std::string& path,
                NotificationContent& content) {
     content.texts.push_back(p.Text(entry, path + ".text", "text"));
@@ -117,7 +105,8 @@ NotificationContent LoadNotifications(const ContentText& source) {
     for (const auto& [key, category] : kAppIds) {
         const std::string path = "app_ids." + std::string(key);
         std::string id = p.Text(*idTable, path, key);
-        if (!IsGuid(id)) p.Fail(path, idTable->get(key), "must be a GUID (8-4-4-4-12 hexadecimal digits)");
+        if (!push::IsGuid(id))
+            p.Fail(path, idTable->get(key), "must be a GUID (8-4-4-4-12 hexadecimal digits)");
         content.appIds[static_cast<size_t>(category)] = std::move(id);
     }
     for (Category shared : {Category::Tapping, Category::Other})
