@@ -44,3 +44,22 @@ private:
     virtual const char* FullPriceText() const { return nullptr; }
     virtual const char* DiscountText() const { return nullptr; }
 };
+
+// What makes `Page` one offer page of its own: its instance and its place in the kit,
+// which `Page::Place()` names.
+template <class Page>
+class OfferPageOf : public InAppOfferPage {
+public:
+    static inline Page* instance = nullptr;  // set when the page is created, null once it is gone
+
+protected:
+    void Awake() override {
+        instance = static_cast<Page*>(this);
+        Page::Place().Take(*this);
+        InAppOfferPage::Awake();
+    }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+        Page::Place().Leave(*this);
+    }
+};
