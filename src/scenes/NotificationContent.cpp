@@ -33,16 +33,10 @@ constexpr std::pair<std::string_view, Category> kAppIds[] = {
     {"casual", Category::Casual},   {"match3", Category::Match3},         {"shared", Category::Action},
 };
 
-class Problems {
+class Problems : public ContentProblems {
 public:
-    explicit Problems(std::string file) : file_(std::move(file)) {}
+    using ContentProblems::ContentProblems;
 
-    [[noreturn]] void Fail(const std::string& field, const toml::node* node,
-                           const std::string& problem) const {
-        std::string where = file_ + ": " + field;
-        if (node) where += " (line " + std::to_string(node->source().begin.line) + ")";
-        throw ContentError(where + ": " + problem);
-    }
     const toml::node& Node(const toml::table& table, const std::string& path, std::string_view key) const {
         const toml::node* node = table.get(key);
         if (!node) Fail(path, nullptr, "missing");
@@ -64,9 +58,6 @@ public:
         if (value.empty()) Fail(path, &node, "must not be empty");
         return value;
     }
-
-private:
-    std::string file_;
 };
 
 void ReadEntry(const Problems& p, const toml::table& entry, const std::string& path,
