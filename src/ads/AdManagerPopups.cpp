@@ -9,11 +9,11 @@
 #include "ads/LCMoreGames.h"
 #include "ads/OtherControllers.h"
 #include "ads/WebViewController.h"
+#include "platform/address/Address.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/services/bridge/AndroidBridge.h"
-#include "platform/services/http/Address.h"
 #include "progress/Keys.h"
 
 namespace {

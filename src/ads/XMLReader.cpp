@@ -13,10 +13,10 @@
 #include "ads/OtherControllers.h"
 #include "ads/WebViewController.h"
 #include "ads/WelcomeGiftPage.h"
+#include "platform/address/Address.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/services/http/Address.h"
 #include "platform/services/http/DownloadService.h"
 #include "progress/Keys.h"
 

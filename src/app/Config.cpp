@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/http/Address.h"
+#include "platform/address/Address.h"
 
 namespace {
 
