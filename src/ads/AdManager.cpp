@@ -194,7 +194,8 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
                       " score=" + std::to_string(score));
     switch (CurrentPage) {
         case PageType::Menu:
-            if (kit::GameServices* services = kit::gameServices.get()) services->CheckAutoSignIn();
+            if (controllers::GameServices* services = controllers::gameServices.get())
+                services->CheckAutoSignIn();
             if (IsOpenLevelDiscountFrmPush) {
                 CheckLevelsInAppPopUp(PageType::Menu);
             } else {

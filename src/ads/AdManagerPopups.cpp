@@ -26,7 +26,7 @@ bool Contains(const std::vector<int>& list, int value) {
 }
 
 // Opens a purchase page in the form asked for; a run without the page logs it.
-void OpenOffer(kit::Offer* page, bool discount) {
+void OpenOffer(controllers::Offer* page, bool discount) {
     if (!page) {
         engine::Log::Warning("ads: the purchase page is not there to open");
         return;
@@ -66,12 +66,12 @@ bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
 
 void AdManager::ShowRatePopUp() {
     Trace("popup", "rate page");
-    if (kit::Popup* page = kit::ratePage.get()) page->Open();
+    if (controllers::Popup* page = controllers::ratePage.get()) page->Open();
 }
 
 void AdManager::ShowSharePopUp() {
     Trace("popup", "share page");
-    if (kit::Popup* page = kit::sharePage.get()) page->Open();
+    if (controllers::Popup* page = controllers::sharePage.get()) page->Open();
 }
 
 // ---------------------------------------------------------------- purchase popups
@@ -84,7 +84,7 @@ void AdManager::CheckUpgradeInAppPopUp(PageType CurrentPage) {
         PageNavigateCount = CountVisit(store, progress::UpgradePageNavigationCount);
         if (!UnlockPopIn_UP_LS.empty() && PageNavigateCount == UnlockPopIn_UP_LS[0]) {
             Trace(PageName(CurrentPage), "upgrades popup on visit " + std::to_string(PageNavigateCount));
-            OpenOffer(kit::upgradesOffer.get(), false);
+            OpenOffer(controllers::upgradesOffer.get(), false);
             progress::Set(store, progress::UpgradePageNavigationCount, 0);
         }
     } else if (CurrentPage == PageType::Menu) {
@@ -93,7 +93,7 @@ void AdManager::CheckUpgradeInAppPopUp(PageType CurrentPage) {
         if (IsOpenUpgradeDiscountFrmPush || Contains(DiscountPopInMenu, SessionCount)) {
             Trace(PageName(CurrentPage),
                   "discounted upgrades popup in session " + std::to_string(SessionCount));
-            OpenOffer(kit::upgradesOffer.get(), true);
+            OpenOffer(controllers::upgradesOffer.get(), true);
             IsUpgradeShownInMenu = true;
             IsOpenUpgradeDiscountFrmPush = false;
         }
@@ -110,7 +110,7 @@ void AdManager::CheckLevelsInAppPopUp(PageType CurrentPage) {
         PageNavigateCount = CountVisit(store, progress::LevelsPageNavigationCount);
         if (UnlockPopIn_UP_LS.size() >= 2 && PageNavigateCount == UnlockPopIn_UP_LS[1]) {
             Trace(PageName(CurrentPage), "levels popup on visit " + std::to_string(PageNavigateCount));
-            OpenOffer(kit::levelsOffer.get(), false);
+            OpenOffer(controllers::levelsOffer.get(), false);
             progress::Set(store, progress::LevelsPageNavigationCount, 0);
         }
     } else if (CurrentPage == PageType::Menu) {
@@ -119,7 +119,7 @@ void AdManager::CheckLevelsInAppPopUp(PageType CurrentPage) {
         // Levels have no session list: only a discount notification opens their offer here.
         if (IsOpenLevelDiscountFrmPush) {
             Trace(PageName(CurrentPage), "discounted levels popup from a notification");
-            OpenOffer(kit::levelsOffer.get(), true);
+            OpenOffer(controllers::levelsOffer.get(), true);
             IsUpgradeShownInMenu = true;
             IsOpenLevelDiscountFrmPush = false;
         }
@@ -218,7 +218,7 @@ bridge::AndroidBridge* AdManager::Bridge() const {
 
 void AdManager::BuyItem(int index, bool IsNonConsumable, engine::GameObject* BuyBtn) {
     Trace("buy", std::string(IsNonConsumable ? "non-consumable " : "consumable ") + std::to_string(index));
-    if (kit::Purchases* store = kit::purchases.get()) {
+    if (controllers::Purchases* store = controllers::purchases.get()) {
         store->BuyProductID(index, IsNonConsumable, BuyBtn);
     } else {
         engine::Log::Warning("ads: no InAppController to buy through");
@@ -231,32 +231,34 @@ void AdManager::GoToPush() {
 
 void AdManager::SubmitScore(int score) {
     Trace("services", "score " + std::to_string(score) + " to the leaderboard");
-    if (kit::GameServices* services = kit::gameServices.get()) services->SubmitScoreToLB(score);
+    if (controllers::GameServices* services = controllers::gameServices.get())
+        services->SubmitScoreToLB(score);
 }
 
 void AdManager::ShowLeaderBoards() {
     Trace("services", "leaderboards");
-    if (kit::GameServices* services = kit::gameServices.get()) services->ShowLeaderBoards();
+    if (controllers::GameServices* services = controllers::gameServices.get()) services->ShowLeaderBoards();
 }
 
 void AdManager::ShowAchievements() {
     Trace("services", "achievements");
-    if (kit::GameServices* services = kit::gameServices.get()) services->ShowAchievements();
+    if (controllers::GameServices* services = controllers::gameServices.get()) services->ShowAchievements();
 }
 
 void AdManager::UnlockAchievements(int LvlNo) {
     Trace("services", "achievement of level " + std::to_string(LvlNo));
-    if (kit::GameServices* services = kit::gameServices.get()) services->Check_UnlockAchievement(LvlNo);
+    if (controllers::GameServices* services = controllers::gameServices.get())
+        services->Check_UnlockAchievement(LvlNo);
 }
 
 void AdManager::ShowSocialBtns() {
     Trace("social", "buttons shown");
-    if (kit::Popup* bar = kit::socialBar.get()) bar->Open();
+    if (controllers::Popup* bar = controllers::socialBar.get()) bar->Open();
 }
 
 void AdManager::HideSocialBtns() {
     Trace("social", "buttons hidden");
-    if (kit::Popup* bar = kit::socialBar.get()) bar->Close();
+    if (controllers::Popup* bar = controllers::socialBar.get()) bar->Close();
 }
 
 void AdManager::ShowMoreGames() {

@@ -63,7 +63,7 @@ void CallbacksController::AddCoins(int coins, RewardDescType rewardDescType, Rew
 }
 
 void CallbacksController::InAppCallBacks(std::string_view productID) {
-    const kit::Purchases* store = kit::purchases.get();
+    const controllers::Purchases* store = controllers::purchases.get();
     if (!store) {
         engine::Log::Error("CallbacksController: no InAppController to look " + std::string(productID) +
                            " up in");
@@ -100,7 +100,7 @@ void CallbacksController::InAppCallBacks(std::string_view productID,
         // Written whether or not the weapon screen is open; an open one shows it at once.
         if (kOpensAllWeapons[i]) {
             progress::SetAllWeapons(store, weaponCounts, true);
-            if (kit::WeaponScreen* screen = kit::weaponScreen.get()) screen->RefreshAll();
+            if (controllers::WeaponScreen* screen = controllers::weaponScreen.get()) screen->RefreshAll();
             progress::Set(store, progress::UpgradeUnlockedA, 1);
         }
         progress::Set(store, progress::NoAds, progress::True);

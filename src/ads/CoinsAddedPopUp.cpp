@@ -57,12 +57,12 @@ void CoinsAddedPopUp::Open(int Coins, AdManager::RewardDescType rewardType) {
     }
     if (RewardDesc) RewardDesc->text = "Your reward " + std::to_string(Coins) + " Coins";
 
-    kit::SpringIn(world(), PopUp);
+    popup::SpringIn(world(), PopUp);
     if (CloseBtn) {
         world().tweens().Stop(*CloseBtn);
         CloseBtn->transform().localScale = engine::Vec3::One();
     }
-    kit::GrowIn(world(), CloseBtn, kCloseGrowTime, kCloseGrowDelay);
+    popup::GrowIn(world(), CloseBtn, kCloseGrowTime, kCloseGrowDelay);
 }
 
 void CoinsAddedPopUp::Close() {

@@ -14,7 +14,7 @@ class GameObject;
 // them only by what it asks of them here. Each takes its place below when it wakes and leaves
 // it when it is destroyed, as its own `instance` does; while a place is empty the kit skips
 // the call, as it does for a controller that is not there.
-namespace kit {
+namespace controllers {
 
 // A popup the kit opens and closes: the rate and share pages, the social bar.
 class Popup {
@@ -109,4 +109,4 @@ inline Place<GameServices> gameServices;
 inline Place<Notifications> notifications;
 inline Place<WeaponScreen> weaponScreen;
 
-}  // namespace kit
+}  // namespace controllers

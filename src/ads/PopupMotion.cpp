@@ -4,7 +4,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/engine/World.h"
 
-namespace kit {
+namespace popup {
 
 namespace {
 
@@ -27,4 +27,4 @@ void GrowIn(engine::World& world, engine::GameObject* button, float time, float 
                              {.time = time, .delay = delay, .ease = engine::Ease::Spring});
 }
 
-}  // namespace kit
+}  // namespace popup

@@ -25,7 +25,7 @@ void WelcomeGiftPage::OnDestroy() {
 void WelcomeGiftPage::Open() {
     engine::Log::Error("----------- welcomegift open");
     gameObject().SetActive(true);
-    kit::SpringIn(world(), PopUp);
+    popup::SpringIn(world(), PopUp);
 }
 
 // The gift is thanked for by the page itself, so the coins come without the coins popup.

@@ -196,7 +196,7 @@ private:
 
 // The push identifiers reach the notification controller as the files left them, when it starts.
 void InitNotifications(const std::string& appId, const std::string& projectId) {
-    if (kit::Notifications* notifications = kit::notifications.get())
+    if (controllers::Notifications* notifications = controllers::notifications.get())
         notifications->StartPush(appId, projectId);
 }
 

@@ -93,7 +93,7 @@ void WeaponSelection::Awake() {
     // first: a strange saved value shows the nearest weapon.
     pIndex = std::clamp(progress::Get(store, progress::SelWeapon1), 1, std::max(n.primary, 1)) + 1;
     instance = this;
-    kit::weaponScreen.Take(*this);
+    controllers::weaponScreen.Take(*this);
     if (AudioManager::instance) AudioManager::instance->StopMusic(false);
 
     for (int c = 1; c <= 3; ++c) {
@@ -108,7 +108,7 @@ void WeaponSelection::Awake() {
 
 void WeaponSelection::OnDestroy() {
     if (instance == this) instance = nullptr;
-    kit::weaponScreen.Leave(*this);
+    controllers::weaponScreen.Leave(*this);
 }
 
 // ---------------------------------------------------------------- every frame

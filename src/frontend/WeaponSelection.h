@@ -26,7 +26,7 @@ class Store;
 //
 // Categories: 1 primary ("PWepStatus" + n, "SelWeapon1"), 2 secondary
 // ("SWepStatus" + n, "SelWeapon2"), 3 melee ("MWepStatus" + n, "SelWeapon3").
-class WeaponSelection : public engine::Component, public kit::WeaponScreen {
+class WeaponSelection : public engine::Component, public controllers::WeaponScreen {
 public:
     static WeaponSelection* instance;  // the open weapon screen, null while none is open
 

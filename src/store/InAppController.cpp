@@ -55,7 +55,7 @@ void InAppController::Awake() {
     if (!instance()) {
         _Instance = this;
         instanceAlive_ = Lifetime();
-        kit::purchases.Take(*this);
+        controllers::purchases.Take(*this);
     }
 }
 
@@ -71,11 +71,11 @@ void InAppController::OnDestroy() {
     if (_Instance != this) return;
     _Instance = nullptr;
     instanceAlive_.reset();
-    kit::purchases.Leave(*this);
+    controllers::purchases.Leave(*this);
     if (InAppController* next = world().FindObjectOfType<InAppController>(); next && next != this) {
         _Instance = next;
         instanceAlive_ = next->Lifetime();
-        kit::purchases.Take(*next);
+        controllers::purchases.Take(*next);
     }
 }
 

@@ -20,7 +20,9 @@ class GameObject;
 // unlock-all offers as owned and tells the page that asked how a purchase
 // ended through two static events. It lives in the boot scene and survives
 // every scene change; the rest of the game reaches it through `instance()`.
-class InAppController : public engine::Component, public purchases::StoreListener, public kit::Purchases {
+class InAppController : public engine::Component,
+                        public purchases::StoreListener,
+                        public controllers::Purchases {
 public:
     // A notification without arguments for the purchase pages. Each subscription
     // lasts as long as its subscriber, so a button that is gone is never called.

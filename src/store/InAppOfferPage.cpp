@@ -46,8 +46,8 @@ void InAppOfferPage::Open() {
         if (UnlockAllPop) UnlockAllPop->SetActive(true);
         IsShowDiscountPop = true;
     }
-    kit::SpringIn(world(), PopUp);
-    kit::GrowIn(world(), CloseBtn, kCloseGrowTime, kCloseGrowDelay);
+    popup::SpringIn(world(), PopUp);
+    popup::GrowIn(world(), CloseBtn, kCloseGrowTime, kCloseGrowDelay);
 }
 
 void InAppOfferPage::Close() {

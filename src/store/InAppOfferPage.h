@@ -15,7 +15,7 @@ class InAppController;
 // opening switches the form the next one shows. Hidden from its creation
 // until opened. LevelsInAppPage and UpgradesInAppPage differ only in their
 // product and their texts.
-class InAppOfferPage : public engine::Component, public kit::Offer {
+class InAppOfferPage : public engine::Component, public controllers::Offer {
 public:
     engine::GameObject* PopUp = nullptr;         // the panel that slides in (scene)
     engine::GameObject* CloseBtn = nullptr;      // grows in after the panel (scene)

@@ -5,7 +5,7 @@
 // The offer page of the unlock-all-missions product.
 class LevelsInAppPage : public OfferPageOf<LevelsInAppPage> {
 public:
-    static kit::Place<kit::Offer>& Place() { return kit::levelsOffer; }
+    static controllers::Place<controllers::Offer>& Place() { return controllers::levelsOffer; }
 
 private:
     int FullPriceIndex(const InAppController& store) const override;

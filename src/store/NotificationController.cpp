@@ -105,7 +105,7 @@ std::string SubscriptionText(const push::SubscriptionState& state) {
 
 void NotificationController::Awake() {
     instance = this;
-    kit::notifications.Take(*this);
+    controllers::notifications.Take(*this);
     world().DontDestroyOnLoad(gameObject());
     if (pushClient) pushClient->SetLogLevel(push::LogLevel::Verbose);
     if (deviceClock) engine::Log::Info("----- NotificationController now " + FormatGeneral(Now(), culture));
@@ -113,7 +113,7 @@ void NotificationController::Awake() {
 
 void NotificationController::OnDestroy() {
     if (instance == this) instance = nullptr;
-    kit::notifications.Leave(*this);
+    controllers::notifications.Leave(*this);
 }
 
 // ---------------------------------------------------------------- start-up

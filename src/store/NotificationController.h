@@ -24,7 +24,7 @@
 // device's clock instead of the engine's, through `deviceClock`. They are kept
 // as local times, saved in the device culture's general form and parsed back
 // in that culture.
-class NotificationController : public engine::Component, public kit::Notifications {
+class NotificationController : public engine::Component, public controllers::Notifications {
 public:
     enum class RewardType : int { None = 0, Coins = 1, DiscountUpgrades = 2, DiscountLevels = 3, NoAds = 4 };
     // The device culture of the date and time texts.

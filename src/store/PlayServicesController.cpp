@@ -25,7 +25,7 @@ const char* Flag(bool value) {
 
 void PlayServicesController::Awake() {
     instance = this;
-    kit::gameServices.Take(*this);
+    controllers::gameServices.Take(*this);
     world().DontDestroyOnLoad(gameObject());
 }
 
@@ -44,7 +44,7 @@ void PlayServicesController::OnEnable() {
 
 void PlayServicesController::OnDestroy() {
     if (instance == this) instance = nullptr;
-    kit::gameServices.Leave(*this);
+    controllers::gameServices.Leave(*this);
 }
 
 bool PlayServicesController::SignedIn() const {

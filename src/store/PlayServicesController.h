@@ -26,7 +26,7 @@ struct PlayServicesIds {
 //
 // Nothing is queued while the player is signed out: a report made then is
 // lost, and the next completion reports again.
-class PlayServicesController : public engine::Component, public kit::GameServices {
+class PlayServicesController : public engine::Component, public controllers::GameServices {
 public:
     static PlayServicesController* instance;  // the boot scene's controller, null before it wakes and after
 

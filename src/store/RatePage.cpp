@@ -24,7 +24,7 @@ constexpr float kCoinsDelay = 2;      // seconds: the coins arrive while the pla
 
 void RatePage::Awake() {
     instance = this;
-    kit::ratePage.Take(*this);
+    controllers::ratePage.Take(*this);
     if (!PopUp || !RateBtn || !ThankYouBtn)
         engine::Log::Error("RatePage: PopUp, RateBtn and ThankYouBtn must be set in the scene");
     gameObject().SetActive(false);
@@ -32,7 +32,7 @@ void RatePage::Awake() {
 
 void RatePage::OnDestroy() {
     if (instance == this) instance = nullptr;
-    kit::ratePage.Leave(*this);
+    controllers::ratePage.Leave(*this);
 }
 
 void RatePage::Open() {
@@ -44,7 +44,7 @@ void RatePage::Open() {
     if (RateBtn) RateBtn->SetActive(false);
     if (Desc && AdManager::instance && !AdManager::instance->RateDesc.empty())
         Desc->text = AdManager::instance->RateDesc;
-    kit::SpringIn(world(), PopUp);
+    popup::SpringIn(world(), PopUp);
 }
 
 void RatePage::Close() {

@@ -16,7 +16,7 @@ class Text;
 // only thank them. Either way the player is not asked again. AdManager opens
 // it after listed levels; the rate button opens it on demand. It sits on its
 // own object in the boot scene, hidden at creation; reached through `instance`.
-class RatePage : public engine::Component, public kit::Popup {
+class RatePage : public engine::Component, public controllers::Popup {
 public:
     static RatePage* instance;  // the boot scene's page, null before it wakes and after it is gone
 

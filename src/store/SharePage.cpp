@@ -20,22 +20,22 @@ constexpr float kCoinsDelay = 2;         // seconds: the coins arrive while the 
 
 void SharePage::Awake() {
     instance = this;
-    kit::sharePage.Take(*this);
+    controllers::sharePage.Take(*this);
     if (!PopUp || !CloseBtn) engine::Log::Error("SharePage: PopUp and CloseBtn must be set in the scene");
     gameObject().SetActive(false);
 }
 
 void SharePage::OnDestroy() {
     if (instance == this) instance = nullptr;
-    kit::sharePage.Leave(*this);
+    controllers::sharePage.Leave(*this);
 }
 
 void SharePage::Open() {
     gameObject().SetActive(true);
     if (Desc && AdManager::instance && !AdManager::instance->ShareDesc.empty())
         Desc->text = AdManager::instance->ShareDesc;
-    kit::SpringIn(world(), PopUp);
-    kit::GrowIn(world(), CloseBtn, kCloseGrowTime, kCloseGrowDelay);
+    popup::SpringIn(world(), PopUp);
+    popup::GrowIn(world(), CloseBtn, kCloseGrowTime, kCloseGrowDelay);
 }
 
 void SharePage::Close() {

@@ -12,7 +12,7 @@ class Text;
 // ShareCoins two seconds after the share. AdManager opens it after listed
 // levels until the player has shared once. It sits on its own object in the
 // boot scene, hidden at creation; reached through `instance`.
-class SharePage : public engine::Component, public kit::Popup {
+class SharePage : public engine::Component, public controllers::Popup {
 public:
     static SharePage* instance;  // the boot scene's page, null before it wakes and after it is gone
 

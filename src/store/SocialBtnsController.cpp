@@ -30,7 +30,7 @@ void ShowCoins(engine::Text* label, int coins) {
 
 void SocialBtnsController::Awake() {
     instance = this;
-    kit::socialBar.Take(*this);
+    controllers::socialBar.Take(*this);
 }
 
 void SocialBtnsController::OnEnable() {
@@ -39,7 +39,7 @@ void SocialBtnsController::OnEnable() {
 
 void SocialBtnsController::OnDestroy() {
     if (instance == this) instance = nullptr;
-    kit::socialBar.Leave(*this);
+    controllers::socialBar.Leave(*this);
 }
 
 void SocialBtnsController::Open() {

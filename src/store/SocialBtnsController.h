@@ -13,7 +13,7 @@ class Text;
 // Instagram, that the player has not opened from the game yet, and nothing
 // once all four were opened. It sits on the bar's own object in a scene;
 // reached through `instance` while that scene lives.
-class SocialBtnsController : public engine::Component, public kit::Popup {
+class SocialBtnsController : public engine::Component, public controllers::Popup {
 public:
     // ------------------------------------------------------------ fields, as the scene sets them
     engine::GameObject* FacebookBtn = nullptr;  // at most one of the four is shown

@@ -5,7 +5,7 @@
 // The offer page of the unlock-all-weapons product.
 class UpgradesInAppPage : public OfferPageOf<UpgradesInAppPage> {
 public:
-    static kit::Place<kit::Offer>& Place() { return kit::upgradesOffer; }
+    static controllers::Place<controllers::Offer>& Place() { return controllers::upgradesOffer; }
 
 private:
     int FullPriceIndex(const InAppController& store) const override;
