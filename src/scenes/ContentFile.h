@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <string>
+#include <utility>
 
 #include "scenes/Content.h"
 
