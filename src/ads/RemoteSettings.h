@@ -7,7 +7,7 @@
 
 // The folder of the copy of the advertisement configuration that ships under assets/remote/,
 // as a file: address ending in '/'. Built from where the game was built, so no file names a folder
-// of one machine.
+// of one machine. The driver defines it (app/Config.cpp): it is the one that knows where that is.
 std::string EmbeddedRemoteBase();
 
 // Where the advertisement configuration comes from and which parts of it are this game's.

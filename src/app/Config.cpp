@@ -223,7 +223,27 @@ private:
     std::string file_;
 };
 
+std::string PercentEncoded(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string EmbeddedRemoteBase() {
+    return "file://" + PercentEncoded(COMMANDO_ASSETS_DIR) + "/remote/";
+}
 
 std::string RemoteBaseProblem(std::string_view url) {
     // Read as the downloads will read it, so that nothing passes here that they refuse.
