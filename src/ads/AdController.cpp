@@ -48,35 +48,6 @@ void AdController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void AdController::StartNetworks(const AdNetworks& networks, const std::string& admobId,
-                                 const std::string& unityId, const std::string& ironSourceKey,
-                                 const std::function<void(ads::RewardBasedVideoAd&)>& listenToVideo,
-                                 const std::function<void()>& listenToIronSource) {
-    if (networks.admob) {
-        networks.admob->Initialize(admobId);
-        listenToVideo(networks.admob->rewardBasedVideo());
-    }
-    if (networks.ironSource) listenToIronSource();
-    if (networks.unity && networks.unity->isSupported()) networks.unity->Initialize(unityId);
-    if (networks.ironSource) {
-        networks.ironSource->Init(ironSourceKey, ads::IronSourceAdUnit::RewardedVideo);
-        networks.ironSource->Init(ironSourceKey, ads::IronSourceAdUnit::Interstitial);
-        networks.ironSource->ShouldTrackNetworkState(true);
-    }
-}
-
-void AdController::Start() {
-    IsRequestedAdmobRewardBasedVideo = false;
-    IsRewardVideoRequested = false;
-    AdController::StartNetworks(
-        networks, AdmobAdUnitID, UnityGameID, IronSourceID,
-        [this](ads::RewardBasedVideoAd& video) {
-            AdmobRewardBasedVideo = &video;
-            SubscribeAdmobVideo();
-        },
-        [this] { SubscribeIronSource(); });
-}
-
 void AdController::OnApplicationPause(bool paused) {
     engine::Log::Info(std::string("----------- OnApplicationPause isPaused=") + Flag(paused));
     if (networks.ironSource) networks.ironSource->OnApplicationPause(paused);
@@ -87,12 +58,7 @@ void AdController::SubscribeAdmobVideo() {
     video.onAdLoaded.Subscribe(Guard([] { engine::Log::Info("------ Admob reward based video loaded"); }));
     video.onAdFailedToLoad.Subscribe(Guard([this](const std::string& message) {
         engine::Log::Info("------ Admob reward based video failed to load: " + message);
-        IsRequestedAdmobRewardBasedVideo = false;
-        // One automatic retry until a video is rewarded or closed; then the next page asks.
-        if (RequestCount == 0) {
-            RequestAdmobRewardBasedVideo();
-            RequestCount = 1;
-        }
+        AdmobVideoFailedToLoad();
     }));
     video.onAdOpening.Subscribe(Guard([this] { IsVideoRewarded = false; }));
     video.onAdStarted.Subscribe(Guard([this] { IsVideoRewarded = false; }));
@@ -100,15 +66,11 @@ void AdController::SubscribeAdmobVideo() {
         engine::Log::Info("------ Admob reward based video rewarded type=" + reward.type +
                           " amount=" + Amount(reward.amount));
         IsVideoRewarded = true;
-        RequestCount = 0;
-        IsRequestedAdmobRewardBasedVideo = false;
-        IsRewardVideoRequested = false;
+        AdmobVideoUsed();
     }));
     video.onAdClosed.Subscribe(Guard([this] {
         ReportOutcome(IsVideoRewarded);
-        RequestCount = 0;
-        IsRequestedAdmobRewardBasedVideo = false;
-        IsRewardVideoRequested = false;
+        AdmobVideoUsed();
         RequestAdmobRewardBasedVideo();
     }));
     video.onAdLeavingApplication.Subscribe(
@@ -198,11 +160,6 @@ void AdController::DropInterstitial(const ads::InterstitialAd* which) {
     if (!which || AdmobInterstitial.get() != which) return;
     AdmobInterstitial->Destroy();
     AdmobInterstitial.reset();
-}
-
-void AdController::LoadIronSourceInterstitial() {
-    if (!networks.ironSource || networks.ironSource->IsInterstitialReady()) return;
-    networks.ironSource->LoadInterstitial();
 }
 
 void AdController::RequestAdmobRewardBasedVideo() {
@@ -379,11 +336,6 @@ bool AdController::IsIronSourceInterstitialAvailable() const {
 
 bool AdController::IsIronSourceRewardVideoAvailable() const {
     return networks.ironSource && networks.ironSource->IsRewardedVideoAvailable();
-}
-
-void AdController::ValidateIntegration() {
-    engine::Log::Info("---- IronSource Validate Integration");
-    if (networks.ironSource) networks.ironSource->ValidateIntegration();
 }
 
 bool AdController::AdmobInterstitialLoaded() const {

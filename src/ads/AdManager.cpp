@@ -8,6 +8,7 @@
 #include "ads/AdController.h"
 #include "ads/CallbacksController.h"
 #include "ads/MenuAdPage.h"
+#include "ads/OtherControllers.h"
 #include "ads/WelcomeGiftPage.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -15,7 +16,6 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
-#include "store/PlayServicesController.h"
 
 AdManager* AdManager::instance = nullptr;
 
@@ -194,7 +194,8 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
                       " score=" + std::to_string(score));
     switch (CurrentPage) {
         case PageType::Menu:
-            if (PlayServicesController::instance) PlayServicesController::instance->CheckAutoSignIn();
+            if (controllers::GameServices* services = controllers::gameServices.get())
+                services->CheckAutoSignIn();
             if (IsOpenLevelDiscountFrmPush) {
                 CheckLevelsInAppPopUp(PageType::Menu);
             } else {

@@ -7,20 +7,14 @@
 #include "ads/AdManager.h"
 #include "ads/CallbacksController.h"
 #include "ads/LCMoreGames.h"
+#include "ads/OtherControllers.h"
 #include "ads/WebViewController.h"
+#include "platform/address/Address.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/services/bridge/AndroidBridge.h"
-#include "platform/services/http/Address.h"
 #include "progress/Keys.h"
-#include "store/InAppController.h"
-#include "store/LevelsInAppPage.h"
-#include "store/PlayServicesController.h"
-#include "store/RatePage.h"
-#include "store/SharePage.h"
-#include "store/SocialBtnsController.h"
-#include "store/UpgradesInAppPage.h"
 
 namespace {
 
@@ -32,14 +26,12 @@ bool Contains(const std::vector<int>& list, int value) {
 }
 
 // Opens a purchase page in the form asked for; a run without the page logs it.
-template <class Page>
-void OpenOffer(Page* page, bool discount) {
+void OpenOffer(controllers::Offer* page, bool discount) {
     if (!page) {
         engine::Log::Warning("ads: the purchase page is not there to open");
         return;
     }
-    page->IsShowDiscountPop = discount;
-    page->Open();
+    page->OpenOffer(discount);
 }
 
 // Counts one more visit under `key` and returns the new count.
@@ -74,12 +66,12 @@ bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
 
 void AdManager::ShowRatePopUp() {
     Trace("popup", "rate page");
-    if (RatePage::instance) RatePage::instance->Open();
+    if (controllers::Popup* page = controllers::ratePage.get()) page->Open();
 }
 
 void AdManager::ShowSharePopUp() {
     Trace("popup", "share page");
-    if (SharePage::instance) SharePage::instance->Open();
+    if (controllers::Popup* page = controllers::sharePage.get()) page->Open();
 }
 
 // ---------------------------------------------------------------- purchase popups
@@ -92,7 +84,7 @@ void AdManager::CheckUpgradeInAppPopUp(PageType CurrentPage) {
         PageNavigateCount = CountVisit(store, progress::UpgradePageNavigationCount);
         if (!UnlockPopIn_UP_LS.empty() && PageNavigateCount == UnlockPopIn_UP_LS[0]) {
             Trace(PageName(CurrentPage), "upgrades popup on visit " + std::to_string(PageNavigateCount));
-            OpenOffer(UpgradesInAppPage::instance, false);
+            OpenOffer(controllers::upgradesOffer.get(), false);
             progress::Set(store, progress::UpgradePageNavigationCount, 0);
         }
     } else if (CurrentPage == PageType::Menu) {
@@ -101,7 +93,7 @@ void AdManager::CheckUpgradeInAppPopUp(PageType CurrentPage) {
         if (IsOpenUpgradeDiscountFrmPush || Contains(DiscountPopInMenu, SessionCount)) {
             Trace(PageName(CurrentPage),
                   "discounted upgrades popup in session " + std::to_string(SessionCount));
-            OpenOffer(UpgradesInAppPage::instance, true);
+            OpenOffer(controllers::upgradesOffer.get(), true);
             IsUpgradeShownInMenu = true;
             IsOpenUpgradeDiscountFrmPush = false;
         }
@@ -118,7 +110,7 @@ void AdManager::CheckLevelsInAppPopUp(PageType CurrentPage) {
         PageNavigateCount = CountVisit(store, progress::LevelsPageNavigationCount);
         if (UnlockPopIn_UP_LS.size() >= 2 && PageNavigateCount == UnlockPopIn_UP_LS[1]) {
             Trace(PageName(CurrentPage), "levels popup on visit " + std::to_string(PageNavigateCount));
-            OpenOffer(LevelsInAppPage::instance, false);
+            OpenOffer(controllers::levelsOffer.get(), false);
             progress::Set(store, progress::LevelsPageNavigationCount, 0);
         }
     } else if (CurrentPage == PageType::Menu) {
@@ -127,7 +119,7 @@ void AdManager::CheckLevelsInAppPopUp(PageType CurrentPage) {
         // Levels have no session list: only a discount notification opens their offer here.
         if (IsOpenLevelDiscountFrmPush) {
             Trace(PageName(CurrentPage), "discounted levels popup from a notification");
-            OpenOffer(LevelsInAppPage::instance, true);
+            OpenOffer(controllers::levelsOffer.get(), true);
             IsUpgradeShownInMenu = true;
             IsOpenLevelDiscountFrmPush = false;
         }
@@ -226,7 +218,7 @@ bridge::AndroidBridge* AdManager::Bridge() const {
 
 void AdManager::BuyItem(int index, bool IsNonConsumable, engine::GameObject* BuyBtn) {
     Trace("buy", std::string(IsNonConsumable ? "non-consumable " : "consumable ") + std::to_string(index));
-    if (InAppController* store = InAppController::instance()) {
+    if (controllers::Purchases* store = controllers::purchases.get()) {
         store->BuyProductID(index, IsNonConsumable, BuyBtn);
     } else {
         engine::Log::Warning("ads: no InAppController to buy through");
@@ -239,32 +231,34 @@ void AdManager::GoToPush() {
 
 void AdManager::SubmitScore(int score) {
     Trace("services", "score " + std::to_string(score) + " to the leaderboard");
-    if (PlayServicesController::instance) PlayServicesController::instance->SubmitScoreToLB(score);
+    if (controllers::GameServices* services = controllers::gameServices.get())
+        services->SubmitScoreToLB(score);
 }
 
 void AdManager::ShowLeaderBoards() {
     Trace("services", "leaderboards");
-    if (PlayServicesController::instance) PlayServicesController::instance->ShowLeaderBoards();
+    if (controllers::GameServices* services = controllers::gameServices.get()) services->ShowLeaderBoards();
 }
 
 void AdManager::ShowAchievements() {
     Trace("services", "achievements");
-    if (PlayServicesController::instance) PlayServicesController::instance->ShowAchievements();
+    if (controllers::GameServices* services = controllers::gameServices.get()) services->ShowAchievements();
 }
 
 void AdManager::UnlockAchievements(int LvlNo) {
     Trace("services", "achievement of level " + std::to_string(LvlNo));
-    if (PlayServicesController::instance) PlayServicesController::instance->Check_UnlockAchievement(LvlNo);
+    if (controllers::GameServices* services = controllers::gameServices.get())
+        services->Check_UnlockAchievement(LvlNo);
 }
 
 void AdManager::ShowSocialBtns() {
     Trace("social", "buttons shown");
-    if (SocialBtnsController::instance) SocialBtnsController::instance->Open();
+    if (controllers::Popup* bar = controllers::socialBar.get()) bar->Open();
 }
 
 void AdManager::HideSocialBtns() {
     Trace("social", "buttons hidden");
-    if (SocialBtnsController::instance) SocialBtnsController::instance->Close();
+    if (controllers::Popup* bar = controllers::socialBar.get()) bar->Close();
 }
 
 void AdManager::ShowMoreGames() {

@@ -28,43 +28,23 @@ void AdsDisplayCheck::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void AdsDisplayCheck::Start() {
-    IsRequestedAdmobRewardBasedVideo = false;
-    IsRewardVideoRequested = false;
-    AdController::StartNetworks(
-        networks, AdmobAdUnitID, UnityGameID, IronSourceID,
-        [this](ads::RewardBasedVideoAd& video) {
-            AdmobRewardBasedVideo = &video;
-            SubscribeAdmobVideo();
-        },
-        [this] { SubscribeIronSource(); });
-}
-
 // The clients outlive the page, so every handler does nothing once it is gone.
 void AdsDisplayCheck::SubscribeAdmobVideo() {
     ads::RewardBasedVideoAd& video = *AdmobRewardBasedVideo;
     video.onAdLoaded.Subscribe(Guard([] { Trace("AdMob video loaded"); }));
     video.onAdFailedToLoad.Subscribe(Guard([this](const std::string& message) {
         Trace("AdMob video failed to load: " + message);
-        IsRequestedAdmobRewardBasedVideo = false;
-        if (RequestCount == 0) {
-            RequestAdmobRewardBasedVideo();
-            RequestCount = 1;
-        }
+        AdmobVideoFailedToLoad();
     }));
     video.onAdOpening.Subscribe(Guard([this] { IsVideoRewarded = false; }));
     video.onAdStarted.Subscribe(Guard([this] { IsVideoRewarded = false; }));
     video.onAdRewarded.Subscribe(Guard([this](const ads::Reward&) {
         IsVideoRewarded = true;
-        RequestCount = 0;
-        IsRequestedAdmobRewardBasedVideo = false;
-        IsRewardVideoRequested = false;
+        AdmobVideoUsed();
     }));
     video.onAdClosed.Subscribe(Guard([this] {
         Trace(std::string("AdMob video closed, rewarded ") + (IsVideoRewarded ? "true" : "false"));
-        RequestCount = 0;
-        IsRequestedAdmobRewardBasedVideo = false;
-        IsRewardVideoRequested = false;
+        AdmobVideoUsed();
         RequestAdmobRewardBasedVideo();
     }));
 }
@@ -113,11 +93,6 @@ void AdsDisplayCheck::RequestAdmobInterstitial() {
         drop();
     }));
     AdmobInterstitial->LoadAd(AdController::CreateAdRequest());
-}
-
-void AdsDisplayCheck::LoadIronSourceInterstitial() {
-    if (!networks.ironSource || networks.ironSource->IsInterstitialReady()) return;
-    networks.ironSource->LoadInterstitial();
 }
 
 void AdsDisplayCheck::RequestAdmobRewardBasedVideo() {
@@ -211,11 +186,6 @@ void AdsDisplayCheck::VideoAdCallbackhandler(ads::ShowResult result) {
 }
 
 // ---------------------------------------------------------------- diagnostics
-
-void AdsDisplayCheck::ValidateIntegration() {
-    engine::Log::Info("---- IronSource Validate Integration");
-    if (networks.ironSource) networks.ironSource->ValidateIntegration();
-}
 
 void AdsDisplayCheck::Toast(const std::string& text) {
     if (AdManager::instance) AdManager::instance->ShowToast(text);

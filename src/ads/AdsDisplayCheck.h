@@ -17,32 +17,13 @@
 // and already reports each of their videos' outcomes to AdManager, so this
 // copy keeps its flags but reports only what nobody else hears: the result of
 // its own Unity Ads shows. Reporting the others again would pay twice.
-class AdsDisplayCheck : public engine::Component {
+class AdsDisplayCheck : public AdNetworkAdapter {
 public:
     static AdsDisplayCheck* instance;  // the page's adapter, null before it wakes and after it is gone
 
-    // ------------------------------------------------------------ fields, as AdController's
-    AdController::AdNetworks networks;                         // set by the scene before it wakes
-    std::shared_ptr<ads::InterstitialAd> AdmobInterstitial;    // from its request until it fails or closes
-    ads::RewardBasedVideoAd* AdmobRewardBasedVideo = nullptr;  // the client's one video object, from Start on
-    std::string AdmobAdUnitID;                                 // (scene)
-    std::string AdmobRewardID;                                 // (scene)
-    std::string UnityGameID;                                   // (scene)
-    std::string IronSourceID = "c0de5eed";
-    std::string UnityPlacementId = "rewardedVideo";
-    bool IsUnityVideoRequested = false;
-    bool IsUnityAdRequested = false;
-    bool IsRequestedAdmobRewardBasedVideo = false;
-    bool IsRewardVideoRequested = false;
-    bool IsVideoRewarded = false;
-    bool IsEnableUnityInterstital = false;
-    bool IsEnableUnityReward = false;
-    int RequestCount = 0;
-
     // ------------------------------------------------------------ loads
     void RequestAdmobInterstitial();
-    void LoadIronSourceInterstitial();
-    void RequestAdmobRewardBasedVideo();
+    void RequestAdmobRewardBasedVideo() override;
 
     // ------------------------------------------------------------ shows, each on its own network only
     void ShowAdmobInterstitial();
@@ -52,18 +33,16 @@ public:
     void ShowIronSourceRewardVideo();
     void ShowUnityRewardedVideoAd();
 
-    // ------------------------------------------------------------ diagnostics and Unity Ads results
-    void ValidateIntegration();
+    // ------------------------------------------------------------ Unity Ads results
     void AdCallbackhandler(ads::ShowResult result);
     void VideoAdCallbackhandler(ads::ShowResult result);
 
 protected:
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
 private:
-    void SubscribeAdmobVideo();
-    void SubscribeIronSource();
+    void SubscribeAdmobVideo() override;
+    void SubscribeIronSource() override;
     static void Toast(const std::string& text);
 };

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "ads/CoinsAddedPopUp.h"
+#include "ads/OtherControllers.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
-#include "store/InAppController.h"
 
 CallbacksController* CallbacksController::instance = nullptr;
 
@@ -63,13 +63,13 @@ void CallbacksController::AddCoins(int coins, RewardDescType rewardDescType, Rew
 }
 
 void CallbacksController::InAppCallBacks(std::string_view productID) {
-    const InAppController* store = InAppController::instance();
+    const controllers::Purchases* store = controllers::purchases.get();
     if (!store) {
         engine::Log::Error("CallbacksController: no InAppController to look " + std::string(productID) +
                            " up in");
         return;
     }
-    InAppCallBacks(productID, store->ConsumableProducts, store->NonConsumableProducts);
+    InAppCallBacks(productID, store->Consumables(), store->NonConsumables());
 }
 
 void CallbacksController::InAppCallBacks(std::string_view productID,
@@ -99,7 +99,8 @@ void CallbacksController::InAppCallBacks(std::string_view productID,
         }
         // Written whether or not the weapon screen is open; an open one shows it at once.
         if (kOpensAllWeapons[i]) {
-            WeaponSelection::UnlockAllGunsFromPurchase(store, weaponCounts);
+            progress::SetAllWeapons(store, weaponCounts, true);
+            if (controllers::WeaponScreen* screen = controllers::weaponScreen.get()) screen->RefreshAll();
             progress::Set(store, progress::UpgradeUnlockedA, 1);
         }
         progress::Set(store, progress::NoAds, progress::True);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ads/AdManager.h"
-#include "frontend/WeaponSelection.h"
 #include "platform/engine/Component.h"
+#include "progress/WeaponStatus.h"
 
 // Where every reward of the kit ends: the default reward of a rewarded video,
 // coins for sharing, rating, following, notifications and the welcome gift,

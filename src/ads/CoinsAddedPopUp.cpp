@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/CallbacksController.h"
+#include "ads/PopupMotion.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Tween.h"
@@ -13,8 +14,6 @@ CoinsAddedPopUp* CoinsAddedPopUp::instance = nullptr;
 
 namespace {
 
-constexpr float kSlideHeight = 1000;  // local units above its place the panel slides in from
-constexpr float kSlideTime = 0.4f;
 constexpr float kCloseGrowTime = 0.5f;
 constexpr float kCloseGrowDelay = 2.5f;  // the close button is usable only after about three seconds
 
@@ -58,18 +57,12 @@ void CoinsAddedPopUp::Open(int Coins, AdManager::RewardDescType rewardType) {
     }
     if (RewardDesc) RewardDesc->text = "Your reward " + std::to_string(Coins) + " Coins";
 
-    engine::TweenSystem& tweens = world().tweens();
-    if (PopUp) {
-        PopUp->transform().localPosition = {};
-        tweens.MoveFrom(*PopUp, {.y = kSlideHeight},
-                        {.time = kSlideTime, .ease = engine::Ease::Spring, .space = engine::Space::Local});
-    }
+    popup::SpringIn(world(), PopUp);
     if (CloseBtn) {
-        tweens.Stop(*CloseBtn);
+        world().tweens().Stop(*CloseBtn);
         CloseBtn->transform().localScale = engine::Vec3::One();
-        tweens.ScaleFrom(*CloseBtn, {.x = 0, .y = 0},
-                         {.time = kCloseGrowTime, .delay = kCloseGrowDelay, .ease = engine::Ease::Spring});
     }
+    popup::GrowIn(world(), CloseBtn, kCloseGrowTime, kCloseGrowDelay);
 }
 
 void CoinsAddedPopUp::Close() {

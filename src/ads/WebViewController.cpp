@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "ads/AdManager.h"
+#include "platform/address/Address.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/services/bridge/AndroidBridge.h"
-#include "platform/services/http/Address.h"
 
 WebViewController* WebViewController::instance = nullptr;
 

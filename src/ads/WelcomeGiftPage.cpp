@@ -2,20 +2,13 @@
 
 #include "ads/AdManager.h"
 #include "ads/CallbacksController.h"
+#include "ads/PopupMotion.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 
 WelcomeGiftPage* WelcomeGiftPage::instance = nullptr;
-
-namespace {
-
-constexpr float kSlideHeight = 1000;  // local units above its place the panel slides in from
-constexpr float kSlideTime = 0.4f;    // seconds
-
-}  // namespace
 
 void WelcomeGiftPage::Awake() {
     instance = this;
@@ -32,11 +25,7 @@ void WelcomeGiftPage::OnDestroy() {
 void WelcomeGiftPage::Open() {
     engine::Log::Error("----------- welcomegift open");
     gameObject().SetActive(true);
-    if (!PopUp) return;
-    PopUp->transform().localPosition = {};
-    world().tweens().MoveFrom(
-        *PopUp, {.y = kSlideHeight},
-        {.time = kSlideTime, .ease = engine::Ease::Spring, .space = engine::Space::Local});
+    popup::SpringIn(world(), PopUp);
 }
 
 // The gift is thanked for by the page itself, so the coins come without the coins popup.

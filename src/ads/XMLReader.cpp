@@ -10,15 +10,15 @@
 #include "ads/AdManager.h"
 #include "ads/LCMoreGames.h"
 #include "ads/MenuAdPage.h"
+#include "ads/OtherControllers.h"
 #include "ads/WebViewController.h"
 #include "ads/WelcomeGiftPage.h"
+#include "platform/address/Address.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/services/http/Address.h"
 #include "platform/services/http/DownloadService.h"
 #include "progress/Keys.h"
-#include "store/NotificationController.h"
 
 namespace {
 
@@ -196,11 +196,8 @@ private:
 
 // The push identifiers reach the notification controller as the files left them, when it starts.
 void InitNotifications(const std::string& appId, const std::string& projectId) {
-    NotificationController* notifications = NotificationController::instance;
-    if (!notifications) return;
-    notifications->OneSignalAppID = appId;
-    notifications->GoogleProjectID = projectId;
-    notifications->initOneSignalLocally();
+    if (controllers::Notifications* notifications = controllers::notifications.get())
+        notifications->StartPush(appId, projectId);
 }
 
 }  // namespace

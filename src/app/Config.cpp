@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/Folders.h"
-#include "platform/services/http/Address.h"
+#include "platform/address/Address.h"
 
 namespace {
 

@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/AdManager.h"
+#include "ads/RemoteSettings.h"
 #include "app/Folders.h"
 #include "platform/desktop/WindowSettings.h"
-#include "platform/services/http/Limits.h"
 
 // One knob of a [services.NAME] table, given to that service at the start of every run.
 struct KnobSetting {
@@ -20,22 +19,9 @@ struct KnobSetting {
     std::string origin;  // "file:line", for the message when the service refuses it
 };
 
-// The folder of the copy of the advertisement configuration that ships under assets/remote/,
-// as a file: address ending in '/'. Built from the assets folder the game found, so no file names a
-// folder of one machine.
-std::string EmbeddedRemoteBase();
-
 // Why `url` cannot be the folder of the remote configuration files, or an empty text: it must be an
 // http:, https: or file: address ending in '/'.
 std::string RemoteBaseProblem(std::string_view url);
-
-// Where the advertisement configuration comes from and which parts of it are this game's.
-struct RemoteSettings {
-    std::string baseUrl = EmbeddedRemoteBase();           // folder of "allcomman.xml" and the category files
-    std::string packageIdentifier = "com.commando.game";  // this game's element in its category file
-    AdManager::GameCategory gameCategory = AdManager::GameCategory::Action;  // picks the category file
-    http::Limits limits;  // of every download: both files and the pictures
-};
 
 // The settings of this machine: the configuration file first, then the command line over it.
 struct Config {

@@ -4,11 +4,11 @@
 
 #include "ads/AdManager.h"
 #include "ads/WebViewController.h"
+#include "platform/address/Address.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/World.h"
-#include "platform/services/http/Address.h"
 
 ExitPopUp* ExitPopUp::instance = nullptr;
 

@@ -8,13 +8,13 @@
 #include "ads/AdManager.h"
 #include "frontend/AudioManager.h"
 #include "frontend/Loading.h"
-#include "mission/GameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
+#include "progress/RunState.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ void LevelComplete::Unlock() {
 
 // Kills and head shots are shown only; the payment is the same on every completion.
 void LevelComplete::ShowFiguresAndPay() {
-    const GameManager::MissionResult& mission = GameManager::lastResult(world());
+    const progress::MissionResult& mission = progress::Run(world()).lastMission;
     const int reward = Entry(LevelReward, selLevel);
     const int bonus = Entry(LevelBonus, selLevel);
     SetText(LevelText, selLevel);

@@ -13,6 +13,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
+#include "progress/WeaponStatus.h"
 
 WeaponSelection* WeaponSelection::instance = nullptr;
 
@@ -26,17 +27,6 @@ constexpr float kTabRise = 5;          // world units a chosen tab stands above 
 constexpr float kTabRiseTime = 0.2f;   // seconds
 constexpr float kSwipeFactor = -50;    // degrees per second per unit of swipe; a swipe left turns right
 constexpr float kMaxSwipeSpeed = 500;  // degrees per second, either way
-
-progress::NumberedTextKey StatusKey(int category, int n) {
-    switch (category) {
-        case 1:
-            return progress::PWepStatus(n);
-        case 2:
-            return progress::SWepStatus(n);
-        default:
-            return progress::MWepStatus(n);
-    }
-}
 
 const progress::IntKey& SelectionKey(int category) {
     static constexpr progress::IntKey keys[] = {progress::SelWeapon1, progress::SelWeapon2,
@@ -103,11 +93,12 @@ void WeaponSelection::Awake() {
     // first: a strange saved value shows the nearest weapon.
     pIndex = std::clamp(progress::Get(store, progress::SelWeapon1), 1, std::max(n.primary, 1)) + 1;
     instance = this;
+    controllers::weaponScreen.Take(*this);
     if (AudioManager::instance) AudioManager::instance->StopMusic(false);
 
     for (int c = 1; c <= 3; ++c) {
         if (!progress::Has(store, SelectionKey(c))) progress::Set(store, SelectionKey(c), 1);
-        progress::Set(store, StatusKey(c, 1), progress::Unlocked);
+        progress::Set(store, progress::WeaponStatus(c, 1), progress::Unlocked);
     }
     HideAllWeaponsAndSpecs();
     updatePWeapon(false, false);
@@ -117,6 +108,7 @@ void WeaponSelection::Awake() {
 
 void WeaponSelection::OnDestroy() {
     if (instance == this) instance = nullptr;
+    controllers::weaponScreen.Leave(*this);
 }
 
 // ---------------------------------------------------------------- every frame
@@ -196,7 +188,7 @@ void WeaponSelection::Refresh(const Category& category, bool updateonly, bool in
     }
 
     prefs::Store& store = world().prefs();
-    const bool owned = progress::IsUnlocked(store, StatusKey(category.number, i));
+    const bool owned = progress::IsUnlocked(store, progress::WeaponStatus(category.number, i));
     SetShown(Lock, !owned);
     if (owned) {
         SetText(ButtonText, kSelect);
@@ -284,7 +276,7 @@ void WeaponSelection::BuyButtonAction() {
         // The coins and the weapon go together: a kill or a failed save keeps both or neither.
         const bool bought = store.Atomically([&] {
             progress::Set(store, progress::TotalMoney, money - *price);
-            progress::Set(store, StatusKey(category.number, i), progress::Unlocked);
+            progress::Set(store, progress::WeaponStatus(category.number, i), progress::Unlocked);
             progress::Set(store, selection, i);
         });
         if (!bought) {
@@ -335,24 +327,14 @@ void WeaponSelection::HideHandGuns() {
 
 // ---------------------------------------------------------------- unlock all
 
-void WeaponSelection::WriteStatus(prefs::Store& store, const WeaponCounts& counts, bool unlock) {
-    const int countOf[] = {counts.primary, counts.secondary, counts.melee};
-    // Locking keeps the free first weapon of each category owned.
-    for (int c = 1; c <= 3; ++c) {
-        for (int n = unlock ? 1 : 2; n <= countOf[c - 1]; ++n) {
-            progress::Set(store, StatusKey(c, n), unlock ? progress::Unlocked : progress::Locked);
-        }
-    }
-}
-
 // The melee category is refreshed last, so it is what stays on display, with
 // the hand gun panel open, whatever category was active.
 void WeaponSelection::UnLockAllGuns(bool unlock) {
-    WriteStatus(world().prefs(), counts(), unlock);
+    progress::SetAllWeapons(world().prefs(), counts(), unlock);
     RefreshAll();
 }
 
 void WeaponSelection::UnlockAllGunsFromPurchase(prefs::Store& store, const WeaponCounts& counts) {
-    WriteStatus(store, counts, true);
+    progress::SetAllWeapons(store, counts, true);
     if (instance) instance->RefreshAll();
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/OtherControllers.h"
 #include "platform/engine/Component.h"
+#include "progress/WeaponStatus.h"
 
 namespace engine {
 class GameObject;
@@ -16,13 +18,6 @@ namespace prefs {
 class Store;
 }
 
-// How many weapons each category holds; the status keys run from 1 to these.
-struct WeaponCounts {
-    int primary = 0;
-    int secondary = 0;
-    int melee = 0;
-};
-
 // The weapon screen: the player browses the primary, secondary (hand gun) and
 // melee weapons one at a time on a turntable, buys them with coins and picks
 // the ones the next mission starts with. Weapon n of a category here is
@@ -31,7 +26,7 @@ struct WeaponCounts {
 //
 // Categories: 1 primary ("PWepStatus" + n, "SelWeapon1"), 2 secondary
 // ("SWepStatus" + n, "SelWeapon2"), 3 melee ("MWepStatus" + n, "SelWeapon3").
-class WeaponSelection : public engine::Component {
+class WeaponSelection : public engine::Component, public controllers::WeaponScreen {
 public:
     static WeaponSelection* instance;  // the open weapon screen, null while none is open
 
@@ -108,6 +103,5 @@ private:
     Category CategoryOf(int number);
     void Refresh(const Category& category, bool updateonly, bool inc);
     WeaponCounts counts() const;
-    static void WriteStatus(prefs::Store& store, const WeaponCounts& counts, bool unlock);
-    void RefreshAll();  // primary, secondary, melee, without paging
+    void RefreshAll() override;  // primary, secondary, melee, without paging
 };

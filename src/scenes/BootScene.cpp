@@ -8,11 +8,11 @@
 #include "ads/CoinsAddedPopUp.h"
 #include "ads/LCMoreGames.h"
 #include "ads/MenuAdPage.h"
+#include "ads/RemoteSettings.h"
 #include "ads/SaveFailureToast.h"
 #include "ads/WebViewController.h"
 #include "ads/WelcomeGiftPage.h"
 #include "ads/XMLReader.h"
-#include "app/Config.h"
 #include "frontend/FullScreenController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -30,10 +30,7 @@
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
-using engine::World;
+using namespace uibuild;
 
 // Over the game's screens, in this order from the bottom: the strip sits on the
 // level-complete page, the popups over any page, the loading overlay over them
@@ -46,7 +43,6 @@ constexpr int kLoadingOrder = 800;
 constexpr int kWelcomeGiftCoins = 500;   // about two missions' pay: the first weapon upgrade is near
 constexpr int kAnotherVideoCoins = 200;  // the coins popup's extra video
 constexpr int kMoreGamesEntries = 10;    // the common file names at most ten more-games pictures
-constexpr Color kDim{0, 0, 0, 0.6f};     // behind a popup, the page under it stays visible
 
 // A root canvas kept across scene changes, optionally with a dimmed backdrop.
 GameObject& SurvivingCanvas(World& world, const char* name, int sortingOrder, bool dim) {

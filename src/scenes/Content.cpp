@@ -188,6 +188,13 @@ ContentText ReadContentFile(const std::filesystem::path& file) {
     return {file.string(), text.str()};
 }
 
+void ContentProblems::Fail(const std::string& field, const toml::node* node,
+                           const std::string& problem) const {
+    std::string where = file_ + ": " + field;
+    if (node) where += " (line " + std::to_string(node->source().begin.line) + ")";
+    throw ContentError(where + ": " + problem);
+}
+
 toml::table ParseContent(const ContentText& content) {
     toml::table doc;
     try {

@@ -8,9 +8,7 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& file, const std::string& field, const toml::node* node,
                        const std::string& problem) {
-    std::string where = file + ": " + field;
-    if (node) where += " (line " + std::to_string(node->source().begin.line) + ")";
-    throw ContentError(where + ": " + problem);
+    ContentProblems(file).Fail(field, node, problem);
 }
 
 std::string Text(const std::string& file, const toml::table& entry, const std::string& path, const char* name,

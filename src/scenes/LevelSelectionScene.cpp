@@ -8,15 +8,8 @@
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
-using uibuild::Label;
-using uibuild::Picture;
-using uibuild::Press;
+using namespace uibuild;
 
-constexpr Vec2 kFullScreen{engine::kCanvasWidth, engine::kCanvasHeight};
-constexpr Color kBoard{0.05f, 0.08f, 0.1f, 0.92f};
 constexpr int kColumns = 5;
 constexpr Vec2 kGridTopLeft{-560, 200};  // centre of the first button
 constexpr float kPitch = 118;            // canvas units from one button to the next

@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr engine::Vec2 kFullScreen{engine::kCanvasWidth, engine::kCanvasHeight};
+using namespace uibuild;
+
 constexpr engine::Vec2 kBarSize{800, 36};
 constexpr engine::Color kTrack{0.1f, 0.1f, 0.12f, 0.9f};
 constexpr engine::Color kFill{0.95f, 0.7f, 0.2f, 1};

@@ -17,17 +17,8 @@
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
-using engine::World;
-using uibuild::Label;
-using uibuild::Picture;
-using uibuild::Press;
+using namespace uibuild;
 
-constexpr Vec2 kFullScreen{engine::kCanvasWidth, engine::kCanvasHeight};
-constexpr Color kDim{0, 0, 0, 0.6f};
-constexpr Color kBoard{0.05f, 0.08f, 0.1f, 0.92f};
 constexpr int kExitPromptOrder = 10;  // over every panel of the menu
 
 // The rest of the story, after the opening the menu holds.

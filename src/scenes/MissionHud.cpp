@@ -22,16 +22,8 @@
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
-using engine::World;
-using uibuild::Label;
-using uibuild::Node;
-using uibuild::Picture;
-using uibuild::Press;
+using namespace uibuild;
 
-constexpr Vec2 kFullScreen{engine::kCanvasWidth, engine::kCanvasHeight};
 constexpr Color kPanel{0.05f, 0.08f, 0.1f, 0.85f};
 
 // A panel with a message and, when given, one button under it.

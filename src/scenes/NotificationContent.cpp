@@ -3,11 +3,11 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <utility>
 
 #include "ads/AdManager.h"
+#include "platform/services/push/Guid.h"
 #include "scenes/Content.h"
 #include "scenes/ContentFile.h"
 
@@ -33,16 +33,10 @@ constexpr std::pair<std::string_view, Category> kAppIds[] = {
     {"casual", Category::Casual},   {"match3", Category::Match3},         {"shared", Category::Action},
 };
 
-class Problems {
+class Problems : public ContentProblems {
 public:
-    explicit Problems(std::string file) : file_(std::move(file)) {}
+    using ContentProblems::ContentProblems;
 
-    [[noreturn]] void Fail(const std::string& field, const toml::node* node,
-                           const std::string& problem) const {
-        std::string where = file_ + ": " + field;
-        if (node) where += " (line " + std::to_string(node->source().begin.line) + ")";
-        throw ContentError(where + ": " + problem);
-    }
     const toml::node& Node(const toml::table& table, const std::string& path, std::string_view key) const {
         const toml::node* node = table.get(key);
         if (!node) Fail(path, nullptr, "missing");
@@ -64,22 +58,7 @@ public:
         if (value.empty()) Fail(path, &node, "must not be empty");
         return value;
     }
-
-private:
-    std::string file_;
 };
-
-bool IsGuid(std::string_view text) {
-    constexpr size_t kGroups[] = {8, 4, 4, 4, 12};
-    size_t at = 0;
-    for (size_t g = 0; g < 5; ++g) {
-        if (g > 0 && (at >= text.size() || text[at++] != '-')) return false;
-        for (size_t i = 0; i < kGroups[g]; ++i, ++at) {
-            if (at >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[at]))) return false;
-        }
-    }
-    return at == text.size();
-}
 
 void ReadEntry(const Problems& p, const toml::table& entry, const std::string& path,
                NotificationContent& content) {
@@ -117,7 +96,8 @@ NotificationContent LoadNotifications(const ContentText& source) {
     for (const auto& [key, category] : kAppIds) {
         const std::string path = "app_ids." + std::string(key);
         std::string id = p.Text(*idTable, path, key);
-        if (!IsGuid(id)) p.Fail(path, idTable->get(key), "must be a GUID (8-4-4-4-12 hexadecimal digits)");
+        if (!push::IsGuid(id))
+            p.Fail(path, idTable->get(key), "must be a GUID (8-4-4-4-12 hexadecimal digits)");
         content.appIds[static_cast<size_t>(category)] = std::move(id);
     }
     for (Category shared : {Category::Tapping, Category::Other})

@@ -19,17 +19,11 @@
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
-using engine::World;
-using uibuild::Label;
-using uibuild::Picture;
-using uibuild::Press;
+using namespace uibuild;
+
 using Type = InAppPopBuyItem::InAppType;
 
-constexpr int kOfferOrder = 700;  // with the kit's other popups, over every page
-constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr int kOfferOrder = 700;              // with the kit's other popups, over every page
 constexpr Color kFaded{0.7f, 0.7f, 0.7f, 1};  // the crossed-out full price
 
 // Coin packs in the order of the consumable products.

@@ -10,13 +10,10 @@
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::World;
+using namespace uibuild;
 
 constexpr int kStars = 5;
 constexpr float kStarSpacing = 100;
-constexpr Color kDim{0, 0, 0, 0.6f};  // behind a page, the screen under it stays visible
 
 // What the pages say when the remote configuration gives no text.
 constexpr const char* kRateDesc = "Enjoying the fight, Commando? Tell us how we are doing.";

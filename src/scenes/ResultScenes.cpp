@@ -15,13 +15,8 @@
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
-using engine::World;
+using namespace uibuild;
 
-constexpr Vec2 kFullScreen{engine::kCanvasWidth, engine::kCanvasHeight};
-constexpr Color kBoard{0.05f, 0.08f, 0.1f, 0.92f};
 constexpr Vec2 kButtonSize{200, 90};
 constexpr float kButtonRowY = -285;
 constexpr float kButtonSpacing = 230;

@@ -16,16 +16,10 @@ namespace {
 constexpr size_t kIdLength = 18;     // the console's ids
 constexpr int64_t kMaxLevel = 1000;  // far past the last mission: a typo, not a plan
 
-class Problems {
+class Problems : public ContentProblems {
 public:
-    explicit Problems(std::string file) : file_(std::move(file)) {}
+    using ContentProblems::ContentProblems;
 
-    [[noreturn]] void Fail(const std::string& field, const toml::node* node,
-                           const std::string& problem) const {
-        std::string where = file_ + ": " + field;
-        if (node) where += " (line " + std::to_string(node->source().begin.line) + ")";
-        throw ContentError(where + ": " + problem);
-    }
     const toml::array& Array(const toml::table& table, std::string_view key) const {
         const toml::node* node = table.get(key);
         if (!node) Fail(std::string(key), nullptr, "missing");
@@ -44,9 +38,6 @@ public:
         if (!formed) Fail(field, node, "\"" + id + "\" is not 18 letters, digits, '-' or '_'");
         return id;
     }
-
-private:
-    std::string file_;
 };
 
 }  // namespace

@@ -11,10 +11,7 @@ engine::GameObject& Canvas(engine::World& world, std::string name, int sortingOr
 
 engine::GameObject& Node(engine::World& world, engine::GameObject& parent, std::string name, engine::Vec2 position,
                          engine::Vec2 size) {
-    engine::GameObject& o = world.CreateObject(std::move(name), &parent);
-    o.transform().localPosition = {position.x, position.y, 0};
-    o.AddComponent<engine::RectTransform>(size);
-    return o;
+    return engine::CreateUiObject(world, parent, std::move(name), position, size);
 }
 
 engine::Image& Picture(engine::World& world, engine::GameObject& parent, std::string name, engine::Vec2 position,

@@ -12,6 +12,17 @@
 // centre, y up), with the widget it shows.
 namespace uibuild {
 
+// What every scene builder names: the engine's types it wires, and the look its screens share.
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::World;
+
+inline constexpr Vec2 kFullScreen{engine::kCanvasWidth, engine::kCanvasHeight};
+inline constexpr Color kDim{0, 0, 0, 0.6f};                // behind a popup, the page under it stays visible
+inline constexpr Color kBoard{0.05f, 0.08f, 0.1f, 0.92f};  // the boards that carry a screen's texts
+
 engine::GameObject& Canvas(engine::World& world, std::string name, int sortingOrder = 0);
 // A plain object with a rectangle: a panel or group.
 engine::GameObject& Node(engine::World& world, engine::GameObject& parent, std::string name, engine::Vec2 position,

@@ -16,19 +16,8 @@
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
-using engine::Vec3;
-using engine::World;
-using uibuild::Label;
-using uibuild::Node;
-using uibuild::Picture;
-using uibuild::Press;
+using namespace uibuild;
 
-constexpr Vec2 kFullScreen{engine::kCanvasWidth, engine::kCanvasHeight};
-constexpr Color kDim{0, 0, 0, 0.6f};
-constexpr Color kBoard{0.05f, 0.08f, 0.1f, 0.92f};
 constexpr Color kShadow{0, 0, 0, 0.5f};
 constexpr Vec3 kTurntable{0, 1.2f, 3};  // in front of the screen's camera, metres
 constexpr int kVideosForAWeapon = 3;    // what the watch caption names

@@ -1,16 +1,12 @@
 #include "store/FBLikeHandler.h"
 
 #include "ads/AdManager.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
+#include "store/HandlerButton.h"
 
 void FBLikeHandler::Awake() {
-    engine::Button* button = gameObject().GetComponent<engine::Button>();
-    if (!button) {
-        engine::Log::Error("FBLikeHandler: " + gameObject().Path() + " has no button");
-        return;
-    }
+    engine::Button* button = HandlerButton(*this, "FBLikeHandler");
+    if (!button) return;
     button->AddListener([this] {
         if (AdManager::instance) AdManager::instance->FBLike(RewardCoins);
     });

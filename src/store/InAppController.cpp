@@ -55,6 +55,7 @@ void InAppController::Awake() {
     if (!instance()) {
         _Instance = this;
         instanceAlive_ = Lifetime();
+        controllers::purchases.Take(*this);
     }
 }
 
@@ -70,9 +71,11 @@ void InAppController::OnDestroy() {
     if (_Instance != this) return;
     _Instance = nullptr;
     instanceAlive_.reset();
+    controllers::purchases.Leave(*this);
     if (InAppController* next = world().FindObjectOfType<InAppController>(); next && next != this) {
         _Instance = next;
         instanceAlive_ = next->Lifetime();
+        controllers::purchases.Take(*next);
     }
 }
 

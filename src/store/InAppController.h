@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/OtherControllers.h"
 #include "platform/engine/Component.h"
 #include "platform/services/purchases/PurchaseService.h"
 
@@ -19,7 +20,9 @@ class GameObject;
 // unlock-all offers as owned and tells the page that asked how a purchase
 // ended through two static events. It lives in the boot scene and survives
 // every scene change; the rest of the game reaches it through `instance()`.
-class InAppController : public engine::Component, public purchases::StoreListener {
+class InAppController : public engine::Component,
+                        public purchases::StoreListener,
+                        public controllers::Purchases {
 public:
     // A notification without arguments for the purchase pages. Each subscription
     // lasts as long as its subscriber, so a button that is gone is never called.
@@ -68,9 +71,11 @@ public:
     void InitializePurchasing();
 
     // ------------------------------------------------------------ purchases
-    void BuyProductID(int InAppIndex, bool IsNonConsumable, engine::GameObject* BuyBtn);
+    void BuyProductID(int InAppIndex, bool IsNonConsumable, engine::GameObject* BuyBtn) override;
     void BuyProductID(std::string_view InAppID);
     void BuySubscription();
+    const std::vector<std::string>& Consumables() const override { return ConsumableProducts; }
+    const std::vector<std::string>& NonConsumables() const override { return NonConsumableProducts; }
     // Owned: the store knows the non-consumable product at Index and holds its receipt.
     bool IsRestorableProduct(int Index) const;
     void checkUnlockAllPurchase(std::string_view productId);

@@ -1,7 +1,7 @@
 #include "store/InAppOfferPage.h"
 
+#include "ads/PopupMotion.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kSlideHeight = 1000;  // local units above its place the panel slides in from
-constexpr float kSlideTime = 0.4f;
 constexpr float kCloseGrowTime = 0.5f;
 constexpr float kCloseGrowDelay = 0.5f;
 
@@ -24,6 +22,11 @@ void ShowPrice(const prefs::Store& store, int index, engine::Text* label) {
 
 void InAppOfferPage::Awake() {
     gameObject().SetActive(false);
+}
+
+void InAppOfferPage::OpenOffer(bool discount) {
+    IsShowDiscountPop = discount;
+    Open();
 }
 
 void InAppOfferPage::Open() {
@@ -43,16 +46,8 @@ void InAppOfferPage::Open() {
         if (UnlockAllPop) UnlockAllPop->SetActive(true);
         IsShowDiscountPop = true;
     }
-    engine::TweenSystem& tweens = world().tweens();
-    if (PopUp) {
-        PopUp->transform().localPosition = {};
-        tweens.MoveFrom(*PopUp, {.y = kSlideHeight},
-                        {.time = kSlideTime, .ease = engine::Ease::Spring, .space = engine::Space::Local});
-    }
-    if (CloseBtn) {
-        tweens.ScaleFrom(*CloseBtn, {.x = 0, .y = 0},
-                         {.time = kCloseGrowTime, .delay = kCloseGrowDelay, .ease = engine::Ease::Spring});
-    }
+    popup::SpringIn(world(), PopUp);
+    popup::GrowIn(world(), CloseBtn, kCloseGrowTime, kCloseGrowDelay);
 }
 
 void InAppOfferPage::Close() {

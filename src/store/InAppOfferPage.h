@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/OtherControllers.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class InAppController;
 // opening switches the form the next one shows. Hidden from its creation
 // until opened. LevelsInAppPage and UpgradesInAppPage differ only in their
 // product and their texts.
-class InAppOfferPage : public engine::Component {
+class InAppOfferPage : public engine::Component, public controllers::Offer {
 public:
     engine::GameObject* PopUp = nullptr;         // the panel that slides in (scene)
     engine::GameObject* CloseBtn = nullptr;      // grows in after the panel (scene)
@@ -30,6 +31,7 @@ public:
     void Open();
     void Close();
     void OpenDiscountPop();
+    void OpenOffer(bool discount) override;  // sets IsShowDiscountPop, then opens
 
 protected:
     void Awake() override;
@@ -41,4 +43,23 @@ private:
     // What each form says; null leaves the scene's text.
     virtual const char* FullPriceText() const { return nullptr; }
     virtual const char* DiscountText() const { return nullptr; }
+};
+
+// What makes `Page` one offer page of its own: its instance and its place in the kit,
+// which `Page::Place()` names.
+template <class Page>
+class OfferPageOf : public InAppOfferPage {
+public:
+    static inline Page* instance = nullptr;  // set when the page is created, null once it is gone
+
+protected:
+    void Awake() override {
+        instance = static_cast<Page*>(this);
+        Page::Place().Take(*this);
+        InAppOfferPage::Awake();
+    }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+        Page::Place().Leave(*this);
+    }
 };

@@ -3,13 +3,9 @@
 #include "store/InAppOfferPage.h"
 
 // The offer page of the unlock-all-missions product.
-class LevelsInAppPage : public InAppOfferPage {
+class LevelsInAppPage : public OfferPageOf<LevelsInAppPage> {
 public:
-    static LevelsInAppPage* instance;  // set when the page is created, null once it is gone
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
+    static controllers::Place<controllers::Offer>& Place() { return controllers::levelsOffer; }
 
 private:
     int FullPriceIndex(const InAppController& store) const override;

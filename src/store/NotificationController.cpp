@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/services/push/Guid.h"
 
 NotificationController* NotificationController::instance = nullptr;
 
@@ -82,18 +83,6 @@ double HoursBetween(LocalTime from, LocalTime to) {
     return static_cast<double>((to - from).count()) / 3600.0;
 }
 
-bool IsGuid(std::string_view text) {
-    constexpr size_t kGroups[] = {8, 4, 4, 4, 12};
-    size_t at = 0;
-    for (size_t g = 0; g < 5; ++g) {
-        if (g > 0 && (at >= text.size() || text[at++] != '-')) return false;
-        for (size_t i = 0; i < kGroups[g]; ++i, ++at) {
-            if (at >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[at]))) return false;
-        }
-    }
-    return at == text.size();
-}
-
 // The coins of an opened notification: a decimal text as posted, or the number a service may have made of it.
 std::optional<int> CoinsOf(const push::Value& value) {
     if (const std::string* text = push::Text(value)) {
@@ -117,6 +106,7 @@ std::string SubscriptionText(const push::SubscriptionState& state) {
 
 void NotificationController::Awake() {
     instance = this;
+    controllers::notifications.Take(*this);
     world().DontDestroyOnLoad(gameObject());
     if (pushClient) pushClient->SetLogLevel(push::LogLevel::Verbose);
     if (deviceClock) engine::Log::Info("----- NotificationController now " + FormatGeneral(Now(), culture));
@@ -124,14 +114,21 @@ void NotificationController::Awake() {
 
 void NotificationController::OnDestroy() {
     if (instance == this) instance = nullptr;
+    controllers::notifications.Leave(*this);
 }
 
 // ---------------------------------------------------------------- start-up
 
+void NotificationController::StartPush(const std::string& appId, const std::string& projectId) {
+    OneSignalAppID = appId;
+    GoogleProjectID = projectId;
+    initOneSignalLocally();
+}
+
 void NotificationController::initOneSignalLocally() {
     engine::Log::Info("----- OneSignalAppID=" + OneSignalAppID);
     if (!OneSignalAppID.empty()) {
-        if (IsGuid(OneSignalAppID)) {
+        if (push::IsGuid(OneSignalAppID)) {
             engine::Log::Info("----- init onesignal with external values");
             initOneSignalWithDisID(OneSignalAppID, GoogleProjectID);
             return;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/OtherControllers.h"
 #include "platform/engine/Component.h"
 #include "platform/services/push/PushClient.h"
 #include "platform/services/push/WallClock.h"
@@ -23,7 +24,7 @@
 // device's clock instead of the engine's, through `deviceClock`. They are kept
 // as local times, saved in the device culture's general form and parsed back
 // in that culture.
-class NotificationController : public engine::Component {
+class NotificationController : public engine::Component, public controllers::Notifications {
 public:
     enum class RewardType : int { None = 0, Coins = 1, DiscountUpgrades = 2, DiscountLevels = 3, NoAds = 4 };
     // The device culture of the date and time texts.
@@ -59,6 +60,8 @@ public:
 
     // ------------------------------------------------------------ start-up
     void initOneSignalLocally();  // chooses the application id, then initOneSignalWithDisID
+    // Takes the push identifiers as the remote configuration left them, then initOneSignalLocally.
+    void StartPush(const std::string& appId, const std::string& projectId) override;
     void initOneSignalWithDisID(const std::string& appID, const std::string& googleId);
 
     // ------------------------------------------------------------ scheduling

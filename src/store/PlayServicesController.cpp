@@ -25,6 +25,7 @@ const char* Flag(bool value) {
 
 void PlayServicesController::Awake() {
     instance = this;
+    controllers::gameServices.Take(*this);
     world().DontDestroyOnLoad(gameObject());
 }
 
@@ -43,6 +44,7 @@ void PlayServicesController::OnEnable() {
 
 void PlayServicesController::OnDestroy() {
     if (instance == this) instance = nullptr;
+    controllers::gameServices.Leave(*this);
 }
 
 bool PlayServicesController::SignedIn() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/OtherControllers.h"
 #include "platform/engine/Component.h"
 
 namespace games {
@@ -25,7 +26,7 @@ struct PlayServicesIds {
 //
 // Nothing is queued while the player is signed out: a report made then is
 // lost, and the next completion reports again.
-class PlayServicesController : public engine::Component {
+class PlayServicesController : public engine::Component, public controllers::GameServices {
 public:
     static PlayServicesController* instance;  // the boot scene's controller, null before it wakes and after
 
@@ -40,17 +41,17 @@ public:
     PlayServicesIds ids;                   // configuration
 
     // ------------------------------------------------------------ signing in
-    void CheckAutoSignIn();  // once per run, from the menu's page report
+    void CheckAutoSignIn() override;  // once per run, from the menu's page report
     void SignIn();           // interactive, unless the player is signed in already
     void SignInCallback(bool success);
 
     // ------------------------------------------------------------ the services' screens
-    void ShowLeaderBoards();  // or, signed out, a sign-in
-    void ShowAchievements();
+    void ShowLeaderBoards() override;  // or, signed out, a sign-in
+    void ShowAchievements() override;
 
     // ------------------------------------------------------------ reports
-    void Check_UnlockAchievement(int LvlNo);
-    void SubmitScoreToLB(int score);
+    void Check_UnlockAchievement(int LvlNo) override;
+    void SubmitScoreToLB(int score) override;
 
 protected:
     void Awake() override;

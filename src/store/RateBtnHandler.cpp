@@ -6,14 +6,12 @@
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
+#include "store/HandlerButton.h"
 #include "store/RatePage.h"
 
 void RateBtnHandler::Awake() {
-    button_ = gameObject().GetComponent<engine::Button>();
-    if (!button_) {
-        engine::Log::Error("RateBtnHandler: " + gameObject().Path() + " has no button");
-        return;
-    }
+    button_ = HandlerButton(*this, "RateBtnHandler");
+    if (!button_) return;
     if (progress::Get(world().prefs(), progress::IsRated) == progress::True) {
         button_->interactable = false;
         return;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "ads/PopupMotion.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
@@ -17,8 +17,6 @@ InAppController::Event RatePage::RateSuccessCallBack;
 
 namespace {
 
-constexpr float kSlideHeight = 1000;  // local units above its place the panel springs in from
-constexpr float kSlideTime = 0.4f;    // seconds
 constexpr int kStoreStars = 4;        // the fewest stars that go to the store page
 constexpr float kCoinsDelay = 2;      // seconds: the coins arrive while the player is in the store
 
@@ -26,6 +24,7 @@ constexpr float kCoinsDelay = 2;      // seconds: the coins arrive while the pla
 
 void RatePage::Awake() {
     instance = this;
+    controllers::ratePage.Take(*this);
     if (!PopUp || !RateBtn || !ThankYouBtn)
         engine::Log::Error("RatePage: PopUp, RateBtn and ThankYouBtn must be set in the scene");
     gameObject().SetActive(false);
@@ -33,6 +32,7 @@ void RatePage::Awake() {
 
 void RatePage::OnDestroy() {
     if (instance == this) instance = nullptr;
+    controllers::ratePage.Leave(*this);
 }
 
 void RatePage::Open() {
@@ -44,11 +44,7 @@ void RatePage::Open() {
     if (RateBtn) RateBtn->SetActive(false);
     if (Desc && AdManager::instance && !AdManager::instance->RateDesc.empty())
         Desc->text = AdManager::instance->RateDesc;
-    if (!PopUp) return;
-    PopUp->transform().localPosition = {};
-    world().tweens().MoveFrom(
-        *PopUp, {.y = kSlideHeight},
-        {.time = kSlideTime, .ease = engine::Ease::Spring, .space = engine::Space::Local});
+    popup::SpringIn(world(), PopUp);
 }
 
 void RatePage::Close() {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ads/OtherControllers.h"
 #include "platform/engine/Component.h"
 #include "store/InAppController.h"
 
@@ -15,7 +16,7 @@ class Text;
 // only thank them. Either way the player is not asked again. AdManager opens
 // it after listed levels; the rate button opens it on demand. It sits on its
 // own object in the boot scene, hidden at creation; reached through `instance`.
-class RatePage : public engine::Component {
+class RatePage : public engine::Component, public controllers::Popup {
 public:
     static RatePage* instance;  // the boot scene's page, null before it wakes and after it is gone
 
@@ -30,8 +31,8 @@ public:
     static InAppController::Event RateSuccessCallBack;
 
     // ------------------------------------------------------------ operations
-    void Open();
-    void Close();
+    void Open() override;
+    void Close() override;
     void StarClick(int StarCount);  // bound to the stars, each with its number 1 to 5
     void RateClick();               // bound to RateBtn
     void ThankYouClick();           // bound to ThankYouBtn

@@ -1,9 +1,9 @@
 #include "store/SharePage.h"
 
 #include "ads/AdManager.h"
+#include "ads/PopupMotion.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
@@ -12,8 +12,6 @@ SharePage* SharePage::instance = nullptr;
 
 namespace {
 
-constexpr float kSlideHeight = 1000;  // local units above its place the panel springs in from
-constexpr float kSlideTime = 0.4f;    // seconds
 constexpr float kCloseGrowTime = 0.5f;
 constexpr float kCloseGrowDelay = 2.5f;  // seconds the offer stands alone before it can be closed
 constexpr float kCoinsDelay = 2;         // seconds: the coins arrive while the player is sharing
@@ -22,29 +20,22 @@ constexpr float kCoinsDelay = 2;         // seconds: the coins arrive while the 
 
 void SharePage::Awake() {
     instance = this;
+    controllers::sharePage.Take(*this);
     if (!PopUp || !CloseBtn) engine::Log::Error("SharePage: PopUp and CloseBtn must be set in the scene");
     gameObject().SetActive(false);
 }
 
 void SharePage::OnDestroy() {
     if (instance == this) instance = nullptr;
+    controllers::sharePage.Leave(*this);
 }
 
 void SharePage::Open() {
     gameObject().SetActive(true);
     if (Desc && AdManager::instance && !AdManager::instance->ShareDesc.empty())
         Desc->text = AdManager::instance->ShareDesc;
-    if (PopUp) {
-        PopUp->transform().localPosition = {};
-        world().tweens().MoveFrom(
-            *PopUp, {.y = kSlideHeight},
-            {.time = kSlideTime, .ease = engine::Ease::Spring, .space = engine::Space::Local});
-    }
-    if (CloseBtn) {
-        world().tweens().ScaleFrom(
-            *CloseBtn, {.x = 0, .y = 0},
-            {.time = kCloseGrowTime, .delay = kCloseGrowDelay, .ease = engine::Ease::Spring});
-    }
+    popup::SpringIn(world(), PopUp);
+    popup::GrowIn(world(), CloseBtn, kCloseGrowTime, kCloseGrowDelay);
 }
 
 void SharePage::Close() {

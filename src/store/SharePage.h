@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/OtherControllers.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ class Text;
 // ShareCoins two seconds after the share. AdManager opens it after listed
 // levels until the player has shared once. It sits on its own object in the
 // boot scene, hidden at creation; reached through `instance`.
-class SharePage : public engine::Component {
+class SharePage : public engine::Component, public controllers::Popup {
 public:
     static SharePage* instance;  // the boot scene's page, null before it wakes and after it is gone
 
@@ -21,8 +22,8 @@ public:
     engine::Text* Desc = nullptr;            // AdManager's ShareDesc when the configuration gives one
 
     // ------------------------------------------------------------ operations
-    void Open();
-    void Close();
+    void Open() override;
+    void Close() override;
     void ShareClick();  // bound to the share button
 
 protected:

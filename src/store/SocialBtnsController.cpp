@@ -30,6 +30,7 @@ void ShowCoins(engine::Text* label, int coins) {
 
 void SocialBtnsController::Awake() {
     instance = this;
+    controllers::socialBar.Take(*this);
 }
 
 void SocialBtnsController::OnEnable() {
@@ -38,6 +39,7 @@ void SocialBtnsController::OnEnable() {
 
 void SocialBtnsController::OnDestroy() {
     if (instance == this) instance = nullptr;
+    controllers::socialBar.Leave(*this);
 }
 
 void SocialBtnsController::Open() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/OtherControllers.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class Text;
 // Instagram, that the player has not opened from the game yet, and nothing
 // once all four were opened. It sits on the bar's own object in a scene;
 // reached through `instance` while that scene lives.
-class SocialBtnsController : public engine::Component {
+class SocialBtnsController : public engine::Component, public controllers::Popup {
 public:
     // ------------------------------------------------------------ fields, as the scene sets them
     engine::GameObject* FacebookBtn = nullptr;  // at most one of the four is shown
@@ -35,8 +36,8 @@ public:
     bool IsFoundPossibility = false;  // the last search found a network to offer
 
     // ------------------------------------------------------------ operations
-    void Open();   // shows the bar; its offer is chosen as it becomes visible
-    void Close();  // hides the bar
+    void Open() override;   // shows the bar; its offer is chosen as it becomes visible
+    void Close() override;  // hides the bar
     void hideAllBtns();
     void GetBtnDisplay();  // chooses the one network to offer, and saves the next
 

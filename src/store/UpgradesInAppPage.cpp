@@ -2,16 +2,5 @@
 
 #include "store/InAppController.h"
 
-UpgradesInAppPage* UpgradesInAppPage::instance = nullptr;
-
-void UpgradesInAppPage::Awake() {
-    instance = this;
-    InAppOfferPage::Awake();
-}
-
-void UpgradesInAppPage::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 int UpgradesInAppPage::FullPriceIndex(const InAppController& store) const { return store.UnlockAllUpgradesIndex; }
 int UpgradesInAppPage::DiscountIndex(const InAppController& store) const { return store.UpgradesDiscountIndex; }

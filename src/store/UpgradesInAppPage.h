@@ -3,13 +3,9 @@
 #include "store/InAppOfferPage.h"
 
 // The offer page of the unlock-all-weapons product.
-class UpgradesInAppPage : public InAppOfferPage {
+class UpgradesInAppPage : public OfferPageOf<UpgradesInAppPage> {
 public:
-    static UpgradesInAppPage* instance;  // set when the page is created, null once it is gone
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
+    static controllers::Place<controllers::Offer>& Place() { return controllers::upgradesOffer; }
 
 private:
     int FullPriceIndex(const InAppController& store) const override;

@@ -1,16 +1,12 @@
 #include "store/YoutubeSubscribeHandler.h"
 
 #include "ads/AdManager.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
+#include "store/HandlerButton.h"
 
 void YoutubeSubscribeHandler::Awake() {
-    engine::Button* button = gameObject().GetComponent<engine::Button>();
-    if (!button) {
-        engine::Log::Error("YoutubeSubscribeHandler: " + gameObject().Path() + " has no button");
-        return;
-    }
+    engine::Button* button = HandlerButton(*this, "YoutubeSubscribeHandler");
+    if (!button) return;
     button->AddListener([this] {
         if (AdManager::instance) AdManager::instance->YoutubeSubscribe(RewardCoins);
     });

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/address/Address.h"
 #include "platform/engine/Log.h"
-#include "platform/services/http/Address.h"
 
 namespace engine {
 

@@ -1,6 +1,9 @@
 #include "platform/engine/Ui.h"
 
+#include <utility>
+
 #include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 
@@ -48,6 +51,13 @@ bool Button::Press() {
     if (!PointerDown()) return false;
     Release(true);
     return true;
+}
+
+GameObject& CreateUiObject(World& world, GameObject& parent, std::string name, Vec2 position, Vec2 size) {
+    GameObject& object = world.CreateObject(std::move(name), &parent);
+    object.transform().localPosition = {position.x, position.y, 0};
+    object.AddComponent<RectTransform>(size);
+    return object;
 }
 
 }  // namespace engine

@@ -45,6 +45,9 @@ public:
     Rect CanvasRect() const;
 };
 
+// A new object named `name` under `parent`, with a rectangle of `size` centred at `position`.
+GameObject& CreateUiObject(World& world, GameObject& parent, std::string name, Vec2 position, Vec2 size);
+
 // Pixels of a downloaded or generated picture, RGBA8 rows from the top.
 struct Texture {
     int width = 0;

@@ -12,14 +12,6 @@ namespace {
 
 constexpr int kSortingOrder = 1000;  // above every canvas of the game
 
-engine::GameObject& Widget(engine::World& world, engine::GameObject& parent, const char* name,
-                           engine::Vec2 position, engine::Vec2 size) {
-    engine::GameObject& object = world.CreateObject(name, &parent);
-    object.transform().localPosition = {position.x, position.y, 0};
-    object.AddComponent<engine::RectTransform>(size);
-    return object;
-}
-
 std::string Title(const AdShow& show) {
     return show.network + (show.format == AdFormat::RewardedVideo ? " rewarded video" : " interstitial");
 }
@@ -123,11 +115,13 @@ void AdOverlay::Build() {
     root_->AddComponent<engine::RectTransform>(engine::Vec2{engine::kCanvasWidth, engine::kCanvasHeight});
     root_->AddComponent<engine::Image>().color = engine::Color::Black();
 
-    title_ = &Widget(world_, *root_, "Title", {0, 160}, {900, 80}).AddComponent<engine::Text>();
+    title_ =
+        &engine::CreateUiObject(world_, *root_, "Title", {0, 160}, {900, 80}).AddComponent<engine::Text>();
     title_->fontSize = 48;
-    countdown_ = &Widget(world_, *root_, "Countdown", {0, 40}, {600, 60}).AddComponent<engine::Text>();
+    countdown_ =
+        &engine::CreateUiObject(world_, *root_, "Countdown", {0, 40}, {600, 60}).AddComponent<engine::Text>();
 
-    engine::GameObject& close = Widget(world_, *root_, "Close", {560, 310}, {140, 70});
+    engine::GameObject& close = engine::CreateUiObject(world_, *root_, "Close", {560, 310}, {140, 70});
     close.AddComponent<engine::Image>().color = {0.25f, 0.25f, 0.28f, 1};
     close.AddComponent<engine::Text>("Close");
     close_ = &close.AddComponent<engine::Button>();
@@ -135,7 +129,7 @@ void AdOverlay::Build() {
         if (!alive.expired()) Close();
     });
 
-    engine::GameObject& visit = Widget(world_, *root_, "Visit", {0, -220}, {360, 90});
+    engine::GameObject& visit = engine::CreateUiObject(world_, *root_, "Visit", {0, -220}, {360, 90});
     visit.AddComponent<engine::Image>().color = {0.13f, 0.6f, 0.3f, 1};
     visit.AddComponent<engine::Text>("Learn more");
     visit_ = &visit.AddComponent<engine::Button>();

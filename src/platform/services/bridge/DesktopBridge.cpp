@@ -44,14 +44,6 @@ std::string Describe(std::string_view className, std::string_view method,
     return out + ")";
 }
 
-engine::GameObject& Widget(engine::World& world, engine::GameObject& parent, const char* name,
-                           engine::Vec2 position, engine::Vec2 size) {
-    engine::GameObject& object = world.CreateObject(name, &parent);
-    object.transform().localPosition = {position.x, position.y, 0};
-    object.AddComponent<engine::RectTransform>(size);
-    return object;
-}
-
 engine::GameObject& CanvasRoot(engine::World& world, const char* name, int sortingOrder) {
     engine::GameObject& root = world.CreateObject(name);
     world.DontDestroyOnLoad(root);
@@ -139,7 +131,7 @@ void DesktopBridge::ShowNextToast() {
 void DesktopBridge::BuildToast() {
     toastRoot_ = &CanvasRoot(world_, "ToastCanvas", kToastSortingOrder);
     toastAlive_ = toastRoot_->Lifetime();
-    engine::GameObject& toast = Widget(world_, *toastRoot_, "Toast", {0, -250}, {900, 70});
+    engine::GameObject& toast = engine::CreateUiObject(world_, *toastRoot_, "Toast", {0, -250}, {900, 70});
     toast.AddComponent<engine::Image>().color = engine::Color{0.1f, 0.1f, 0.1f, 0.85f};
     toast_ = &toast.AddComponent<engine::Text>();
     toast_->fontSize = 26;
@@ -165,14 +157,16 @@ void DesktopBridge::BuildPage() {
     pageAlive_ = page_->Lifetime();
     page_->AddComponent<engine::Image>().color = engine::Color{0.95f, 0.95f, 0.95f, 1};
 
-    title_ = &Widget(world_, *page_, "Title", {0, 250}, {900, 80}).AddComponent<engine::Text>();
+    title_ =
+        &engine::CreateUiObject(world_, *page_, "Title", {0, 250}, {900, 80}).AddComponent<engine::Text>();
     title_->fontSize = 44;
     title_->color = engine::Color::Black();
-    address_ = &Widget(world_, *page_, "Address", {0, 120}, {1100, 60}).AddComponent<engine::Text>();
+    address_ =
+        &engine::CreateUiObject(world_, *page_, "Address", {0, 120}, {1100, 60}).AddComponent<engine::Text>();
     address_->color = engine::Color::Black();
 
     // The page closes itself first, as the activity does before it tells the game.
-    engine::GameObject& close = Widget(world_, *page_, "Close", {560, 310}, {140, 70});
+    engine::GameObject& close = engine::CreateUiObject(world_, *page_, "Close", {560, 310}, {140, 70});
     close.AddComponent<engine::Image>().color = engine::Color{0.3f, 0.3f, 0.3f, 1};
     close.AddComponent<engine::Text>("Close");
     close.AddComponent<engine::Button>().AddListener([this, alive = std::weak_ptr<int>(alive_)] {
@@ -181,7 +175,7 @@ void DesktopBridge::BuildPage() {
         Send("unityhideWebView", "");
     });
 
-    exit_ = &Widget(world_, *page_, "Exit", {0, -200}, {300, 90});
+    exit_ = &engine::CreateUiObject(world_, *page_, "Exit", {0, -200}, {300, 90});
     exit_->AddComponent<engine::Image>().color = engine::Color{0.7f, 0.15f, 0.15f, 1};
     exit_->AddComponent<engine::Text>("Exit");
     exit_->AddComponent<engine::Button>().AddListener([this, alive = std::weak_ptr<int>(alive_)] {

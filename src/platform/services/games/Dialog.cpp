@@ -13,14 +13,6 @@ constexpr engine::Color kInk{0.12f, 0.12f, 0.14f, 1};
 constexpr engine::Color kAccent{0.16f, 0.45f, 0.85f, 1};  // the first choice, the service's "yes"
 constexpr engine::Color kQuiet{0.82f, 0.82f, 0.85f, 1};
 
-engine::GameObject& Widget(engine::World& world, engine::GameObject& parent, const std::string& name,
-                           engine::Vec2 position, engine::Vec2 size) {
-    engine::GameObject& object = world.CreateObject(name, &parent);
-    object.transform().localPosition = {position.x, position.y, 0};
-    object.AddComponent<engine::RectTransform>(size);
-    return object;
-}
-
 }  // namespace
 
 Dialog::Dialog(engine::World& world, std::string name, std::string title, std::vector<Choice> choices)
@@ -54,19 +46,22 @@ void Dialog::Build() {
     root_->AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};
 
     // A light sheet over the dimmed game, as the services' own windows look.
-    Widget(world_, *root_, "Sheet", {0, 0}, {1000, 580}).AddComponent<engine::Image>().color = kSheet;
-    engine::Text& title =
-        Widget(world_, *root_, "Title", {0, 220}, {900, 70}).AddComponent<engine::Text>(title_);
+    engine::CreateUiObject(world_, *root_, "Sheet", {0, 0}, {1000, 580}).AddComponent<engine::Image>().color =
+        kSheet;
+    engine::Text& title = engine::CreateUiObject(world_, *root_, "Title", {0, 220}, {900, 70})
+                              .AddComponent<engine::Text>(title_);
     title.fontSize = 40;
     title.color = kInk;
-    bodyText_ = &Widget(world_, *root_, "Body", {0, 20}, {900, 300}).AddComponent<engine::Text>();
+    bodyText_ =
+        &engine::CreateUiObject(world_, *root_, "Body", {0, 20}, {900, 300}).AddComponent<engine::Text>();
     bodyText_->color = kInk;
 
     // The buttons side by side along the bottom, the first on the right as the stores place "yes".
     const float spacing = 280;
     float x = spacing * static_cast<float>(choices_.size() - 1) / 2;
     for (size_t i = 0; i < choices_.size(); ++i, x -= spacing) {
-        engine::GameObject& object = Widget(world_, *root_, choices_[i].name, {x, -220}, {240, 80});
+        engine::GameObject& object =
+            engine::CreateUiObject(world_, *root_, choices_[i].name, {x, -220}, {240, 80});
         object.AddComponent<engine::Image>().color = i == 0 ? kAccent : kQuiet;
         object.AddComponent<engine::Text>(choices_[i].name).color = i == 0 ? engine::Color::White() : kInk;
         object.AddComponent<engine::Button>().AddListener([this, i, alive = std::weak_ptr<int>(alive_)] {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/services/http/Address.h"
+#include "platform/address/Address.h"
 #include "platform/services/http/Transfer.h"
 
 namespace http {

@@ -13,14 +13,6 @@ constexpr engine::Color kInk{0.12f, 0.12f, 0.14f, 1};
 constexpr engine::Color kAccent{0.16f, 0.45f, 0.85f, 1};  // buy
 constexpr engine::Color kQuiet{0.82f, 0.82f, 0.85f, 1};   // cancel
 
-engine::GameObject& Widget(engine::World& world, engine::GameObject& parent, const char* name,
-                           engine::Vec2 position, engine::Vec2 size) {
-    engine::GameObject& object = world.CreateObject(name, &parent);
-    object.transform().localPosition = {position.x, position.y, 0};
-    object.AddComponent<engine::RectTransform>(size);
-    return object;
-}
-
 }  // namespace
 
 PurchaseSheet::PurchaseSheet(engine::World& world) : world_(world) {}
@@ -55,17 +47,20 @@ void PurchaseSheet::Build() {
     root_->AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};
 
     // The store's sheet rises over the dimmed game, light as the store's own.
-    Widget(world_, *root_, "Sheet", {0, 10}, {900, 420}).AddComponent<engine::Image>().color = kSheet;
-    Widget(world_, *root_, "Title", {0, 150}, {800, 70})
+    engine::CreateUiObject(world_, *root_, "Sheet", {0, 10}, {900, 420}).AddComponent<engine::Image>().color =
+        kSheet;
+    engine::CreateUiObject(world_, *root_, "Title", {0, 150}, {800, 70})
         .AddComponent<engine::Text>("Confirm your purchase")
         .color = kInk;
-    product_ = &Widget(world_, *root_, "Product", {0, 60}, {800, 60}).AddComponent<engine::Text>();
+    product_ =
+        &engine::CreateUiObject(world_, *root_, "Product", {0, 60}, {800, 60}).AddComponent<engine::Text>();
     product_->color = kInk;
-    price_ = &Widget(world_, *root_, "Price", {0, -10}, {400, 60}).AddComponent<engine::Text>();
+    price_ =
+        &engine::CreateUiObject(world_, *root_, "Price", {0, -10}, {400, 60}).AddComponent<engine::Text>();
     price_->color = kInk;
 
     auto button = [this](const char* name, engine::Vec2 position, const char* label, bool buy) {
-        engine::GameObject& object = Widget(world_, *root_, name, position, {220, 80});
+        engine::GameObject& object = engine::CreateUiObject(world_, *root_, name, position, {220, 80});
         object.AddComponent<engine::Image>().color = buy ? kAccent : kQuiet;
         object.AddComponent<engine::Text>(label).color = buy ? engine::Color::White() : kInk;
         object.AddComponent<engine::Button>().AddListener([this, buy, alive = std::weak_ptr<int>(alive_)] {

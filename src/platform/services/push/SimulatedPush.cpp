@@ -1,12 +1,12 @@
 #include "platform/services/push/SimulatedPush.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <random>
 
 #include "platform/engine/Log.h"
+#include "platform/services/push/Guid.h"
 #include "platform/services/push/SendAfter.h"
 
 namespace push {
@@ -15,18 +15,6 @@ namespace {
 
 constexpr std::string_view kUserIdKey = "user_id";
 constexpr std::string_view kPushTokenKey = "push_token";
-
-bool IsGuid(std::string_view text) {
-    constexpr size_t kGroups[] = {8, 4, 4, 4, 12};
-    size_t at = 0;
-    for (size_t g = 0; g < 5; ++g) {
-        if (g > 0 && (at >= text.size() || text[at++] != '-')) return false;
-        for (size_t i = 0; i < kGroups[g]; ++i, ++at) {
-            if (at >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[at]))) return false;
-        }
-    }
-    return at == text.size();
-}
 
 std::string Guid(std::mt19937_64& random) {
     std::uint64_t high = random(), low = random();

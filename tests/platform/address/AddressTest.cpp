@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/services/http/Address.h"
+#include "platform/address/Address.h"
 
 namespace {
 

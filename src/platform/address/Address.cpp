@@ -1,4 +1,4 @@
-#include "platform/services/http/Address.h"
+#include "platform/address/Address.h"
 
 #include <curl/curl.h>
 
