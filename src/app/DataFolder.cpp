@@ -65,7 +65,9 @@ std::string CopySavedData(const fs::path& from, const fs::path& to) {
     try {
         if (!fs::is_directory(from)) return "saved data " + from.string() + ": not a folder";
         for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
-            if (!entry.is_regular_file() || entry.path().filename().string().find(".sqlite3") == std::string::npos)
+            // A database with its journal or write-ahead log; the shared-memory index is rebuilt on opening.
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || name.find(".sqlite3") == std::string::npos || name.ends_with("-shm"))
                 continue;
             fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
         }

@@ -16,8 +16,8 @@ std::string PrepareDataFolder(const std::filesystem::path& folder);
 // Removes everything in a marked (or empty) folder and keeps the folder, but
 // for the files whose names begin with one of `keep` and the lock file.
 std::string EmptyDataFolder(const std::filesystem::path& folder, const std::vector<std::string>& keep = {});
-// Copies the saved stores of `from` (the files of the game's databases) into
-// `to`, over what is there: the state a recording started from.
+// Copies the saved stores of `from` (the game's databases with their journals)
+// into `to`, over what is there: the state a recording started from.
 std::string CopySavedData(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The data folder held by one running game. Two games on one folder would

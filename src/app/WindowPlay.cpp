@@ -41,7 +41,7 @@ void StartRecording(const Config& config, const Recording& recording, Game& game
     out << "# commando played in its window, recorded for the headless driver. Replay it with\n"
         << "#   commando --headless" << (recording.config.empty() ? "" : " --config " + recording.config)
         << " --data NEW-FOLDER --script " << recording.file.filename().string() << "\n"
-        << "# from the folder of this file: it starts from the saved data beside it.\n"
+        << "# It starts from the saved data beside it, " << SavedDataCopy(recording).filename().string() << ".\n"
         << "seed " << config.seed << '\n'
         << "clock " << seconds << "  # " << date << '\n'
         << "fresh from " << SavedDataCopy(recording).filename().string() << '\n';
