@@ -2,7 +2,7 @@
 # every test. Each installs what is missing and builds first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench bench-window deps build build-game screenshots format
+.PHONY: run test bench bench-window deps build build-game screenshots format soak
 
 deps:
 	@scripts/install-deps
@@ -47,3 +47,12 @@ bench-window: deps
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+# The crash soak, run by hand: the game killed at random and its saved data
+# checked after every restart. SOAK_KILLS=50 makes a quick run.
+SOAK_KILLS ?= 1000
+soak: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS) --target commando_soak_player
+	scripts/crash-soak --player build/dev/tools/soak/commando_soak_player --config assets/commando.toml \
+	  --work build/dev/crash-soak --kills $(SOAK_KILLS)
