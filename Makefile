@@ -2,7 +2,7 @@
 # every test. Each installs what is missing and builds first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench bench-window deps build build-game screenshots format soak
+.PHONY: run test bench bench-window deps build build-game screenshots format soak fault-soak
 
 deps:
 	@scripts/install-deps
@@ -56,3 +56,14 @@ soak: deps
 	cmake --build --preset dev -j $(JOBS) --target commando_soak_player
 	scripts/crash-soak --player build/dev/tools/soak/commando_soak_player --config assets/commando.toml \
 	  --work build/dev/crash-soak --kills $(SOAK_KILLS)
+
+# The fault soak, run by hand: thousands of missions in one process, the
+# simulated services failing at random, invariants checked every frame.
+# FAULT_SOAK_MISSIONS=500 makes a quick run.
+FAULT_SOAK_MISSIONS ?= 10000
+FAULT_SOAK_SEED ?= 1
+fault-soak: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target commando_fault_soak
+	build/release/tools/soak/commando_fault_soak --work build/release/fault-soak \
+	  --missions $(FAULT_SOAK_MISSIONS) --seed $(FAULT_SOAK_SEED)
