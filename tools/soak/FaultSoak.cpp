@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -328,9 +329,11 @@ private:
             std::cout << "; LevelsUnlocked " << game_->store().GetInt("LevelsUnlocked") << ", TotalMoney "
                       << game_->store().GetInt("TotalMoney");
         }
-        std::cout << std::endl;
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started_;
+        std::cout << "; " << static_cast<long>(took.count()) << " s" << std::endl;
     }
 
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     Options options_;
     std::mt19937_64 random_;
     Config config_;

@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
         *into = argv[i + 1];
     }
     std::uint32_t seedValue = 0;
-    if (data.empty() || config.empty() || scriptFile.empty() || journalFile.empty() ||
-        std::from_chars(seed.data(), seed.data() + seed.size(), seedValue).ptr != seed.data() + seed.size() ||
-        seed.empty()) {
+    const auto [end, error] = std::from_chars(seed.data(), seed.data() + seed.size(), seedValue);
+    if (data.empty() || config.empty() || scriptFile.empty() || journalFile.empty() || seed.empty() ||
+        error != std::errc() || end != seed.data() + seed.size() || argc % 2 == 0) {
         std::cerr << kUsage;
         return 2;
     }
