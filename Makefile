@@ -59,11 +59,13 @@ soak: deps
 
 # The fault soak, run by hand: thousands of missions in one process, the
 # simulated services failing at random, invariants checked every frame.
-# FAULT_SOAK_MISSIONS=500 makes a quick run.
+# FAULT_SOAK_MISSIONS=500 makes a quick run; FAULT_SOAK_PRESET names another
+# preset to build it with (one that builds into build/PRESET).
 FAULT_SOAK_MISSIONS ?= 10000
 FAULT_SOAK_SEED ?= 1
+FAULT_SOAK_PRESET ?= release
 fault-soak: deps
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target commando_fault_soak
-	build/release/tools/soak/commando_fault_soak --work build/release/fault-soak \
+	cmake --preset $(FAULT_SOAK_PRESET)
+	cmake --build --preset $(FAULT_SOAK_PRESET) -j $(JOBS) --target commando_fault_soak
+	build/$(FAULT_SOAK_PRESET)/tools/soak/commando_fault_soak --work build/$(FAULT_SOAK_PRESET)/fault-soak \
 	  --missions $(FAULT_SOAK_MISSIONS) --seed $(FAULT_SOAK_SEED)
