@@ -38,6 +38,7 @@
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 30;
+constexpr double kStallSeconds = 1800;  // a run that begins no mission for this long is held up
 
 struct Options {
     std::filesystem::path work;
@@ -85,7 +86,7 @@ public:
         }
         Report();
         game_.reset();
-        return breaches_ == 0 && stuck_ == 0 ? 0 : 1;
+        return breaches_ == 0 && stuck_ == 0 && stalled_ == 0 ? 0 : 1;
     }
 
 private:
@@ -111,6 +112,12 @@ private:
         }
         remotes_ = {config_.remote.baseUrl, "http://127.0.0.1:9/",
                     "file://" + std::filesystem::absolute(broken).string() + "/"};
+        for (const std::string& remote : remotes_) {
+            if (std::string problem = RemoteBaseProblem(remote); !problem.empty()) {
+                std::cerr << "commando_fault_soak: " << remote << ": " << problem << '\n';
+                return false;
+            }
+        }
         if (std::string problem = EmptyDataFolder(data_); !problem.empty()) {
             std::cerr << "commando_fault_soak: " << problem << '\n';
             return false;
@@ -139,6 +146,7 @@ private:
         bot_.emplace();
         stuckFor_ = 0;
         missionTime_ = 0;
+        sinceMission_ = 0;
         ++starts_;
     }
 
@@ -154,6 +162,7 @@ private:
                 if (scene.starts_with("Theme")) {
                     ++missions_;
                     missionTime_ = 0;
+                    sinceMission_ = 0;
                     if (missions_ % 500 == 0) Report();
                 }
                 if (scene == "LevelComplete") ++won_;
@@ -175,6 +184,14 @@ private:
             clock += kFrameSeconds;
             ++frames_;
             if (!CheckFrame(world, scene)) return;
+            // Held up in no way the checks name, yet no mission begins.
+            sinceMission_ += kFrameSeconds;
+            if (sinceMission_ > kStallSeconds) {
+                ++stalled_;
+                std::cout << "STALLED in " << scene << ": no mission began for " << kStallSeconds << " s"
+                          << std::endl;
+                return;
+            }
             if (device_->quitRequested) {
                 ++quits_;
                 return;
@@ -324,7 +341,8 @@ private:
             std::cout << separator << name << ' ' << count;
             separator = ", ";
         }
-        std::cout << "), " << breaches_ << " invariant breaches, " << stuck_ << " stuck";
+        std::cout << "), " << breaches_ << " invariant breaches, " << stuck_ << " stuck, " << stalled_
+                  << " stalled";
         if (game_) {
             std::cout << "; LevelsUnlocked " << game_->store().GetInt("LevelsUnlocked") << ", TotalMoney "
                       << game_->store().GetInt("TotalMoney");
@@ -344,8 +362,9 @@ private:
     std::optional<Bot> bot_;
     double stuckFor_ = 0;
     double missionTime_ = 0;
+    double sinceMission_ = 0;  // game-frame seconds since the last mission began
     long missions_ = 0, won_ = 0, lost_ = 0, starts_ = 0, quits_ = 0, frames_ = 0, inputs_ = 0, breaches_ = 0,
-         stuck_ = 0;
+         stalled_ = 0, stuck_ = 0;
     std::map<std::string, long> faults_;
 };
 
