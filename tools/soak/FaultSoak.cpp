@@ -163,7 +163,7 @@ private:
                     ++missions_;
                     missionTime_ = 0;
                     sinceMission_ = 0;
-                    if (missions_ % 500 == 0) Report();
+                    if (missions_ % 500 == 0 && missions_ < options_.missions) Report();
                 }
                 if (scene == "LevelComplete") ++won_;
                 if (scene == "LevelFailed") ++lost_;
