@@ -2,7 +2,7 @@
 # every test. Each installs what is missing and builds first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench bench-window deps build build-game screenshots format
+.PHONY: run test bench bench-window deps build build-game screenshots format soak fault-soak
 
 deps:
 	@scripts/install-deps
@@ -56,3 +56,25 @@ fuzz: deps
 
 format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+# The crash soak, run by hand: the game killed at random and its saved data
+# checked after every restart. SOAK_KILLS=50 makes a quick run.
+SOAK_KILLS ?= 1000
+soak: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS) --target commando_soak_player
+	scripts/crash-soak --player build/dev/tools/soak/commando_soak_player --config assets/commando.toml \
+	  --work build/dev/crash-soak --kills $(SOAK_KILLS)
+
+# The fault soak, run by hand: thousands of missions in one process, the
+# simulated services failing at random, invariants checked every frame.
+# FAULT_SOAK_MISSIONS=500 makes a quick run; FAULT_SOAK_PRESET names another
+# preset to build it with (one that builds into build/PRESET).
+FAULT_SOAK_MISSIONS ?= 10000
+FAULT_SOAK_SEED ?= 1
+FAULT_SOAK_PRESET ?= release
+fault-soak: deps
+	cmake --preset $(FAULT_SOAK_PRESET)
+	cmake --build --preset $(FAULT_SOAK_PRESET) -j $(JOBS) --target commando_fault_soak
+	build/$(FAULT_SOAK_PRESET)/tools/soak/commando_fault_soak --work build/$(FAULT_SOAK_PRESET)/fault-soak \
+	  --missions $(FAULT_SOAK_MISSIONS) --seed $(FAULT_SOAK_SEED)
