@@ -5,6 +5,18 @@
 
 namespace ads {
 
+template <class Ad>
+void SimulatedAdMob::EndLoadWhenDue(Ad& ad, AdFormat format, typename Ad::State failed) const {
+    if (ad.state_ != Ad::State::Loading || !ad.load_.Pass(simulation_.now())) return;
+    std::string failure = LoadFailure(format);
+    ad.state_ = failure.empty() ? Ad::State::Loaded : failed;
+    if (failure.empty()) {
+        ad.Emit(&Ad::onAdLoaded);
+    } else {
+        ad.Emit(&Ad::onAdFailedToLoad, failure);
+    }
+}
+
 // ---------------------------------------------------------------- interstitial
 
 class SimulatedAdMob::Interstitial : public InterstitialAd,
@@ -60,18 +72,11 @@ public:
         load_.Clear();
     }
 
-    void Advance() {
-        if (state_ != State::Loading || !load_.Pass(network_.simulation_.now())) return;
-        std::string failure = network_.LoadFailure(AdFormat::Interstitial);
-        state_ = failure.empty() ? State::Loaded : State::Failed;
-        if (failure.empty()) {
-            Emit(&InterstitialAd::onAdLoaded);
-        } else {
-            Emit(&InterstitialAd::onAdFailedToLoad, failure);
-        }
-    }
+    // An interstitial loads once: a failed one is done with.
+    void Advance() { network_.EndLoadWhenDue(*this, AdFormat::Interstitial, State::Failed); }
 
 private:
+    friend class SimulatedAdMob;
     enum class State { Fresh, Loading, Loaded, Failed, Shown, Destroyed };
 
     void End() {
@@ -143,18 +148,11 @@ public:
         Emit(&RewardBasedVideoAd::onAdStarted);
     }
 
-    void Advance() {
-        if (state_ != State::Loading || !load_.Pass(network_.simulation_.now())) return;
-        std::string failure = network_.LoadFailure(AdFormat::RewardedVideo);
-        state_ = failure.empty() ? State::Loaded : State::Idle;
-        if (failure.empty()) {
-            Emit(&RewardBasedVideoAd::onAdLoaded);
-        } else {
-            Emit(&RewardBasedVideoAd::onAdFailedToLoad, failure);
-        }
-    }
+    // A video that failed to load may be asked for again.
+    void Advance() { network_.EndLoadWhenDue(*this, AdFormat::RewardedVideo, State::Idle); }
 
 private:
+    friend class SimulatedAdMob;
     enum class State { Idle, Loading, Loaded, Playing };
 
     // The reward comes while the end card is still up; closed once it is gone.

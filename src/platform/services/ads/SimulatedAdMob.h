@@ -37,6 +37,10 @@ private:
 
     // Why nothing can be asked of the network now, or an empty text.
     std::string RequestProblem(std::string_view adUnitId) const;
+    // Ends the load of `ad`, an interstitial or the rewarded video, once its
+    // time has come: loaded, or in state `failed` with the network's reason.
+    template <class Ad>
+    void EndLoadWhenDue(Ad& ad, AdFormat format, typename Ad::State failed) const;
 
     bool initialized_ = false;
     std::vector<std::weak_ptr<Interstitial>> interstitials_;  // those the game still holds
