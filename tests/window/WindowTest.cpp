@@ -474,29 +474,46 @@ TEST(WindowTest, HoldingTheMouseButtonOnTheAlienWinsTheFirstMissionAndTheRecordi
     EXPECT_EQ(GameLog(replay.output, replayed), GameLog(session.log(), session.data()));
 }
 
+// The game's own mission 1 in a window of this process, stepped frame by
+// frame as the game's loop steps it.
+struct MissionOneInWindow {
+    MissionOneInWindow() {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        window = desktop::FrontEnd::Open({}, kSource / "assets", problem);
+        if (!window) return;
+        auto store = std::make_unique<prefs::MemoryStore>();
+        store->SetInt("SelectedLevel", 1);
+        game = std::make_unique<::Game>(std::move(store), std::make_unique<engine::ScriptedApplication>());
+        game->Start();
+        game->Frame(1.0f / 60);
+        game->world().LoadScene("Theme1");
+    }
+    bool open() const { return window != nullptr; }
+    // `count` frames of a sixtieth of a second; with `draw`, each is shown as well.
+    void Frames(int count, bool draw) {
+        for (int i = 0; i < count; ++i) {
+            window->HandleEvents(game->world());
+            window->input().BeforeFrame(game->world(), 1.0f / 60);
+            game->Frame(1.0f / 60);
+            window->input().AfterFrame(game->world());
+            if (draw) window->Present(game->world());
+        }
+    }
+
+    std::string problem;  // why the window did not open
+    std::unique_ptr<desktop::FrontEnd> window;
+    std::unique_ptr<::Game> game;  // destroyed before the window
+};
+
 // A gamepad, SDL's virtual one, in the window of this process: its buttons
 // press the HUD buttons bound to them and its left stick walks.
 TEST(WindowTest, AGamepadsButtonsAndSticksReachTheGame) {
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string problem;
-    std::unique_ptr<desktop::FrontEnd> window = desktop::FrontEnd::Open({}, kSource / "assets", problem);
-    ASSERT_TRUE(window) << problem;
-    // The game's own mission 1, a few seconds in, its tutorial's first hint up.
-    auto store = std::make_unique<prefs::MemoryStore>();
-    store->SetInt("SelectedLevel", 1);
-    ::Game game(std::move(store), std::make_unique<engine::ScriptedApplication>());
-    game.Start();
-    game.Frame(1.0f / 60);
-    game.world().LoadScene("Theme1");
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            window->HandleEvents(game.world());
-            window->input().BeforeFrame(game.world(), 1.0f / 60);
-            game.Frame(1.0f / 60);
-            window->input().AfterFrame(game.world());
-        }
-    };
+    MissionOneInWindow mission;
+    ASSERT_TRUE(mission.open()) << mission.problem;
+    ::Game& game = *mission.game;
+    auto frames = [&](int n) { mission.Frames(n, false); };
+    // A few seconds in, its tutorial's first hint up.
     frames(300);
     ASSERT_EQ(game.world().activeScene().name(), "Theme1");
 
@@ -531,27 +548,11 @@ TEST(WindowTest, AGamepadsButtonsAndSticksReachTheGame) {
 // player, as a thumb would, and one on the right half turns the view; after
 // Tab again the button fires instead.
 TEST(WindowTest, AfterTabAMouseDragOnTheOnScreenStickWalksAndOneOnTheRightLooks) {
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string problem;
-    std::unique_ptr<desktop::FrontEnd> window = desktop::FrontEnd::Open({}, kSource / "assets", problem);
-    ASSERT_TRUE(window) << problem;
-    auto store = std::make_unique<prefs::MemoryStore>();
-    store->SetInt("SelectedLevel", 1);
-    ::Game game(std::move(store), std::make_unique<engine::ScriptedApplication>());
-    game.Start();
-    game.Frame(1.0f / 60);
-    game.world().LoadScene("Theme1");
+    MissionOneInWindow mission;
+    ASSERT_TRUE(mission.open()) << mission.problem;
+    ::Game& game = *mission.game;
     // Drawn too: the window learns where the canvas sits from the frame it draws.
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            window->HandleEvents(game.world());
-            window->input().BeforeFrame(game.world(), 1.0f / 60);
-            game.Frame(1.0f / 60);
-            window->input().AfterFrame(game.world());
-            window->Present(game.world());
-        }
-    };
+    auto frames = [&](int n) { mission.Frames(n, true); };
     frames(60);
     ASSERT_EQ(game.world().activeScene().name(), "Theme1");
     const engine::GameObject* stick = game.world().Find("CanvasMain/HUD/Joystick");
