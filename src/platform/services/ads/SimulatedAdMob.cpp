@@ -6,6 +6,17 @@
 namespace ads {
 
 template <class Ad>
+void SimulatedAdMob::StartLoad(Ad& ad, std::string_view adUnitId, typename Ad::State refused) const {
+    if (std::string problem = RequestProblem(adUnitId); !problem.empty()) {
+        ad.state_ = refused;
+        ad.Emit(&Ad::onAdFailedToLoad, problem);
+        return;
+    }
+    ad.state_ = Ad::State::Loading;
+    ad.load_.Set(simulation_.now(), settings_.latency);
+}
+
+template <class Ad>
 void SimulatedAdMob::EndLoadWhenDue(Ad& ad, AdFormat format, typename Ad::State failed) const {
     if (ad.state_ != Ad::State::Loading || !ad.load_.Pass(simulation_.now())) return;
     std::string failure = LoadFailure(format);
@@ -30,13 +41,7 @@ public:
             engine::Log::Warning("AdMob interstitial " + adUnitId_ + ": loads once; create a new one");
             return;
         }
-        if (std::string problem = network_.RequestProblem(adUnitId_); !problem.empty()) {
-            state_ = State::Failed;
-            Emit(&InterstitialAd::onAdFailedToLoad, problem);
-            return;
-        }
-        state_ = State::Loading;
-        load_.Set(network_.simulation_.now(), network_.settings_.latency);
+        network_.StartLoad(*this, adUnitId_, State::Failed);
     }
 
     bool IsLoaded() const override { return state_ == State::Loaded; }
@@ -110,12 +115,7 @@ public:
             engine::Log::Warning("AdMob rewarded video: already loading, loaded or playing");
             return;
         }
-        if (std::string problem = network_.RequestProblem(adUnitId); !problem.empty()) {
-            Emit(&RewardBasedVideoAd::onAdFailedToLoad, problem);
-            return;
-        }
-        state_ = State::Loading;
-        load_.Set(network_.simulation_.now(), network_.settings_.latency);
+        network_.StartLoad(*this, adUnitId, State::Idle);
     }
 
     bool IsLoaded() const override { return state_ == State::Loaded; }

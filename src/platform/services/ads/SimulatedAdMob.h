@@ -37,8 +37,12 @@ private:
 
     // Why nothing can be asked of the network now, or an empty text.
     std::string RequestProblem(std::string_view adUnitId) const;
-    // Ends the load of `ad`, an interstitial or the rewarded video, once its
-    // time has come: loaded, or in state `failed` with the network's reason.
+    // Starts the load of `ad`, an interstitial or the rewarded video, for the
+    // network's latency; a request the network refuses leaves it in `refused`.
+    template <class Ad>
+    void StartLoad(Ad& ad, std::string_view adUnitId, typename Ad::State refused) const;
+    // Ends the load of `ad` once its time has come: loaded, or in state
+    // `failed` with the network's reason.
     template <class Ad>
     void EndLoadWhenDue(Ad& ad, AdFormat format, typename Ad::State failed) const;
 
