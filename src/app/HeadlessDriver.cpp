@@ -1,9 +1,11 @@
 #include "app/HeadlessDriver.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "ads/AdManager.h"
 #include "ads/AdSettingsDump.h"
@@ -157,6 +159,7 @@ void HeadlessDriver::Step(const script::Command& command, int frames, std::optio
         desk_.BeforeFrame(game_->world(), frameSeconds);
         game_->Frame(frameSeconds);
         desk_.AfterFrame(game_->world());
+        if (realTime_) std::this_thread::sleep_for(std::chrono::duration<float>(frameSeconds));
         if (window_) {
             window_->HandleEvents(game_->world());
             window_->Present(game_->world());
@@ -259,6 +262,11 @@ void HeadlessDriver::Do(const script::Command& c, const script::Advance& a) {
 
 void HeadlessDriver::Do(const script::Command&, const script::Fps& a) {
     fps_ = a.rate;
+}
+
+// Downloads and servers run on the clock: a script that meets them waits as a player would.
+void HeadlessDriver::Do(const script::Command&, const script::RealTime& a) {
+    realTime_ = a.on;
 }
 
 void HeadlessDriver::Do(const script::Command& c, const script::OneFrame& a) {

@@ -78,6 +78,7 @@ private:
     void Do(const script::Command& c, const script::Advance& a);
     void Do(const script::Command& c, const script::Fps& a);
     void Do(const script::Command& c, const script::OneFrame& a);
+    void Do(const script::Command& c, const script::RealTime& a);
     void Do(const script::Command& c, const script::Press& a);
     void Do(const script::Command& c, const script::Touch& a);
     void Do(const script::Command& c, const script::Axis& a);
@@ -120,6 +121,7 @@ private:
     std::filesystem::path scriptFolder_;
     std::optional<std::chrono::sys_seconds> clockStart_;  // the calendar of every run's start; the system's
     bool echo_ = true;                     // commands are echoed before they run
+    bool realTime_ = false;                // each frame also takes its time on the clock
     bool refused_ = false;                 // a service refused the configuration: the script stops
     bool closed_ = false;                  // the player closed the window: the script stops
     int passed_ = 0;                       // expectations met

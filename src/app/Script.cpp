@@ -292,6 +292,11 @@ Parsed ParseAction(const std::string& name, Words& words) {
             return "clock " + Quoted((*a)[0]) + " is not a number of seconds since 1970 up to the year 9999";
         return Clock{start};
     }
+    if (name == "realtime") {
+        auto a = words.Exactly(1);
+        if (!a || ((*a)[0] != "on" && (*a)[0] != "off")) return Usage("realtime on|off");
+        return RealTime{(*a)[0] == "on"};
+    }
     if (name == "frame") {
         auto a = words.Exactly(1);
         float seconds;

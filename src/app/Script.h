@@ -47,6 +47,9 @@ struct Fps {
 struct OneFrame {
     float seconds;  // real time
 };
+struct RealTime {
+    bool on;  // every frame from here on also waits out its time on the clock
+};
 
 // Input and device.
 struct Press {
@@ -132,7 +135,7 @@ struct ExpectAxis {
 };
 
 using Action =
-    std::variant<Fresh, Seed, Clock, Start, Quit, Reinstall, Frames, Advance, Fps, OneFrame, Press, Touch, Axis, Button,
+    std::variant<Fresh, Seed, Clock, Start, Quit, Reinstall, Frames, Advance, Fps, OneFrame, RealTime, Press, Touch, Axis, Button,
                  BackKey, Desk, Net, PrefSet, Load, Service, Screen, Say, EchoCommands, Screenshot, DumpConfig, Bot, ExpectScene, ExpectShown,
                  ExpectText, ExpectPref, ExpectLog, ExpectFill, ExpectTimescale, ExpectAxis>;
 

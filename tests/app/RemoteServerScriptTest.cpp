@@ -53,11 +53,11 @@ TEST(RemoteServerScriptTest, ServedSettingsTakeEffectInARun) {
     const fs::path folder = fs::temp_directory_path() / "commando-remote-script";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    std::ofstream(folder / "run.play") << "fresh\n"
+    // The server answers on the clock: the frames wait it out, as a player's do.
+    std::ofstream(folder / "run.play") << "realtime on\n"
+                                          "fresh\n"
                                           "frames 60\n"
                                           "press WelcomeGiftPage/PopUp/Claim\n"
-                                          // The script runs faster than the clock the server
-                                          // answers by: the menu may come by its 8-second rule.
                                           "advance 9\n"
                                           "expect scene Menu\n"
                                           "dump config\n"
@@ -135,8 +135,10 @@ TEST_P(RemoteLocalPictureTest, TheMenuComesOnTimeAndTheFileIsNeverRead) {
                                           "expect scene Boot\n"
                                           "advance 1\n"
                                           "expect scene Menu\n"
-                                          // More frames, so that a slow machine has the file read too.
-                                          "advance 30\n"
+                                          // The downloads run on the clock: three seconds of
+                                          // it have the served files read on a slow machine too.
+                                          "realtime on\n"
+                                          "advance 3\n"
                                           "expect log " +
                                               std::string(c.refusal) + "\n";
     // A game that waits on the pipe would wait for ever: the bound makes that a failure.

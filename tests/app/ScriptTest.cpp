@@ -25,6 +25,7 @@ struct Fields {
     static auto Of(const script::Seed& a) { return std::tie(a.seed); }
     static auto Of(const script::Say& a) { return std::tie(a.text); }
     static auto Of(const script::EchoCommands& a) { return std::tie(a.on); }
+    static auto Of(const script::RealTime& a) { return std::tie(a.on); }
     static auto Of(const script::Press& a) { return std::tie(a.path); }
     static auto Of(const script::Touch& a) { return std::tie(a.x, a.y, a.phase); }
     static auto Of(const script::Axis& a) { return std::tie(a.control, a.axis, a.value); }
@@ -88,6 +89,7 @@ TEST(ScriptTest, GoodLinesGiveTheirCommand) {
         {"say Mission 5 # the cell", script::Say{"Mission 5 # the cell"}, "say Mission 5 # the cell"},
         {"say", script::Say{""}, "say"},
         {"echo off", script::EchoCommands{false}, "echo off"},
+        {"realtime on", script::RealTime{true}, "realtime on"},
         {"dump config", script::DumpConfig{}, "dump config"},
         {"bot on", script::Bot{true}, "bot on"},
         {"bot off", script::Bot{false}, "bot off"},
@@ -224,6 +226,7 @@ TEST(ScriptTest, BadDeskLinesSayWhatIsWrong) {
         {"seed -1", "seed '-1' is not a number 0..4294967295"},
         {"fresh from", "usage: fresh [from FOLDER]"},
         {"echo loudly", "usage: echo on|off"},
+        {"realtime soon", "usage: realtime on|off"},
         {"fresh to saves", "usage: fresh [from FOLDER]"},
     };
     for (const auto& [line, message] : lines) {
