@@ -20,6 +20,23 @@ std::string ReadFile(const fs::path& file) {
     return text.str();
 }
 
+struct Run {
+    int status;
+    std::string output;  // standard output and error together
+};
+
+// A shell command run to its end.
+Run RunCommand(const std::string& command) {
+    Run run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, n);
+    run.status = pclose(pipe);
+    return run;
+}
+
 // The game played from a script against a configuration server on loopback,
 // as a developer tuning the remote files would run it: the served common file
 // changes the interstitial rotation and turns the level-selection interstitial
@@ -70,13 +87,7 @@ TEST(RemoteServerScriptTest, ServedSettingsTakeEffectInARun) {
                           "/commando.toml' --data '" +
                           (folder / "data").string() + "' --remote '" + server.Url("/") + "' --script '" +
                           (folder / "run.play").string() + "' 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
-    int status = pclose(pipe);
+    const auto [status, output] = RunCommand(command);
     fs::remove_all(folder);
 
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
@@ -145,13 +156,7 @@ TEST_P(RemoteLocalPictureTest, TheMenuComesOnTimeAndTheFileIsNeverRead) {
     const std::string command = "timeout 60 '" COMMANDO_BINARY "' --headless --data '" +
                                 (folder / "data").string() + "' --remote '" + remote + "' --script '" +
                                 (folder / "run.play").string() + "' 2>&1";
-    std::string output;
-    FILE* run = popen(command.c_str(), "r");
-    ASSERT_NE(run, nullptr);
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, run)) > 0;)
-        output.append(buffer, n);
-    const int status = pclose(run);
+    const auto [status, output] = RunCommand(command);
     fs::remove_all(folder);
 
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
