@@ -118,6 +118,7 @@ void Mixer::Start(const engine::AudioSource& source, Voice& voice, int volume) {
         return;
     }
     voice.sounding = true;
+    ++starts_;
     voice.endsAt =
         loops ? 0 : SDL_GetTicks64() + chunk->alen * 1000ull / static_cast<Uint64>(bytesPerSecond_);
 }

@@ -33,6 +33,9 @@ public:
     // halts what stopped or is gone, and sets every channel's volume.
     void Sync(const engine::World& world);
 
+    // How many sounds the mixer has handed to SDL2_mixer since it opened.
+    long starts() const { return starts_; }
+
 private:
     // What the mixer knows of one source.
     struct Voice {
@@ -65,6 +68,7 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
     int bytesPerSecond_ = 0;  // of the device's samples, to time a chunk
     long syncs_ = 0;
+    long starts_ = 0;
 };
 
 }  // namespace desktop

@@ -65,6 +65,7 @@ struct Take {
     size_t samples = 0;   // every sample written, both channels
     size_t sounding = 0;  // those that are not silence
     double peak = 0;      // the loudest sample's size
+    long starts = 0;      // sounds the mixer handed to SDL2_mixer
 };
 
 // The mixer on SDL's disk driver, which writes what it mixes into a file at the
@@ -117,12 +118,13 @@ protected:
     }
     // The device was opened for signed 16-bit samples in the machine's order.
     Take EndTake() {
+        Take take;
+        take.starts = mixer_->starts();
         mixer_.reset();
         std::ifstream in(output_, std::ios::binary);
         std::vector<int16_t> samples(fs::file_size(output_) / sizeof(int16_t));
         in.read(reinterpret_cast<char*>(samples.data()),
                 static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
-        Take take;
         take.samples = samples.size();
         for (int16_t sample : samples) {
             take.sounding += sample != 0;
@@ -252,9 +254,12 @@ TEST_F(MixerTest, ASoundEndsWhenItsSourceStopsOrGoes) {
 // on the game's clock must not lose its tail either.
 TEST_F(MixerTest, EveryPlayIsHeardWholeFromTheBeginning) {
     ASSERT_TRUE(StartTake());
-    MakeSource(Click(0)).Play();
+    AudioSource& reference = MakeSource(Click(0));
+    reference.Play();
     Run(0.2);
     const double click = static_cast<double>(EndTake().sounding);
+    world.Destroy(reference.gameObject());
+    world.Step(kFrame);
     ASSERT_GT(click, 0);
 
     struct Case {
@@ -264,11 +269,15 @@ TEST_F(MixerTest, EveryPlayIsHeardWholeFromTheBeginning) {
         bool oneShot;      // a click of its own over the looping clip
         double minClicks;  // heard in half a second
         double maxClicks;
+        long starts;
     };
+    // Each take hears its own source alone, and counts its starts: a click
+    // started twice in one buffer would sound like one.
     for (const Case& c :
-         {Case{"played once", false, false, false, 0.99, 1.01},
-          Case{"played twice", false, true, false, 1.99, 2.01}, Case{"looping", true, false, false, 3, 6},
-          Case{"a one-shot never loops", true, false, true, 0.99, 1.01}}) {
+         {Case{"played once", false, false, false, 0.99, 1.01, 1},
+          Case{"played twice", false, true, false, 1.99, 2.01, 2},
+          Case{"looping", true, false, false, 3, 6, 1},
+          Case{"a one-shot never loops", true, false, true, 0.99, 1.01, 1}}) {
         ASSERT_TRUE(StartTake());
         AudioSource& source = MakeSource(Click(), c.loop);
         if (c.oneShot) {
@@ -279,10 +288,12 @@ TEST_F(MixerTest, EveryPlayIsHeardWholeFromTheBeginning) {
         Run(0.25);
         if (c.playAgain) source.Play();
         Run(0.25);
-        const double clicks = static_cast<double>(EndTake().sounding) / click;
+        const Take take = EndTake();
+        const double clicks = static_cast<double>(take.sounding) / click;
         world.Destroy(source.gameObject());
         world.Step(kFrame);
 
+        EXPECT_EQ(take.starts, c.starts) << c.name;
         EXPECT_GE(clicks, c.minClicks) << c.name;
         EXPECT_LE(clicks, c.maxClicks) << c.name;
     }
