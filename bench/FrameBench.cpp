@@ -12,7 +12,10 @@ constexpr int kObjects = 1000;
 
 // The cheapest useful behaviour: a little movement each frame.
 struct Drifter : engine::Component {
-    void Update() override { transform().localPosition.x += world().time().deltaTime; }
+    void Update() override {
+        transform().SetLocalPosition(transform().localPosition() +
+                                     engine::Vec3{world().time().deltaTime, 0, 0});
+    }
 };
 
 void BM_FrameOf1000Objects(benchmark::State& state) {
@@ -22,7 +25,8 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
     for (int i = 0; i < kObjects; ++i)
         world.CreateObject("Object" + std::to_string(i)).AddComponent<Drifter>();
     world.Step(1.0f / 60);
-    for (auto _ : state) world.Step(1.0f / 60);
+    for (auto _ : state)
+        world.Step(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_FrameOf1000Objects)->Unit(benchmark::kMicrosecond);

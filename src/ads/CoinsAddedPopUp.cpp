@@ -60,7 +60,7 @@ void CoinsAddedPopUp::Open(int Coins, AdManager::RewardDescType rewardType) {
     popup::SpringIn(world(), PopUp);
     if (CloseBtn) {
         world().tweens().Stop(*CloseBtn);
-        CloseBtn->transform().localScale = engine::Vec3::One();
+        CloseBtn->transform().SetLocalScale(engine::Vec3::One());
     }
     popup::GrowIn(world(), CloseBtn, kCloseGrowTime, kCloseGrowDelay);
 }

@@ -47,7 +47,7 @@ void MenuAdPage::showMenuAd() {
     // A paused game does not hold the picture back: it is the device's popup, not the game's.
     if (MenuAdImg) tweens.FadeTo(MenuAdImg->gameObject(), 1, {.time = kFadeTime, .ignoreTimeScale = true});
     if (CloseBtn) {
-        CloseBtn->transform().localScale = engine::Vec3::One();
+        CloseBtn->transform().SetLocalScale(engine::Vec3::One());
         tweens.ScaleFrom(*CloseBtn, {.x = 0, .y = 0},
                          {.time = kCloseGrowTime, .delay = kCloseGrowDelay, .ease = engine::Ease::Spring});
     }

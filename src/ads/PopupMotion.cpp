@@ -15,7 +15,7 @@ constexpr float kSlideTime = 0.4f;    // seconds
 
 void SpringIn(engine::World& world, engine::GameObject* panel) {
     if (!panel) return;
-    panel->transform().localPosition = {};
+    panel->transform().SetLocalPosition({});
     world.tweens().MoveFrom(
         *panel, {.y = kSlideHeight},
         {.time = kSlideTime, .ease = engine::Ease::Spring, .space = engine::Space::Local});

@@ -63,12 +63,12 @@ void ExitPopUp::OpenPrompt() {
     ExitInNoNet->SetActive(true);
     // Stopped and put back in place first: a prompt reopened mid-animation starts over.
     tweens.Stop(*PopUp);
-    PopUp->transform().localPosition = engine::Vec3{};
+    PopUp->transform().SetLocalPosition(engine::Vec3{});
     tweens.MoveFrom(*PopUp, {.y = kBoxDrop},
                     {.time = kBoxTime, .ease = engine::Ease::Spring, .space = engine::Space::Local});
     for (auto [button, delay] : {std::pair{YesBtn, kYesDelay}, std::pair{NoBtn, kNoDelay}}) {
         tweens.Stop(*button);
-        button->transform().localScale = engine::Vec3::One();
+        button->transform().SetLocalScale(engine::Vec3::One());
         tweens.ScaleFrom(*button, {.x = 0, .y = 0},
                          {.time = kButtonTime, .delay = delay, .ease = engine::Ease::Spring});
     }

@@ -93,7 +93,7 @@ void Menu::GotoWeaponSel() {
 
 void Menu::ShowSettings() {
     SetShown(SettingsPannel, true);
-    if (SettingsBoard) SettingsBoard->transform().localScale = engine::Vec3::One();
+    if (SettingsBoard) SettingsBoard->transform().SetLocalScale(engine::Vec3::One());
     Grow(world().tweens(), SettingsBoard);
     Play(kMenuOpenSound);
 }
@@ -101,7 +101,7 @@ void Menu::ShowSettings() {
 // The panel, not its board, is set back to full size; the board then grows from nothing.
 void Menu::ShowStore() {
     SetShown(StorePanel, true);
-    if (StorePanel) StorePanel->transform().localScale = engine::Vec3::One();
+    if (StorePanel) StorePanel->transform().SetLocalScale(engine::Vec3::One());
     Grow(world().tweens(), StoreBoard);
     Play(kMenuOpenSound);
 }

@@ -76,9 +76,9 @@ void EnemyAi::Die() {
 // Yaw only: the aim point is lifted or lowered to the enemy's own height.
 void EnemyAi::Update() {
     if (!target) return;
-    engine::Vec3 aim = target->localPosition;
-    aim.y = transform().localPosition.y;
-    const engine::Vec3 direction = aim - transform().localPosition;
+    engine::Vec3 aim = target->localPosition();
+    aim.y = transform().localPosition().y;
+    const engine::Vec3 direction = aim - transform().localPosition();
     const engine::Vec3 facing = transform().forward();
     const engine::Vec3 turned = RotateTowards(facing, direction, speed * world().time().deltaTime);
     if (turned == facing) return;

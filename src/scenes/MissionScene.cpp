@@ -71,7 +71,7 @@ std::shared_ptr<const engine::AudioClip> Clip(const char* name, float length) {
 GameObject& Solid(World& world, GameObject& parent, std::string name, Vec3 centre, Vec3 size, Color color,
                   const std::string& material) {
     GameObject& o = world.CreateObject(std::move(name), &parent);
-    o.transform().localPosition = centre;
+    o.transform().SetLocalPosition(centre);
     o.AddComponent<kit::BoxCollider>(size);
     Renderer& r = o.AddComponent<Renderer>(Renderer::Shape::Box, size, color);
     r.material = material;
@@ -88,22 +88,22 @@ constexpr float kInHandScale = 0.5f;
 // The model in hand with its look at each shot: a flash at the muzzle and the streak of the shot.
 void AddWeaponView(World& world, kit::Weapon& weapon, const WeaponSpec& spec, WeaponKind kind, size_t index) {
     GameObject& model = BuildWeaponModel(world, weapon.gameObject(), "Model", spec, kind, index);
-    model.transform().localPosition = kInHand;
-    model.transform().localScale = Vec3::One() * kInHandScale;
+    model.transform().SetLocalPosition(kInHand);
+    model.transform().SetLocalScale(Vec3::One() * kInHandScale);
     kit::WeaponView& view = model.AddComponent<kit::WeaponView>();
     view.weapon = &weapon;
     if (kind == WeaponKind::Melee) return;
     const float muzzle = kind == WeaponKind::Primary ? 0.7f : 0.3f;
     GameObject& flash = world.CreateObject("MuzzleFlash", &model);
-    flash.transform().localPosition = {0, 0.04f, muzzle};
+    flash.transform().SetLocalPosition({0, 0.04f, muzzle});
     flash.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{0.12f, 0.12f, 0.12f},
                                  Color{1, 0.8f, 0.3f, 0.85f});
     view.muzzleFlash = &flash;
     // A streak out to where the eye would lose it, from the muzzle towards the cross-hair.
     constexpr float kStreak = 12;
     GameObject& tracer = world.CreateObject("Tracer", &model);
-    tracer.transform().localPosition = {-kInHand.x / 2, 0.04f - kInHand.y / 2, muzzle + kStreak / 2};
-    tracer.transform().localRotation =
+    tracer.transform().SetLocalPosition({-kInHand.x / 2, 0.04f - kInHand.y / 2, muzzle + kStreak / 2});
+    tracer.transform().localRotation() =
         engine::Quat::Euler(0, -std::atan2(kInHand.x, kStreak) * engine::kRad2Deg, 0);
     tracer.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.015f, 0.015f, kStreak},
                                   Color{1, 0.95f, 0.6f, 0.5f});
@@ -156,10 +156,10 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
 
     // The body only yaws, so an anchor on it keeps the arrow level.
     GameObject& anchor = world.CreateObject("ArrowAnchor", &player);
-    anchor.transform().localPosition = {0, 1.2f, 1.5f};
+    anchor.transform().SetLocalPosition({0, 1.2f, 1.5f});
 
     GameObject& camera = world.CreateObject("Camera", &player);
-    camera.transform().localPosition = {0, kEyeHeight, 0};
+    camera.transform().SetLocalPosition({0, kEyeHeight, 0});
     kit::CameraRig& rig = camera.AddComponent<kit::CameraRig>();
     rig.input = &input;
     rig.movement = &movement;
@@ -200,7 +200,7 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     grenade.damage = g.damage;
     grenade.throwSpeed = g.throwSpeed;
     GameObject& grenadeModel = world.CreateObject("Model", &grenadeObject);
-    grenadeModel.transform().localPosition = kInHand;
+    grenadeModel.transform().SetLocalPosition(kInHand);
     grenadeModel.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{0.09f, 0.11f, 0.09f},
                                         Color{0.25f, 0.3f, 0.2f, 1});
     grenadeModel.AddComponent<kit::WeaponView>().weapon = &grenade;
@@ -240,8 +240,8 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
               engine::Transform& playerTransform) {
     GameObject& o = world.CreateObject("Enemy" + std::to_string(index), &parent);
     o.tag = "Enemy";
-    o.transform().localPosition = placement.position;
-    o.transform().localRotation = engine::Quat::Euler(0, placement.yaw, 0);
+    o.transform().SetLocalPosition(placement.position);
+    o.transform().SetLocalRotation(engine::Quat::Euler(0, placement.yaw, 0));
 
     kit::EnemyDamage& damage = o.AddComponent<kit::EnemyDamage>();
     damage.hitPoints = kind.hitPoints * mission.toughness;
@@ -273,7 +273,7 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
     const std::string material = std::string(theme.material) + "-" + kind.name;
     for (const Zone& z : zones) {
         GameObject& part = world.CreateObject(z.name, &o);
-        part.transform().localPosition = {0, z.height, 0};
+        part.transform().SetLocalPosition({0, z.height, 0});
         // Each hit zone shows itself: the head in a colour of its own, so the player sees where a head shot
         // lands.
         const float width = 2 * z.radius * look.width;
@@ -295,7 +295,7 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
         const Vec3 limbs[] = {{-0.3f, 1.2f, 0}, {0.3f, 1.2f, 0}, {-0.15f, 0.5f, 0}, {0.15f, 0.5f, 0}};
         for (size_t i = 0; i < std::size(limbs); ++i) {
             GameObject& limb = world.CreateObject("Limb" + std::to_string(i + 1), &o);
-            limb.transform().localPosition = limbs[i];
+            limb.transform().SetLocalPosition(limbs[i]);
             kit::RigidBody& body = limb.AddComponent<kit::RigidBody>();
             body.isKinematic = true;
             body.radius = 0.15f;
@@ -310,7 +310,7 @@ void AddCell(World& world, GameObject& level, const MissionSpec& mission, const 
              const Theme& theme, const PlayerRig& rig) {
     const CellSpec& spec = *mission.cell;
     GameObject& o = world.CreateObject("Cell", &level);
-    o.transform().localPosition = spec.position + Vec3{0, 1, 0};
+    o.transform().SetLocalPosition(spec.position + Vec3{0, 1, 0});
     o.AddComponent<kit::BoxCollider>(Vec3{3, 2, 3}, true);
     GameObject& model = world.CreateObject("Model", &o);
     model.AddComponent<Renderer>(Renderer::Shape::Capsule, Vec3{0.6f, 1.2f, 0.6f}, Color{0.3f, 1, 0.4f, 1})
@@ -376,7 +376,7 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
     }
     if (spec.hasStation) {
         GameObject& station = world.CreateObject("AmmoStation", &level);
-        station.transform().localPosition = spec.station + Vec3{0, 1, 0};
+        station.transform().SetLocalPosition(spec.station + Vec3{0, 1, 0});
         station.AddComponent<kit::BoxCollider>(Vec3{2.5f, 2, 2.5f}, true);
         station
             .AddComponent<Renderer>(Renderer::Shape::Box, Vec3{2.5f, 0.1f, 2.5f}, Color{0.2f, 0.8f, 1, 0.6f})
@@ -427,8 +427,8 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
     GameObject& levelObjects = world.CreateObject("Levels");
     for (const MissionSpec& spec : missions.missions) {
         GameObject& start = world.CreateObject("Start" + std::to_string(spec.number), &starts);
-        start.transform().localPosition = spec.start;
-        start.transform().localRotation = engine::Quat::Euler(0, spec.startYaw, 0);
+        start.transform().SetLocalPosition(spec.start);
+        start.transform().SetLocalRotation(engine::Quat::Euler(0, spec.startYaw, 0));
         mission.PlayerPos.push_back(&start.transform());
         mission.Levels.push_back(&BuildLevel(world, levelObjects, spec, missions, theme, rig));
     }
@@ -436,8 +436,8 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
     // The minimap looks straight down on the weapons' carrier from high above;
     // the rig beside it marks the player on the map.
     GameObject& minimap = world.CreateObject("MiniMapCam");
-    minimap.transform().localPosition = {0, 60, 0};
-    minimap.transform().localRotation = engine::Quat::Euler(90, 0, 0);
+    minimap.transform().SetLocalPosition({0, 60, 0});
+    minimap.transform().SetLocalRotation(engine::Quat::Euler(90, 0, 0));
     MiniMapCam& mapCamera = minimap.AddComponent<MiniMapCam>();
     GameObject& marker = world.CreateObject("PlayerMarker");
     marker.AddComponent<ArrowCam>().Player = &rig.player->transform();

@@ -27,7 +27,7 @@ GameObject& BuildWeaponModel(engine::World& world, GameObject& parent, const std
     if (kind == WeaponKind::Melee) {
         model.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.04f, 0.04f, 0.14f}, kBlack);
         GameObject& blade = world.CreateObject("Blade", &model);
-        blade.transform().localPosition = {0, 0, 0.07f + spec.range * 0.12f};
+        blade.transform().SetLocalPosition({0, 0, 0.07f + spec.range * 0.12f});
         blade.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.01f, 0.05f, spec.range * 0.24f}, finish);
         return model;
     }
@@ -35,9 +35,9 @@ GameObject& BuildWeaponModel(engine::World& world, GameObject& parent, const std
     model.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.07f, 0.16f, length}, finish);
     GameObject& barrel = world.CreateObject("Barrel", &model);
     const float barrelLength = std::fmin(spec.range / 200.0f, 0.6f);
-    barrel.transform().localPosition = {0, 0.04f, (length + barrelLength) / 2};
+    barrel.transform().SetLocalPosition({0, 0.04f, (length + barrelLength) / 2});
     // A capsule stands along its y axis: laid down along the receiver.
-    barrel.transform().localRotation = engine::Quat::Euler(90, 0, 0);
+    barrel.transform().SetLocalRotation(engine::Quat::Euler(90, 0, 0));
     barrel.AddComponent<Renderer>(Renderer::Shape::Capsule, Vec3{0.03f, barrelLength, 0.03f}, kBlack);
     return model;
 }

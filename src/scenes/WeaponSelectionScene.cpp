@@ -126,7 +126,7 @@ WeaponCounts WeaponCountsOf(const WeaponContent& weapons) {
 void BuildWeaponSelectionScene(World& world, const WeaponContent& weapons) {
     WeaponSelection& screen = world.CreateObject("WeaponSelection").AddComponent<WeaponSelection>();
     GameObject& turntable = world.CreateObject("Turntable");
-    turntable.transform().localPosition = kTurntable;
+    turntable.transform().SetLocalPosition(kTurntable);
     screen.WeaponParent = &turntable.transform();
 
     GameObject& canvas = uibuild::Canvas(world, "Canvas");

@@ -46,21 +46,21 @@ INSTANTIATE_TEST_SUITE_P(CoinsAddedCases, CoinsAddedPopUpTexts,
                          [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 TEST_F(CoinsAddedPopUpTest, ThePanelSlidesInAndTheCloseButtonGrowsLate) {
-    run->popupPanel->transform().localPosition = {30, -40, 0};
-    run->closeButton->transform().localScale = {0.3f, 0.3f, 1};
+    run->popupPanel->transform().SetLocalPosition({30, -40, 0});
+    run->closeButton->transform().SetLocalScale({0.3f, 0.3f, 1});
     const double opened = run->Now();
     popup().Open(10, Thanks::Sharing);
 
-    EXPECT_EQ(run->popupPanel->transform().localPosition.y, 1000);
-    EXPECT_EQ(run->popupPanel->transform().localPosition.x, 0);
-    EXPECT_EQ(run->closeButton->transform().localScale.x, 0);
+    EXPECT_EQ(run->popupPanel->transform().localPosition().y, 1000);
+    EXPECT_EQ(run->popupPanel->transform().localPosition().x, 0);
+    EXPECT_EQ(run->closeButton->transform().localScale().x, 0);
     run->RunUntil(opened + 0.5);
-    EXPECT_EQ(run->popupPanel->transform().localPosition.y, 0);
+    EXPECT_EQ(run->popupPanel->transform().localPosition().y, 0);
     run->RunUntil(opened + 2.5);
-    EXPECT_EQ(run->closeButton->transform().localScale.x, 0);
+    EXPECT_EQ(run->closeButton->transform().localScale().x, 0);
     run->RunUntil(opened + 3.25);
-    EXPECT_EQ(run->closeButton->transform().localScale.x, 1);
-    EXPECT_EQ(run->closeButton->transform().localScale.y, 1);
+    EXPECT_EQ(run->closeButton->transform().localScale().x, 1);
+    EXPECT_EQ(run->closeButton->transform().localScale().y, 1);
 }
 
 TEST_F(CoinsAddedPopUpTest, CloseHides) {

@@ -12,7 +12,7 @@ protected:
     MenuAdPage& page() { return *MenuAdPage::instance; }
     engine::GameObject& picture() { return page().MenuAdImg->gameObject(); }
     float Alpha() { return page().MenuAdImg->color.a; }
-    float CloseScale() { return page().CloseBtn->transform().localScale.x; }
+    float CloseScale() { return page().CloseBtn->transform().localScale().x; }
 };
 
 TEST_F(MenuAdTest, ThePageTakesTheDownloadedPicture) {
@@ -44,7 +44,7 @@ TEST_F(MenuAdTest, ThePictureFadesInOverOneSecondEvenWhilePaused) {
 }
 
 TEST_F(MenuAdTest, TheCloseButtonAppearsAfterTwoAndAHalfSecondsAndGrowsToFullSize) {
-    page().CloseBtn->transform().localScale = {0.3f, 0.3f, 1};
+    page().CloseBtn->transform().SetLocalScale({0.3f, 0.3f, 1});
     const double shown = run->Now();
     page().showMenuAd();
     EXPECT_EQ(CloseScale(), 0);
@@ -52,7 +52,7 @@ TEST_F(MenuAdTest, TheCloseButtonAppearsAfterTwoAndAHalfSecondsAndGrowsToFullSiz
     EXPECT_EQ(CloseScale(), 0);
     run->RunUntil(shown + 3);
     EXPECT_EQ(CloseScale(), 1);
-    EXPECT_EQ(page().CloseBtn->transform().localScale.y, 1);
+    EXPECT_EQ(page().CloseBtn->transform().localScale().y, 1);
 }
 
 TEST_F(MenuAdTest, TappingThePictureOpensItsLinkAndClosesThePage) {

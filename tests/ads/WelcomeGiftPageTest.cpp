@@ -45,17 +45,17 @@ TEST_F(WelcomeGiftTest, ClaimingPaysWithoutTheCoinsPopupOnceAndHeadsForTheMenu) 
 TEST_F(WelcomeGiftTest, ThePanelSlidesInFromAbove) {
     StartLaterRun();
     engine::GameObject& panel = *run->world.Find("WelcomeGiftPage/PopUp");
-    panel.transform().localPosition = {40, -30, 0};
+    panel.transform().SetLocalPosition({40, -30, 0});
     const double opened = run->Now();
     WelcomeGiftPage::instance->Open();
 
     const int line = sink.Find("----------- welcomegift open");
     ASSERT_GE(line, 0);
     EXPECT_EQ(sink.Lines()[static_cast<size_t>(line)].level, engine::LogLevel::Error);
-    EXPECT_EQ(panel.transform().localPosition.x, 0);
-    EXPECT_EQ(panel.transform().localPosition.y, 1000);
+    EXPECT_EQ(panel.transform().localPosition().x, 0);
+    EXPECT_EQ(panel.transform().localPosition().y, 1000);
     run->RunUntil(opened + 0.5);
-    EXPECT_EQ(panel.transform().localPosition.y, 0);
+    EXPECT_EQ(panel.transform().localPosition().y, 0);
 }
 
 }  // namespace

@@ -133,17 +133,17 @@ TEST_F(ExitPopUpTest, BoxSlidesDownAndButtonsSpringIn) {
     };
     app.reachability = NetworkReachability::NotReachable;
     OpenMenu();
-    Object(kYes).transform().localScale = {0.3f, 0.3f, 0.3f};  // left over from an earlier opening
+    Object(kYes).transform().SetLocalScale({0.3f, 0.3f, 0.3f});  // left over from an earlier opening
     BackKey();
     double elapsed = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.at);
         Advance(row.at - elapsed);
         elapsed = row.at;
-        EXPECT_NEAR(Object(kBox).transform().localPosition.y, row.boxHeight, 0.5f);
-        EXPECT_NEAR(Object(kYes).transform().localScale.x, row.yes, 1e-3f);
-        EXPECT_NEAR(Object(kNo).transform().localScale.y, row.no, 1e-3f);
-        EXPECT_FLOAT_EQ(Object(kYes).transform().localScale.z,
+        EXPECT_NEAR(Object(kBox).transform().localPosition().y, row.boxHeight, 0.5f);
+        EXPECT_NEAR(Object(kYes).transform().localScale().x, row.yes, 1e-3f);
+        EXPECT_NEAR(Object(kNo).transform().localScale().y, row.no, 1e-3f);
+        EXPECT_FLOAT_EQ(Object(kYes).transform().localScale().z,
                         1);  // set back to full size, then grown on x and y
     }
 }

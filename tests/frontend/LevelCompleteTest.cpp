@@ -84,10 +84,10 @@ TEST_F(LevelCompleteTest, OpeningMutesTheMusicPlaysTheJingleAndAnimatesThePanels
     EXPECT_EQ(SoundPlaying(), "level-complete.wav");
     engine::Transform& board = Object("Canvas/ScoreBoard").transform();
     engine::Transform& buttons = Object("Canvas/Buttons").transform();
-    EXPECT_FLOAT_EQ(board.localScale.x, 0);
+    EXPECT_FLOAT_EQ(board.localScale().x, 0);
     const float start = buttons.position().y;
     Advance(1.02);
-    EXPECT_FLOAT_EQ(board.localScale.x, 1);
+    EXPECT_FLOAT_EQ(board.localScale().x, 1);
     EXPECT_FLOAT_EQ(buttons.position().y - start, 1500);
 }
 

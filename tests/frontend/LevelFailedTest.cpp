@@ -56,10 +56,10 @@ TEST_F(LevelFailedTest, TheTitleAndPanelGrowInAsTheButtonsRise) {
     engine::Transform& buttons = Object("Canvas/Buttons").transform();
     const float start = buttons.position().y;
     Advance(0.82);
-    EXPECT_FLOAT_EQ(title.localScale.x, 1);
-    EXPECT_LT(board.localScale.x, 1);  // the panel takes a whole second
+    EXPECT_FLOAT_EQ(title.localScale().x, 1);
+    EXPECT_LT(board.localScale().x, 1);  // the panel takes a whole second
     Advance(0.2);
-    EXPECT_FLOAT_EQ(board.localScale.x, 1);
+    EXPECT_FLOAT_EQ(board.localScale().x, 1);
     EXPECT_FLOAT_EQ(buttons.position().y - start, 1500);
 }
 

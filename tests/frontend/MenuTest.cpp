@@ -75,20 +75,20 @@ TEST_F(MenuTest, PanelBoardsGrowIn) {
         const std::string board = row.panel + "/" + row.board;
         Press(row.button);
         EXPECT_TRUE(Shown(row.panel));
-        EXPECT_FLOAT_EQ(Object(board).transform().localScale.x, 0);
+        EXPECT_FLOAT_EQ(Object(board).transform().localScale().x, 0);
         Advance(0.75);  // half-way, ease-in cubic: an eighth of the size
-        EXPECT_NEAR(Object(board).transform().localScale.y, 0.125f, 1e-3f);
+        EXPECT_NEAR(Object(board).transform().localScale().y, 0.125f, 1e-3f);
         Advance(0.75);
-        EXPECT_FLOAT_EQ(Object(board).transform().localScale.z, 1);
+        EXPECT_FLOAT_EQ(Object(board).transform().localScale().z, 1);
     }
 }
 
 // The store puts its whole panel back to full size before the board grows.
 TEST_F(MenuTest, StorePanelOpensAtFullSize) {
     OpenMenu();
-    Object("Canvas/StorePanel").transform().localScale = {0.5f, 0.5f, 0.5f};
+    Object("Canvas/StorePanel").transform().SetLocalScale({0.5f, 0.5f, 0.5f});
     Press("Canvas/Store");
-    EXPECT_FLOAT_EQ(Object("Canvas/StorePanel").transform().localScale.x, 1);
+    EXPECT_FLOAT_EQ(Object("Canvas/StorePanel").transform().localScale().x, 1);
 }
 
 TEST_F(MenuTest, ButtonGroupsFlyInToWhereTheyWereDesigned) {

@@ -13,7 +13,7 @@ TEST_F(ArrowCamTest, TheRigCarriesThePlayersPositionAndRotation) {
     ArrowCam& rig = world.CreateObject("Rig").AddComponent<ArrowCam>();
     rig.Player = &player.transform();
     for (engine::Vec3 at : {engine::Vec3{3, 1, -4}, engine::Vec3{-20, 6, 9}}) {
-        player.transform().localPosition = at;
+        player.transform().SetLocalPosition(at);
         player.transform().SetLocalEulerAngles({at.x, at.y * 10, at.z});
         Frames(1);
         EXPECT_EQ(rig.transform().position(), at);

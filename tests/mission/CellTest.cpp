@@ -32,7 +32,7 @@ protected:
         hunter->huntPlayer = true;
 
         engine::GameObject& object = world.CreateObject("Cell");
-        object.transform().localPosition = kCellPosition;
+        object.transform().SetLocalPosition(kCellPosition);
         object.AddComponent<kit::BoxCollider>(engine::Vec3{4, 4, 4}, true);
         cell = &object.AddComponent<Cell>();
         cell->CellObj = &world.CreateObject("Model", &object);
@@ -57,7 +57,7 @@ protected:
     // Far off and rooted, so that it never reaches the player while the cell charges.
     kit::EnemyBrain& Enemy(const char* name, engine::GameObject* parent, engine::Vec3 at) {
         engine::GameObject& object = world.CreateObject(name, parent);
-        object.transform().localPosition = at;
+        object.transform().SetLocalPosition(at);
         kit::EnemyBrain& brain = object.AddComponent<kit::EnemyBrain>();
         brain.moveSpeed = 0;
         return brain;

@@ -12,10 +12,10 @@ class DirectionManagerTest : public MissionTest {
 protected:
     void Build(engine::Vec3 cellAt) {
         engine::GameObject& cellObject = world.CreateObject("Cell");
-        cellObject.transform().localPosition = cellAt;
+        cellObject.transform().SetLocalPosition(cellAt);
         cellObject.AddComponent<Cell>();
         player = &world.CreateObject("Player");
-        player->transform().localPosition = kPlayerAt;
+        player->transform().SetLocalPosition(kPlayerAt);
         player->transform().SetLocalEulerAngles({25, 200, 10});
         engine::GameObject& rig = world.CreateObject("ArrowRig");
         arrow = &rig.AddComponent<DirectionManager>();
@@ -57,7 +57,7 @@ TEST_F(DirectionManagerTest, AHiddenArrowStaysHiddenWhileItsRigFollows) {
     Build({45, 0, 0});
     EXPECT_EQ(DirectionManager::instance, arrow);
     arrow->ShowArrow(false);
-    player->transform().localPosition = {-7, 4, 12};
+    player->transform().SetLocalPosition({-7, 4, 12});
     Frames(3);
     EXPECT_FALSE(Shown(arrow->ArrowObj));
     EXPECT_EQ(arrow->transform().position(), (engine::Vec3{-7, 4, 12}));

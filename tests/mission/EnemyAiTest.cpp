@@ -10,7 +10,7 @@ class EnemyAiTest : public MissionTest {
 protected:
     EnemyAi& MakeEnemy(float speed, engine::Vec3 targetAt) {
         engine::GameObject& aim = world.CreateObject("Aim");
-        aim.transform().localPosition = targetAt;
+        aim.transform().SetLocalPosition(targetAt);
         engine::GameObject& body = world.CreateObject("Enemy");
         body.SetActive(false);
         EnemyAi& ai = body.AddComponent<EnemyAi>();

@@ -13,7 +13,7 @@ TEST_F(MiniMapCamTest, FollowsTheWeaponsFromATenthOfASecondAtItsOwnHeightAndTilt
         SCOPED_TRACE("tilt " + std::to_string(tilt));
         StartMission();  // the player stands at (30, 0, 0) facing 30 degrees
         engine::GameObject& object = world.CreateObject("MiniMapCamera");
-        object.transform().localPosition = {0, 50, 0};
+        object.transform().SetLocalPosition({0, 50, 0});
         object.transform().SetLocalEulerAngles({tilt, 0, 0});
         MiniMapCam& camera = object.AddComponent<MiniMapCam>();
         Frames(1);

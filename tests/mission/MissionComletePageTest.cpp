@@ -23,7 +23,7 @@ TEST_F(MissionComletePageTest, TitlesAndArrowsSlideBackToWhereTheyWerePlaced) {
     };
     for (Row& row : rows) {
         row.object = &world.CreateObject(row.name, &page.gameObject());
-        row.object->transform().localPosition = row.placed;
+        row.object->transform().SetLocalPosition(row.placed);
     }
     Frames(1);
     for (const Row& row : rows)

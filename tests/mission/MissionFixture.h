@@ -161,8 +161,8 @@ private:
             std::string n = std::to_string(mission);
             gm->Levels.push_back(Panel(("Level" + n).c_str(), nullptr, true));
             engine::GameObject& start = world.CreateObject("Start" + n);
-            start.transform().localPosition = {10.0f * mission, 0, 0};
-            start.transform().localRotation = engine::Quat::Euler(0, 10.0f * mission, 0);
+            start.transform().SetLocalPosition({10.0f * mission, 0, 0});
+            start.transform().SetLocalRotation(engine::Quat::Euler(0, 10.0f * mission, 0));
             gm->PlayerPos.push_back(&start.transform());
         }
 

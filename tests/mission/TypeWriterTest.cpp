@@ -61,10 +61,10 @@ TEST_F(TypeWriterTest, PanelGrowsAndTintFadesIn) {
     TypeWriter& writer = Panel({"a"});
     Frames(1);
     EXPECT_TRUE(Shown(tint));
-    EXPECT_EQ(writer.transform().localScale, (engine::Vec3{0, 0, 1}));
+    EXPECT_EQ(writer.transform().localScale(), (engine::Vec3{0, 0, 1}));
     EXPECT_EQ(tint->GetComponent<engine::Image>()->color.a, 0);
     Advance(1.1);
-    EXPECT_EQ(writer.transform().localScale, engine::Vec3::One());
+    EXPECT_EQ(writer.transform().localScale(), engine::Vec3::One());
     EXPECT_LT(tint->GetComponent<engine::Image>()->color.a, 0.6f);
     Advance(4);
     EXPECT_FLOAT_EQ(tint->GetComponent<engine::Image>()->color.a, 0.6f);

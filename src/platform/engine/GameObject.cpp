@@ -25,7 +25,8 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshHierarchyState() {
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-    for (GameObject* child : children_) child->RefreshHierarchyState();
+    for (GameObject* child : children_)
+        child->RefreshHierarchyState();
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
@@ -45,6 +46,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    transform_.Changed();
     world_.RootsChanged();
     if (keepWorldPosition) {
         transform_.SetPosition(position);
@@ -56,7 +58,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
 
 GameObject* GameObject::root() {
     GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o;
 }
 

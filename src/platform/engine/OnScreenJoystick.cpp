@@ -101,9 +101,10 @@ void OnScreenJoystick::LetGo() {
 
 void OnScreenJoystick::PlaceKnob(Vec2 deflection) {
     if (!knob) return;
-    Vec3& at = knob->transform().localPosition;
+    Vec3 at = knob->transform().localPosition();
     at.x = deflection.x * radius;
     at.y = deflection.y * radius;
+    knob->transform().SetLocalPosition(at);
 }
 
 }  // namespace engine

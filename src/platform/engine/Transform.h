@@ -8,16 +8,30 @@ class GameObject;
 
 // Position, rotation and scale of an object relative to its parent. World
 // values are derived from the parent chain and kept until a local value of
-// this transform or of a parent, or a parent, changes.
+// this transform or of a parent, or a parent, changes: every change goes
+// through a setter, which marks the transform and everything under it.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    Vec3 localPosition;                   // relative to the parent
-    Quat localRotation;                   // relative to the parent
-    Vec3 localScale = Vec3::One();        // relative to the parent
+    // Relative to the parent.
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 local) {
+        localPosition_ = local;
+        Changed();
+    }
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat local) {
+        localRotation_ = local;
+        Changed();
+    }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 local) {
+        localScale_ = local;
+        Changed();
+    }
 
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const;
@@ -29,8 +43,8 @@ public:
     void SetRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
-    Vec3 localEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation = Quat::Euler(degrees); }
+    Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
     Vec3 lossyScale() const;
 
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
@@ -40,7 +54,7 @@ public:
     // Turns the forward axis towards a world point.
     void LookAt(Vec3 target, Vec3 worldUp = Vec3::Up());
     // Rotates by Euler angles in local space.
-    void Rotate(Vec3 degrees) { localRotation = (localRotation * Quat::Euler(degrees)).Normalized(); }
+    void Rotate(Vec3 degrees) { SetLocalRotation((localRotation_ * Quat::Euler(degrees)).Normalized()); }
     // Rotates about an axis given in world space.
     void RotateWorld(Vec3 axis, float degrees);
     void Translate(Vec3 world) { SetPosition(position() + world); }
@@ -53,25 +67,26 @@ public:
     // Changes whenever a world value derived through this transform may have:
     // its local values or a parent's, or a parent, changed. What keeps a world
     // value keeps this number beside it.
-    unsigned long long Version() const;
+    unsigned long long Version() const { return version_; }
+
+    // A local value of this transform or of a parent, or the parent, changed:
+    // this transform and everything under it take new versions.
+    void Changed();
 
 private:
-    // The local values and the parent that the version was taken for.
-    struct Seen {
-        Vec3 localPosition;
-        Quat localRotation;
-        Vec3 localScale;
-        const Transform* parent = nullptr;
-        unsigned long long parentVersion = ~0ull;  // none yet: the first look takes a version
-    };
-
     GameObject& owner_;
-    mutable Seen seen_;
-    mutable unsigned long long version_ = 0;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+    unsigned long long version_ = NextVersion();
     mutable unsigned long long positionVersion_ = 0;  // of position_; 0: none kept
     mutable Vec3 position_;
     mutable unsigned long long rotationVersion_ = 0;  // of rotation_; 0: none kept
     mutable Quat rotation_;
+
+    // Counted over the whole process, so that no two states of any transform share one.
+    static unsigned long long NextVersion() { return ++versions_; }
+    static inline unsigned long long versions_ = 0;
 };
 
 }  // namespace engine

@@ -19,8 +19,8 @@ float& At(Vec3& v, int i) {
 
 Vec3 ReadVector(const GameObject& object, bool scale, Space space) {
     const Transform& t = object.transform();
-    if (scale) return t.localScale;
-    return space == Space::Local ? t.localPosition : t.position();
+    if (scale) return t.localScale();
+    return space == Space::Local ? t.localPosition() : t.position();
 }
 
 void WriteVector(GameObject& object, bool scale, Space space, const bool (&axis)[3], Vec3 value) {
@@ -30,9 +30,9 @@ void WriteVector(GameObject& object, bool scale, Space space, const bool (&axis)
     }
     Transform& t = object.transform();
     if (scale) {
-        t.localScale = v;
+        t.SetLocalScale(v);
     } else if (space == Space::Local) {
-        t.localPosition = v;
+        t.SetLocalPosition(v);
     } else {
         t.SetPosition(v);
     }

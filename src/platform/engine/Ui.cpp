@@ -9,12 +9,12 @@ namespace engine {
 
 Rect RectTransform::CanvasRect() const {
     // Walk up to the canvas, applying each parent's scale and offset.
-    Vec3 centre = transform().localPosition;
-    Vec3 scale = transform().localScale;
+    Vec3 centre = transform().localPosition();
+    Vec3 scale = transform().localScale();
     for (GameObject* p = gameObject().parent(); p && !p->GetComponent<Canvas>(); p = p->parent()) {
         const Transform& t = p->transform();
-        centre = Scale(centre, t.localScale) + t.localPosition;
-        scale = Scale(scale, t.localScale);
+        centre = Scale(centre, t.localScale()) + t.localPosition();
+        scale = Scale(scale, t.localScale());
     }
     return {centre.x, centre.y, size.x * scale.x, size.y * scale.y};
 }
@@ -55,7 +55,7 @@ bool Button::Press() {
 
 GameObject& CreateUiObject(World& world, GameObject& parent, std::string name, Vec2 position, Vec2 size) {
     GameObject& object = world.CreateObject(std::move(name), &parent);
-    object.transform().localPosition = {position.x, position.y, 0};
+    object.transform().SetLocalPosition({position.x, position.y, 0});
     object.AddComponent<RectTransform>(size);
     return object;
 }

@@ -128,7 +128,6 @@ public:
 private:
     friend class Component;
     friend class GameObject;
-    friend class Transform;
 
     struct DelayedCall {
         Component* owner;
@@ -223,8 +222,7 @@ private:
     unsigned long long callOrder_ = 0;
     std::vector<std::shared_ptr<RoutineState>> routines_;
 
-    unsigned long long nextSerial_ = 0;         // of objects and components, see HookOrder
-    unsigned long long transformVersions_ = 0;  // the last version a transform took
+    unsigned long long nextSerial_ = 0;  // of objects and components, see HookOrder
     std::vector<Component*> hooked_[kHookLists];
     bool startPending_ = false;  // a component became live that has not started yet
 

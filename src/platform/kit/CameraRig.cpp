@@ -37,10 +37,12 @@ float HeadBob::SwayFor(float groundSpeed, float walkSpeed, bool crouching) const
 
 CameraRig* CameraRig::main = nullptr;
 
-void CameraRig::Awake() { main = this; }
+void CameraRig::Awake() {
+    main = this;
+}
 
 void CameraRig::Start() {
-    if (weaponObj) weaponRest_ = weaponObj->transform().localPosition;
+    if (weaponObj) weaponRest_ = weaponObj->transform().localPosition();
 }
 
 float CameraRig::currentFieldOfView() const {
@@ -57,7 +59,7 @@ void CameraRig::LateUpdate() {
     const float wanted = bob.SwayFor(movement->groundSpeed, movement->walkSpeed, movement->crouchState);
     sway_ += std::clamp(wanted - sway_, -kSwayRate * dt, kSwayRate * dt);
     bobOffset_ = bob.Offset(movement->walked, sway_);
-    if (weaponObj) weaponObj->transform().localPosition = weaponRest_ + bobOffset_ * kWeaponFollows;
+    if (weaponObj) weaponObj->transform().SetLocalPosition(weaponRest_ + bobOffset_ * kWeaponFollows);
 }
 
 void CameraRig::OnDestroy() {

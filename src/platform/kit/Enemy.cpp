@@ -236,9 +236,9 @@ engine::GameObject& CopyTree(const engine::GameObject& source, engine::GameObjec
     std::vector<engine::GameObject*> children = source.children();
     engine::GameObject& copy = parent.world().CreateObject(source.name, &parent);
     copy.tag = source.tag;
-    copy.transform().localPosition = source.transform().localPosition;
-    copy.transform().localRotation = source.transform().localRotation;
-    copy.transform().localScale = source.transform().localScale;
+    copy.transform().SetLocalPosition(source.transform().localPosition());
+    copy.transform().SetLocalRotation(source.transform().localRotation());
+    copy.transform().SetLocalScale(source.transform().localScale());
     if (const auto* rect = source.GetComponent<engine::RectTransform>()) {
         copy.AddComponent<engine::RectTransform>(rect->size).SetEnabled(rect->enabled());
     }
@@ -273,7 +273,7 @@ engine::GameObject* CloneIndicator(const engine::GameObject& source, engine::Gam
         }
     }
     engine::GameObject& copy = CopyTree(source, canvas);
-    copy.transform().localPosition = engine::Vec3::Zero();
+    copy.transform().SetLocalPosition(engine::Vec3::Zero());
     return &copy;
 }
 
@@ -333,7 +333,7 @@ void NpcRegistry::Update() {
         engine::Vec3 direction = Flat(enemy - origin);
         float angle = engine::Angle(forward, direction);
         if (engine::Cross(forward, direction).y < 0) angle = -angle;
-        indicator->transform().localRotation = engine::Quat::Euler(0, 0, -angle);
+        indicator->transform().SetLocalRotation(engine::Quat::Euler(0, 0, -angle));
     }
 }
 

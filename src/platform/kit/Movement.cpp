@@ -19,11 +19,17 @@ namespace {
 
 constexpr float kDefaultGravity = -9.81f;  // m/s², when the scene has no physics world
 
-bool MissionLetPlayerDie() { return MissionHooks::current && MissionHooks::current->PlayerDead(); }
+bool MissionLetPlayerDie() {
+    return MissionHooks::current && MissionHooks::current->PlayerDead();
+}
 
-Vec3 Flat(Vec3 v) { return Vec3{v.x, 0, v.z}.Normalized(); }
+Vec3 Flat(Vec3 v) {
+    return Vec3{v.x, 0, v.z}.Normalized();
+}
 
-float SignedDegrees(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+float SignedDegrees(float degrees) {
+    return degrees > 180 ? degrees - 360 : degrees;
+}
 
 }  // namespace
 
@@ -58,7 +64,7 @@ void Movement::Update() {
     transform().RotateWorld(Vec3::Up(), input_->lookX * lookSpeed * dt);
     float limit = std::fabs(maxPitch);
     pitch_ = std::clamp(pitch_ - input_->lookY * lookSpeed * dt, -limit, limit);
-    if (cameraPivot) cameraPivot->localRotation = engine::Quat::Euler(pitch_, 0, 0);
+    if (cameraPivot) cameraPivot->SetLocalRotation(engine::Quat::Euler(pitch_, 0, 0));
 }
 
 void Movement::FixedUpdate() {

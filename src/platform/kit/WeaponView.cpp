@@ -24,7 +24,7 @@ void Show(engine::GameObject* object, bool shown) {
 }  // namespace
 
 void WeaponView::Start() {
-    rest_ = transform().localPosition;
+    rest_ = transform().localPosition();
     if (weapon) shotsSeen_ = weapon->shotsFired();
     Show(muzzleFlash, false);
     Show(tracer, false);
@@ -44,9 +44,9 @@ void WeaponView::Update() {
     dip_ += std::clamp(towards - dip_, -kDipRate * dt, kDipRate * dt);
 
     engine::Transform& t = transform();
-    t.localPosition = rest_ + engine::Vec3{0, -kDipDepth * dip_, weapon->isMelee() ? 0 : -kick * recoil_};
-    t.localRotation = weapon->isMelee() ? engine::Quat::Euler(kSwing * recoil_ * 0.5f, -kSwing * recoil_, 0)
-                                        : engine::Quat::Euler(kDipTilt * dip_ - kKickTilt * recoil_, 0, 0);
+    t.SetLocalPosition(rest_ + engine::Vec3{0, -kDipDepth * dip_, weapon->isMelee() ? 0 : -kick * recoil_});
+    t.SetLocalRotation(weapon->isMelee() ? engine::Quat::Euler(kSwing * recoil_ * 0.5f, -kSwing * recoil_, 0)
+                                         : engine::Quat::Euler(kDipTilt * dip_ - kKickTilt * recoil_, 0, 0));
     Show(muzzleFlash, flashLeft_ > 0);
     Show(tracer, flashLeft_ > 0);
 }

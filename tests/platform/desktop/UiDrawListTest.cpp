@@ -26,7 +26,7 @@ protected:
     }
     GameObject& Widget(GameObject& parent, const std::string& name, Vec2 at, Vec2 size) {
         GameObject& object = world.CreateObject(name, &parent);
-        object.transform().localPosition = {at.x, at.y, 0};
+        object.transform().SetLocalPosition({at.x, at.y, 0});
         object.AddComponent<engine::RectTransform>(size);
         object.AddComponent<engine::Image>("panel");
         return object;

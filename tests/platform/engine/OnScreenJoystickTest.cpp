@@ -40,7 +40,7 @@ class OnScreenJoystickTest : public WorldTest {
 protected:
     OnScreenJoystickTest() {
         base.AddComponent<engine::RectTransform>(Vec2{200, 200});
-        base.transform().localPosition = {-480, -210, 0};
+        base.transform().SetLocalPosition({-480, -210, 0});
         stick.knob = &knob.AddComponent<engine::RectTransform>(Vec2{90, 90});
         Frames(1);
     }
@@ -49,7 +49,7 @@ protected:
         Frames(1);
     }
     float Axis(const char* axis) { return world.touchControls().GetAxis("Joystick", axis); }
-    Vec2 Knob() const { return {knob.transform().localPosition.x, knob.transform().localPosition.y}; }
+    Vec2 Knob() const { return {knob.transform().localPosition().x, knob.transform().localPosition().y}; }
 
     engine::GameObject& canvas = [this]() -> engine::GameObject& {
         engine::GameObject& o = world.CreateObject("Canvas");

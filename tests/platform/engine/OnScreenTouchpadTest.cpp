@@ -15,7 +15,7 @@ class OnScreenTouchpadTest : public WorldTest {
 protected:
     OnScreenTouchpadTest() {
         pad.AddComponent<engine::RectTransform>(Vec2{640, 720});
-        pad.transform().localPosition = {320, 0, 0};
+        pad.transform().SetLocalPosition({320, 0, 0});
         touchpad = &pad.AddComponent<engine::OnScreenTouchpad>();
         Frames(1);
     }

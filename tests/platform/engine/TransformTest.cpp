@@ -45,18 +45,18 @@ class TransformTest : public WorldTest {};
 
 TEST_F(TransformTest, WorldValuesComposeThroughTheParent) {
     engine::GameObject& parent = world.CreateObject("Parent");
-    parent.transform().localPosition = {10, 0, 0};
-    parent.transform().localRotation = Quat::Euler(0, 90, 0);
-    parent.transform().localScale = {2, 2, 2};
+    parent.transform().SetLocalPosition({10, 0, 0});
+    parent.transform().SetLocalRotation(Quat::Euler(0, 90, 0));
+    parent.transform().SetLocalScale({2, 2, 2});
     engine::GameObject& child = world.CreateObject("Child", &parent);
-    child.transform().localPosition = {0, 0, 1};
+    child.transform().SetLocalPosition({0, 0, 1});
 
     ExpectNear(child.transform().position(), {12, 0, 0});
     ExpectNear(child.transform().forward(), {1, 0, 0});
     ExpectNear(child.transform().lossyScale(), {2, 2, 2});
 
     child.transform().SetPosition({10, 4, 0});
-    ExpectNear(child.transform().localPosition, {0, 2, 0});
+    ExpectNear(child.transform().localPosition(), {0, 2, 0});
 }
 
 // World values are kept between reads: each change anywhere up the chain must still show.
@@ -65,8 +65,8 @@ TEST_F(TransformTest, WorldValuesFollowEveryChangeUpTheChainAfterBeingRead) {
     engine::GameObject& parent = world.CreateObject("Parent", &grandparent);
     engine::GameObject& child = world.CreateObject("Child", &parent);
     engine::GameObject& other = world.CreateObject("Other");
-    other.transform().localPosition = {0, 5, 0};
-    child.transform().localPosition = {0, 0, 1};
+    other.transform().SetLocalPosition({0, 5, 0});
+    child.transform().SetLocalPosition({0, 0, 1});
     // The child's place, read again after each change.
     auto expectChild = [&](const char* after, Vec3 position, Vec3 forward) {
         SCOPED_TRACE(after);
@@ -74,13 +74,13 @@ TEST_F(TransformTest, WorldValuesFollowEveryChangeUpTheChainAfterBeingRead) {
         ExpectNear(child.transform().forward(), forward);
     };
     expectChild("nothing", {0, 0, 1}, {0, 0, 1});
-    grandparent.transform().localPosition = {3, 0, 0};
+    grandparent.transform().SetLocalPosition({3, 0, 0});
     expectChild("the grandparent moved", {3, 0, 1}, {0, 0, 1});
-    parent.transform().localRotation = Quat::Euler(0, 90, 0);
+    parent.transform().SetLocalRotation(Quat::Euler(0, 90, 0));
     expectChild("the parent turned", {4, 0, 0}, {1, 0, 0});
-    grandparent.transform().localScale = {2, 2, 2};
+    grandparent.transform().SetLocalScale({2, 2, 2});
     expectChild("the grandparent grew", {5, 0, 0}, {1, 0, 0});
-    child.transform().localPosition = {0, 0, 2};
+    child.transform().SetLocalPosition({0, 0, 2});
     expectChild("the child moved", {7, 0, 0}, {1, 0, 0});
     child.SetParent(&other, false);
     expectChild("the child changed parent", {0, 5, 2}, {0, 0, 1});
@@ -91,7 +91,7 @@ TEST_F(TransformTest, AVersionChangesWithTheChainOnly) {
     engine::GameObject& child = world.CreateObject("Child", &parent);
     const unsigned long long first = child.transform().Version();
     EXPECT_EQ(child.transform().Version(), first);
-    parent.transform().localPosition.x += 1;
+    parent.transform().SetLocalPosition(parent.transform().localPosition() + engine::Vec3{1, 0, 0});
     const unsigned long long moved = child.transform().Version();
     EXPECT_NE(moved, first);
     EXPECT_EQ(child.transform().Version(), moved);
@@ -101,19 +101,19 @@ TEST_F(TransformTest, AVersionChangesWithTheChainOnly) {
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPlaceByDefault) {
     engine::GameObject& a = world.CreateObject("A");
-    a.transform().localPosition = {5, 0, 0};
+    a.transform().SetLocalPosition({5, 0, 0});
     engine::GameObject& b = world.CreateObject("B");
-    b.transform().localPosition = {1, 1, 1};
+    b.transform().SetLocalPosition({1, 1, 1});
     b.SetParent(&a);
     ExpectNear(b.transform().position(), {1, 1, 1});
-    ExpectNear(b.transform().localPosition, {-4, 1, 1});
+    ExpectNear(b.transform().localPosition(), {-4, 1, 1});
     b.SetParent(nullptr, false);
     ExpectNear(b.transform().position(), {-4, 1, 1});
 }
 
 TEST_F(TransformTest, LookAtTurnsForwardTowardsTheTarget) {
     engine::GameObject& o = world.CreateObject("O");
-    o.transform().localPosition = {1, 0, 1};
+    o.transform().SetLocalPosition({1, 0, 1});
     o.transform().LookAt({1, 0, 11});
     ExpectNear(o.transform().forward(), {0, 0, 1});
     o.transform().LookAt({6, 0, 1});

@@ -66,16 +66,16 @@ TEST(TweenEase, SpringOvershootsThenSettles) {
 
 TEST_F(TweenTest, FromJumpsAtTheCallEvenWithADelayAndReturnsToTheOriginal) {
     GameObject& panel = world.CreateObject("Panel");
-    panel.transform().localPosition = {10, 0.3f, 30};
+    panel.transform().SetLocalPosition({10, 0.3f, 30});
     tweens.MoveFrom(panel, Axes{.y = 1000}, {.time = 1, .delay = 0.5f, .space = Space::Local});
 
-    EXPECT_EQ(panel.transform().localPosition, (Vec3{10, 1000, 30}));
+    EXPECT_EQ(panel.transform().localPosition(), (Vec3{10, 1000, 30}));
     Run(0.5f);
-    EXPECT_EQ(panel.transform().localPosition.y, 1000);
+    EXPECT_EQ(panel.transform().localPosition().y, 1000);
     Run(0.5f);
-    EXPECT_FLOAT_EQ(panel.transform().localPosition.y, 500.15f);
+    EXPECT_FLOAT_EQ(panel.transform().localPosition().y, 500.15f);
     Run(0.5f);
-    EXPECT_EQ(panel.transform().localPosition, (Vec3{10, 0.3f, 30}));  // exact, not nearly
+    EXPECT_EQ(panel.transform().localPosition(), (Vec3{10, 0.3f, 30}));  // exact, not nearly
     EXPECT_FALSE(tweens.IsTweening(panel));
 }
 
@@ -86,7 +86,9 @@ TEST_F(TweenTest, ToWaitsForItsDelayAndStartsFromTheValueThen) {
     Run(0.25f);
     EXPECT_EQ(o.transform().position().x, 0);
     EXPECT_TRUE(tweens.IsTweening(o));
-    o.transform().localPosition.x = 50;  // moved by the game while the tween waits
+    o.transform().SetLocalPosition(
+        {50, o.transform().localPosition().y,
+         o.transform().localPosition().z});  // moved by the game while the tween waits
     Run(0.25f);
     EXPECT_EQ(o.transform().position().x, 50);
     Run(0.5f);
@@ -100,12 +102,12 @@ TEST_F(TweenTest, StopLeavesTheValueWhereItStood) {
     int completed = 0;
     tweens.ScaleTo(o, Axes{.x = 3}, {.time = 1, .onComplete = [&] { ++completed; }});
     Run(0.5f);
-    ASSERT_FLOAT_EQ(o.transform().localScale.x, 2);
+    ASSERT_FLOAT_EQ(o.transform().localScale().x, 2);
 
     tweens.Stop(o);
     EXPECT_FALSE(tweens.IsTweening(o));
     Run(1);
-    EXPECT_FLOAT_EQ(o.transform().localScale.x, 2);
+    EXPECT_FLOAT_EQ(o.transform().localScale().x, 2);
     EXPECT_EQ(completed, 0);
 }
 
@@ -131,30 +133,30 @@ TEST_F(TweenTest, TimeScaleZeroHoldsGameTimeTweensOnly) {
 
 TEST_F(TweenTest, AxesNotGivenAreLeftToTheGame) {
     GameObject& o = world.CreateObject("Button");
-    o.transform().localScale = {2, 3, 4};
+    o.transform().SetLocalScale({2, 3, 4});
     tweens.ScaleFrom(o, Axes{.x = 0, .y = 0}, {.time = 1});
-    EXPECT_EQ(o.transform().localScale, (Vec3{0, 0, 4}));
+    EXPECT_EQ(o.transform().localScale(), (Vec3{0, 0, 4}));
 
     Run(0.5f);
-    o.transform().localScale.z = 5;
+    o.transform().SetLocalScale({o.transform().localScale().x, o.transform().localScale().y, 5});
     Run(0.5f);
-    EXPECT_EQ(o.transform().localScale, (Vec3{2, 3, 5}));
+    EXPECT_EQ(o.transform().localScale(), (Vec3{2, 3, 5}));
 }
 
 TEST_F(TweenTest, MovesInTheSpaceAsked) {
     GameObject& parent = world.CreateObject("Parent");
-    parent.transform().localPosition = {100, 0, 0};
-    parent.transform().localScale = {2, 2, 2};
+    parent.transform().SetLocalPosition({100, 0, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
     GameObject& child = world.CreateObject("Child", &parent);
 
     tweens.MoveTo(child, Axes{.x = 150}, {.time = 0.5f});
     Run(0.5f);
     EXPECT_FLOAT_EQ(child.transform().position().x, 150);
-    EXPECT_FLOAT_EQ(child.transform().localPosition.x, 25);
+    EXPECT_FLOAT_EQ(child.transform().localPosition().x, 25);
 
     tweens.MoveTo(child, Axes{.y = 10}, {.time = 0.5f, .space = Space::Local});
     Run(0.5f);
-    EXPECT_FLOAT_EQ(child.transform().localPosition.y, 10);
+    EXPECT_FLOAT_EQ(child.transform().localPosition().y, 10);
     EXPECT_FLOAT_EQ(child.transform().position().y, 20);
 }
 
@@ -203,7 +205,7 @@ TEST_F(TweenTest, ANewTweenReplacesTheRunningOneOfItsKind) {
     tweens.MoveTo(o, Axes{.x = 0}, {.time = 1});
     Run(0.5f);
     EXPECT_FLOAT_EQ(o.transform().position().x, 2);
-    EXPECT_EQ(o.transform().localScale.x, 3);  // other kinds run on side by side
+    EXPECT_EQ(o.transform().localScale().x, 3);  // other kinds run on side by side
     Run(0.5f);
     EXPECT_EQ(o.transform().position().x, 0);
     EXPECT_EQ(firstCompleted, 0);
@@ -213,7 +215,7 @@ TEST_F(TweenTest, ANewTweenReplacesTheRunningOneOfItsKind) {
 TEST_F(TweenTest, AFromReplacingATweenReturnsToWhereThatOneWasHeading) {
     GameObject& popup = world.CreateObject("Popup");
     auto& image = popup.AddComponent<engine::Image>();
-    popup.transform().localPosition = {0, 20, 0};
+    popup.transform().SetLocalPosition({0, 20, 0});
     GameObject& toast = world.CreateObject("Toast");
     auto& toastImage = toast.AddComponent<engine::Image>();
     tweens.FadeFrom(popup, 0, {.time = 1});
@@ -228,14 +230,14 @@ TEST_F(TweenTest, AFromReplacingATweenReturnsToWhereThatOneWasHeading) {
     tweens.FadeFrom(toast, 0, {.time = 1});
     Run(1);
     EXPECT_EQ(image.color.a, 1);
-    EXPECT_EQ(popup.transform().localPosition.y, 20);
+    EXPECT_EQ(popup.transform().localPosition().y, 20);
     EXPECT_EQ(toastImage.color.a, 0.25f);
 }
 
 TEST_F(TweenTest, AFromReplacingATweenInAnotherSpaceReturnsToTheSamePlace) {
     GameObject& parent = world.CreateObject("Parent");
-    parent.transform().localPosition = {100, 0, 0};
-    parent.transform().localScale = {2, 2, 2};
+    parent.transform().SetLocalPosition({100, 0, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
     GameObject& child = world.CreateObject("Child", &parent);
     tweens.MoveTo(child, Axes{.x = 150}, {.time = 1});
     tweens.ScaleTo(child, Axes{.x = 3}, {.time = 1});
@@ -243,10 +245,10 @@ TEST_F(TweenTest, AFromReplacingATweenInAnotherSpaceReturnsToTheSamePlace) {
 
     tweens.MoveFrom(child, Axes{.x = -50}, {.time = 1, .space = Space::Local});
     tweens.ScaleFrom(child, Axes{.x = 0}, {.time = 1, .space = Space::Local});
-    EXPECT_EQ(child.transform().localPosition.x, -50);
+    EXPECT_EQ(child.transform().localPosition().x, -50);
     Run(1);
-    EXPECT_FLOAT_EQ(child.transform().localPosition.x, 25);
-    EXPECT_EQ(child.transform().localScale.x, 3);
+    EXPECT_FLOAT_EQ(child.transform().localPosition().x, 25);
+    EXPECT_EQ(child.transform().localScale().x, 3);
 }
 
 TEST_F(TweenTest, DestroyedObjectsAreDroppedWithoutTheirCallbacks) {
@@ -324,7 +326,7 @@ TEST_F(TweenTest, CompletionRunsOnceAfterTheEndValueAndMayChain) {
 TEST_F(TweenTest, BadValuesAreLoggedAndRefused) {
     engine::CapturingSink log;
     GameObject& o = world.CreateObject("Sign");
-    o.transform().localPosition = {1, 2, 3};
+    o.transform().SetLocalPosition({1, 2, 3});
     tweens.MoveTo(o, Axes{.x = std::numeric_limits<float>::quiet_NaN()}, {});
     tweens.ScaleTo(o, Axes{.x = 2}, {.time = std::numeric_limits<float>::infinity()});
     EXPECT_FALSE(tweens.IsTweening(o));
@@ -337,7 +339,7 @@ TEST_F(TweenTest, BadValuesAreLoggedAndRefused) {
     tweens.FadeTo(o, 1.5f, {.time = 0});
     EXPECT_TRUE(log.Contains("clamped"));
     Run(kFrame);
-    EXPECT_EQ(o.transform().localPosition, (Vec3{4, 2, 3}));
+    EXPECT_EQ(o.transform().localPosition(), (Vec3{4, 2, 3}));
     EXPECT_EQ(face.color.a, 1);
 }
 

@@ -25,14 +25,14 @@ protected:
 TEST_F(UiTest, CanvasRectAppliesParentsUpToTheCanvas) {
     GameObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    canvas.transform().localPosition = {640, 360, 0};  // the canvas is the frame of reference itself
-    canvas.transform().localScale = {3, 3, 1};
+    canvas.transform().SetLocalPosition({640, 360, 0});  // the canvas is the frame of reference itself
+    canvas.transform().SetLocalScale({3, 3, 1});
     GameObject& panel = world.CreateObject("Panel", &canvas);
-    panel.transform().localPosition = {100, 50, 0};
-    panel.transform().localScale = {2, 1, 1};
+    panel.transform().SetLocalPosition({100, 50, 0});
+    panel.transform().SetLocalScale({2, 1, 1});
     GameObject& icon = world.CreateObject("Icon", &panel);
-    icon.transform().localPosition = {10, -5, 0};
-    icon.transform().localScale = {0.5f, 1, 1};
+    icon.transform().SetLocalPosition({10, -5, 0});
+    icon.transform().SetLocalScale({0.5f, 1, 1});
     auto& rect = icon.AddComponent<engine::RectTransform>(Vec2{40, 20});
 
     Rect r = rect.CanvasRect();

@@ -77,7 +77,7 @@ TEST_F(CameraRigTest, TheEyeBobsWhileThePlayerWalksAndSettlesWhenItStops) {
     player.AddComponent<kit::Player>();
     kit::Movement& movement = player.AddComponent<kit::Movement>();
     engine::GameObject& camera = world.CreateObject("Camera", &player);
-    camera.transform().localPosition = {0, 1.6f, 0};
+    camera.transform().SetLocalPosition({0, 1.6f, 0});
     engine::GameObject& weapons = world.CreateObject("Weapons", &camera);
     kit::CameraRig& rig = camera.AddComponent<kit::CameraRig>();
     rig.movement = &movement;
@@ -90,8 +90,8 @@ TEST_F(CameraRigTest, TheEyeBobsWhileThePlayerWalksAndSettlesWhenItStops) {
     for (int i = 0; i < 60; ++i) {
         Frames(1);
         deepest = std::min(deepest, rig.bobOffset().y);
-        EXPECT_NEAR(weapons.transform().localPosition.y, rig.bobOffset().y / 2, 1e-6f);
-        EXPECT_NEAR(camera.transform().localPosition.y, 1.6f, 1e-6f);
+        EXPECT_NEAR(weapons.transform().localPosition().y, rig.bobOffset().y / 2, 1e-6f);
+        EXPECT_NEAR(camera.transform().localPosition().y, 1.6f, 1e-6f);
     }
     EXPECT_LT(deepest, -0.8f * rig.bob.height) << "a walk dips the eye";
     const engine::Vec3 eye = rig.eyePosition(), cam = camera.transform().position();
@@ -101,7 +101,7 @@ TEST_F(CameraRigTest, TheEyeBobsWhileThePlayerWalksAndSettlesWhenItStops) {
     Frames(30);
     EXPECT_NEAR(rig.bobOffset().x, 0, 1e-6f) << "stopped, the eye settles";
     EXPECT_NEAR(rig.bobOffset().y, 0, 1e-6f);
-    EXPECT_NEAR(weapons.transform().localPosition.y, 0, 1e-6f);
+    EXPECT_NEAR(weapons.transform().localPosition().y, 0, 1e-6f);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ protected:
     EnemyTest() {
         body.tag = "Player";
         player = &body.AddComponent<kit::Player>();
-        canvas.transform().localPosition = {0, 0, 0};
-        indicatorTemplate.transform().localPosition = {300, -200, 0};
+        canvas.transform().SetLocalPosition({0, 0, 0});
+        indicatorTemplate.transform().SetLocalPosition({300, -200, 0});
         indicatorTemplate.AddComponent<engine::RectTransform>(engine::Vec2{40, 60});
         indicatorTemplate.AddComponent<engine::Image>("arrow").color = {1, 0, 0, 0.5f};
         world.CreateObject("Glow", &indicatorTemplate).AddComponent<engine::Image>("glow");
@@ -41,13 +41,13 @@ protected:
     // An enemy with a head and a chest zone. It stays put unless a test lets it hunt.
     Enemy Spawn(const std::string& name, engine::Vec3 at, int limbs = 0) {
         engine::GameObject& o = world.CreateObject(name);
-        o.transform().localPosition = at;
+        o.transform().SetLocalPosition(at);
         auto& brain = o.AddComponent<kit::EnemyBrain>();
         brain.noticeRadius = 0;
         auto& damage = o.AddComponent<kit::EnemyDamage>();
         auto zone = [&](const char* part, float height) -> kit::BodyPart& {
             auto& z = world.CreateObject(part, &o).AddComponent<kit::BodyPart>();
-            z.transform().localPosition = {0, height, 0};
+            z.transform().SetLocalPosition({0, height, 0});
             return z;
         };
         kit::BodyPart& head = zone("Head", 1.7f);
@@ -63,7 +63,7 @@ protected:
     }
     // The indicator's arrow: up on the canvas turned by the indicator's rotation.
     engine::Vec3 Arrow(size_t index) const {
-        return registry.indicators.at(index)->transform().localRotation * engine::Vec3::Up();
+        return registry.indicators.at(index)->transform().localRotation() * engine::Vec3::Up();
     }
 
     engine::CapturingSink log;
@@ -182,7 +182,7 @@ TEST_F(EnemyTest, EachEnemyGetsACopyOfTheIndicatorAtTheCanvasCentre) {
     EXPECT_NE(copy, &indicatorTemplate);
     EXPECT_EQ(copy->name, "Indicator");
     EXPECT_EQ(copy->parent(), &canvas);
-    EXPECT_EQ(copy->transform().localPosition, engine::Vec3::Zero());
+    EXPECT_EQ(copy->transform().localPosition(), engine::Vec3::Zero());
     EXPECT_EQ(copy->GetComponent<engine::RectTransform>()->size, (engine::Vec2{40, 60}));
     EXPECT_EQ(copy->GetComponent<engine::Image>()->sprite, "arrow");
     EXPECT_EQ(copy->GetComponent<engine::Image>()->color, (engine::Color{1, 0, 0, 0.5f}));
@@ -218,7 +218,7 @@ TEST_F(EnemyTest, AnIndicatorTurnsClockwiseForAnEnemyToTheRight) {
     Enemy e = Spawn("Enemy", {0, 0, 10});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        e.object->transform().localPosition = c.enemy;
+        e.object->transform().SetLocalPosition(c.enemy);
         body.transform().SetEulerAngles({0, c.playerYaw, 0});
         Frames(1);
         engine::Vec3 arrow = Arrow(0);
@@ -226,7 +226,7 @@ TEST_F(EnemyTest, AnIndicatorTurnsClockwiseForAnEnemyToTheRight) {
         EXPECT_NEAR(arrow.y, c.arrow.y, 1e-4);
         EXPECT_NEAR(arrow.z, 0, 1e-4);
     }
-    e.object->transform().localPosition = {10, 0, 0};
+    e.object->transform().SetLocalPosition({10, 0, 0});
     body.transform().SetEulerAngles({0, 0, 0});
     Frames(1);
     EXPECT_NEAR(registry.indicators[0]->transform().localEulerAngles().z, 270, 1e-2);  // -90

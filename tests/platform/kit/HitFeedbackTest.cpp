@@ -24,7 +24,7 @@ protected:
     }
     kit::EnemyDamage& EnemyAt(engine::Vec3 at) {
         engine::GameObject& enemy = world.CreateObject("Enemy");
-        enemy.transform().localPosition = at;
+        enemy.transform().SetLocalPosition(at);
         auto& damage = enemy.AddComponent<kit::EnemyDamage>();
         damage.hitPoints = 1000;
         world.CreateObject("Chest", &enemy).AddComponent<kit::BodyPart>();

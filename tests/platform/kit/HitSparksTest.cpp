@@ -77,7 +77,7 @@ TEST_F(HitSparksTest, AMissSparksNothingAndAnEnemySparksInItsOwnColour) {
 
     body.transform().SetEulerAngles({0, 0, 0});
     engine::GameObject& enemy = world.CreateObject("Enemy");
-    enemy.transform().localPosition = {0, 1.6f, 5};
+    enemy.transform().SetLocalPosition({0, 1.6f, 5});
     enemy.AddComponent<kit::EnemyDamage>().hitPoints = 1000;
     world.CreateObject("Chest", &enemy).AddComponent<kit::BodyPart>();
     Frames(10);

@@ -58,7 +58,7 @@ protected:
     // A solid (or trigger) box of the given size centred at `centre`.
     kit::BoxCollider& Box(std::string name, engine::Vec3 centre, engine::Vec3 size, bool isTrigger = false) {
         engine::GameObject& o = world.CreateObject(std::move(name));
-        o.transform().localPosition = centre;
+        o.transform().SetLocalPosition(centre);
         return o.AddComponent<kit::BoxCollider>(size, isTrigger);
     }
     // A floor whose top is at height 0.
@@ -78,7 +78,7 @@ protected:
         for (const char* key : {"SelWeapon1", "SelWeapon2", "SelWeapon3"})
             store.SetInt(key, 1);
         body.tag = "Player";
-        camera.transform().localPosition = {0, 1.6f, 0};
+        camera.transform().SetLocalPosition({0, 1.6f, 0});
         manager.aim = &camera.transform();
     }
 

@@ -5,9 +5,9 @@
 namespace kittest {
 namespace {
 
+using engine::Vec3;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using engine::Vec3;
 
 class PhysicsTest : public KitTest {};
 
@@ -48,20 +48,20 @@ TEST_F(PhysicsTest, RaysSeeABoxWhereverItWentSinceTheLastRay) {
         EXPECT_NEAR(hit.distance, distance, 1e-4f);
     };
     expectWallAt("nothing", 4.5f);
-    base.transform().localPosition = {0, 0, 2};
+    base.transform().SetLocalPosition({0, 0, 2});
     expectWallAt("the parent moved", 6.5f);
-    wall.transform().localPosition = {0, 0, 1};
+    wall.transform().SetLocalPosition({0, 0, 1});
     expectWallAt("the wall moved", 2.5f);
     wall.size = {4, 4, 3};
     expectWallAt("the wall thickened", 1.5f);
-    base.transform().localScale = {1, 1, 2};
+    base.transform().SetLocalScale({1, 1, 2});
     expectWallAt("the parent grew", 1);
 }
 
 TEST_F(PhysicsTest, RayHitsAZoneInFrontOfAWallUnlessItsObjectIsIgnored) {
     Box("Wall", {0, 0, 5}, {4, 4, 1});
     engine::GameObject& enemy = world.CreateObject("Enemy");
-    enemy.transform().localPosition = {0, 0, 3};
+    enemy.transform().SetLocalPosition({0, 0, 3});
     engine::GameObject& head = world.CreateObject("Head", &enemy);
     Target& zone = head.AddComponent<Target>();
     zone.radius = 0.5f;
@@ -81,7 +81,7 @@ TEST_F(PhysicsTest, RayHitsAZoneInFrontOfAWallUnlessItsObjectIsIgnored) {
 TEST_F(PhysicsTest, DroppedBodyBouncesLowerEachTimeThenSleepsOnTheFloor) {
     Floor();
     engine::GameObject& grenade = world.CreateObject("Grenade");
-    grenade.transform().localPosition = {0, 2, 0};
+    grenade.transform().SetLocalPosition({0, 2, 0});
     kit::RigidBody& body = grenade.AddComponent<kit::RigidBody>();
     body.bounciness = 0.5f;
     body.drag = 0;
@@ -95,7 +95,8 @@ TEST_F(PhysicsTest, DroppedBodyBouncesLowerEachTimeThenSleepsOnTheFloor) {
     }
     ASSERT_GE(peaks.size(), 2u);
     EXPECT_LT(peaks[0], 2.0f);
-    for (size_t i = 1; i < peaks.size(); ++i) EXPECT_LT(peaks[i], peaks[i - 1]);
+    for (size_t i = 1; i < peaks.size(); ++i)
+        EXPECT_LT(peaks[i], peaks[i - 1]);
     ASSERT_TRUE(body.sleeping());
     EXPECT_NEAR(grenade.transform().position().y, body.radius, 0.01f);
     EXPECT_EQ(body.velocity, Vec3{});
@@ -146,7 +147,7 @@ protected:
     kit::CharacterController& Walker(const char* tag) {
         engine::GameObject& o = world.CreateObject("Walker");
         o.tag = tag;
-        o.transform().localPosition = {0, 0, -3};
+        o.transform().SetLocalPosition({0, 0, -3});
         return o.AddComponent<kit::CharacterController>();
     }
     // Walks 0.1 m north each frame.
@@ -179,7 +180,7 @@ TEST_F(TriggerTest, UntaggedCharacterIsNotReported) {
 
 TEST_F(TriggerTest, DisablingTheTriggerEndsTheContactAndNothingFollows) {
     kit::CharacterController& walker = Walker("Player");
-    walker.transform().localPosition = {};
+    walker.transform().SetLocalPosition({});
     Frames(3);
     ASSERT_THAT(log().Folded(), ElementsAre("Enter Walker", "Stay Walker"));
 
@@ -193,7 +194,7 @@ TEST_F(TriggerTest, DisablingTheTriggerEndsTheContactAndNothingFollows) {
 
 TEST_F(TriggerTest, PlayerThatGoesAwayExitsOnceAndIsForgotten) {
     kit::CharacterController& walker = Walker("Player");
-    walker.transform().localPosition = {};
+    walker.transform().SetLocalPosition({});
     Frames(3);
     walker.gameObject().SetActive(false);
     Frames(3);
@@ -207,7 +208,7 @@ TEST_F(TriggerTest, PlayerThatGoesAwayExitsOnceAndIsForgotten) {
 
 TEST_F(TriggerTest, DestroyedTriggerTakesItsContactsWithIt) {
     kit::CharacterController& walker = Walker("Player");
-    walker.transform().localPosition = {};
+    walker.transform().SetLocalPosition({});
     Frames(3);
     world.Destroy(trigger.gameObject());
     Frames(3);
@@ -241,7 +242,8 @@ TEST_F(PhysicsTest, CapsuleClimbsALowStepButNotATallOne) {
         kit::CharacterController& capsule = o.AddComponent<kit::CharacterController>();
         capsule.Move({0, -0.01f, 0});
         ASSERT_TRUE(capsule.isGrounded());
-        for (int i = 0; i < 20; ++i) capsule.Move({0, -0.01f, 0.1f});
+        for (int i = 0; i < 20; ++i)
+            capsule.Move({0, -0.01f, 0.1f});
         EXPECT_NEAR(o.transform().position().y, c.expectedHeight, 1e-3f) << c.stepHeight;
         EXPECT_NEAR(o.transform().position().z, c.expectedZ, 1e-3f) << c.stepHeight;
         EXPECT_TRUE(capsule.isGrounded()) << c.stepHeight;
@@ -254,7 +256,7 @@ TEST_F(PhysicsTest, CapsuleClimbsALowStepButNotATallOne) {
 TEST_F(PhysicsTest, FallingCapsuleLandsOnTheFloorAndIsGrounded) {
     Floor();
     engine::GameObject& o = world.CreateObject("Walker");
-    o.transform().localPosition = {0, 1, 0};
+    o.transform().SetLocalPosition({0, 1, 0});
     kit::CharacterController& capsule = o.AddComponent<kit::CharacterController>();
 
     capsule.Move({0, -0.5f, 0});

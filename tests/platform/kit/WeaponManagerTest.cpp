@@ -21,7 +21,7 @@ protected:
         body.tag = "Player";
         player = &body.AddComponent<kit::Player>();
         input = &body.AddComponent<kit::InputRecord>();
-        camera.transform().localPosition = {0, 1.6f, 0};
+        camera.transform().SetLocalPosition({0, 1.6f, 0});
         manager.aim = &camera.transform();
         manager.input = input;
         manager.primaryCandidates = {&Make("P1"), &Make("P2"), &Make("P3")};

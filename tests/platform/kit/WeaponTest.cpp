@@ -36,7 +36,7 @@ protected:
     // An enemy with one hit zone of the default radius at `at`.
     kit::EnemyDamage& Enemy(std::string name, engine::Vec3 at, float hitPoints = 1000) {
         engine::GameObject& enemy = world.CreateObject(name);
-        enemy.transform().localPosition = at;
+        enemy.transform().SetLocalPosition(at);
         auto& damage = enemy.AddComponent<kit::EnemyDamage>();
         damage.hitPoints = hitPoints;
         world.CreateObject(name + " chest", &enemy).AddComponent<kit::BodyPart>();
@@ -217,12 +217,12 @@ TEST_F(WeaponTest, AMeleeSwingLandsOnTheNearestZoneInFrontAfterItsDelay) {
 TEST_F(WeaponTest, ABlastHurtsEachEnemyOnceFallingOffWithDistance) {
     // Three zones of one enemy inside the blast: legs nearest, a head that would hurt triple.
     engine::GameObject& trooper = world.CreateObject("Trooper");
-    trooper.transform().localPosition = {1, 0, 0};
+    trooper.transform().SetLocalPosition({1, 0, 0});
     auto& trooperDamage = trooper.AddComponent<kit::EnemyDamage>();
     trooperDamage.hitPoints = 1000;
     for (float height : {0.5f, 1.2f, 1.7f}) {
         auto& part = world.CreateObject("Part", &trooper).AddComponent<kit::BodyPart>();
-        part.transform().localPosition = {0, height, 0};
+        part.transform().SetLocalPosition({0, height, 0});
         if (height > 1.5f) {
             part.headShotSound = std::make_shared<engine::AudioClip>(engine::AudioClip{"headshot.wav", 1});
             part.damageMultiplier = 3;
@@ -232,7 +232,7 @@ TEST_F(WeaponTest, ABlastHurtsEachEnemyOnceFallingOffWithDistance) {
     kit::EnemyDamage& faraway = Enemy("Far away", {9, 0.5f, 0});
 
     engine::GameObject& grenade = world.CreateObject("Grenade");
-    grenade.transform().localPosition = {0, 0.5f, 0};
+    grenade.transform().SetLocalPosition({0, 0.5f, 0});
     auto& projectile = grenade.AddComponent<kit::GrenadeProjectile>();
     projectile.fuseTime = 0.5f;
     projectile.blastRadius = 6;

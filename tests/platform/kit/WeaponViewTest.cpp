@@ -17,7 +17,7 @@ protected:
         rifle.fireRate = 0.5f;
         rifle.reloadTime = 1;
         manager.primaryCandidates.push_back(&rifle);
-        model.transform().localPosition = rest;
+        model.transform().SetLocalPosition(rest);
         view.weapon = &rifle;
         view.muzzleFlash = &flash;
         view.tracer = &tracer;
@@ -39,12 +39,12 @@ TEST_F(WeaponViewTest, AShotKicksTheModelBackWithAFlashThatSoonGoes) {
     Frames(1);
     EXPECT_TRUE(FlashShown());
     EXPECT_GT(view.recoil(), 0.8f);
-    EXPECT_LT(model.transform().localPosition.z, rest.z - 0.04f) << "kicked back towards the eye";
+    EXPECT_LT(model.transform().localPosition().z, rest.z - 0.04f) << "kicked back towards the eye";
     Frames(3);  // 0.05 s
     EXPECT_FALSE(FlashShown());
     Frames(6);
     EXPECT_FLOAT_EQ(view.recoil(), 0);
-    EXPECT_NEAR(model.transform().localPosition.z, rest.z, 1e-5);
+    EXPECT_NEAR(model.transform().localPosition().z, rest.z, 1e-5);
 }
 
 TEST_F(WeaponViewTest, ReloadingLowersTheModelAndRaisesItAfter) {
@@ -53,10 +53,10 @@ TEST_F(WeaponViewTest, ReloadingLowersTheModelAndRaisesItAfter) {
     rifle.Fire(false);  // the last cartridge: the reload follows
     Frames(30);
     ASSERT_TRUE(rifle.reloading());
-    EXPECT_LT(model.transform().localPosition.y, rest.y - 0.1f);
+    EXPECT_LT(model.transform().localPosition().y, rest.y - 0.1f);
     Frames(60);
     ASSERT_FALSE(rifle.reloading());
-    EXPECT_NEAR(model.transform().localPosition.y, rest.y, 1e-5);
+    EXPECT_NEAR(model.transform().localPosition().y, rest.y, 1e-5);
 }
 
 }  // namespace
