@@ -21,6 +21,9 @@ namespace {
 // boxes merely touch: float positions a few hundred metres from the origin
 // carry errors of a few hundredths of a millimetre.
 constexpr float kSkin = 1e-3f;
+// Farther than this from a line's own box, a box cannot meet the line; a ray's
+// rounding a few hundred metres out is a thousand times smaller.
+constexpr float kClearOfLine = 0.01f;
 // Impacts slower than this (m/s) do not bounce: the body settles instead of
 // hopping by one step of gravity every step.
 constexpr float kRestSpeed = 0.5f;
@@ -33,6 +36,8 @@ float At(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v
 float& Ref(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 Lower(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vec3 Upper(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
 bool IsUnder(const GameObject* object, const GameObject* root) {
     if (!root) return false;
@@ -295,10 +300,16 @@ bool PhysicsWorld::Blocked(Vec3 from, Vec3 to) const {
     float length = engine::Distance(from, to);
     if (length < 1e-6f) return false;
     Vec3 dir = (to - from) / length;
+    // Most boxes lie well away from a line of sight: a box clear of the line's
+    // own box by more than rounding could ever bridge is not hit.
+    const Vec3 margin{kClearOfLine, kClearOfLine, kClearOfLine};
+    const Aabb line{Lower(from, to) - margin, Upper(from, to) + margin};
     return std::any_of(boxes_.begin(), boxes_.end(), [&](const BoxCollider* box) {
+        if (box->isTrigger) return false;
+        const Aabb bounds = box->WorldBounds();
         float distance;
         Vec3 normal;
-        return !box->isTrigger && RayBox(box->WorldBounds(), from, dir, length, distance, normal);
+        return line.Overlaps(bounds) && RayBox(bounds, from, dir, length, distance, normal);
     });
 }
 
