@@ -387,12 +387,17 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
     return level;
 }
 
+// The scene is built for the mission saved last, as the controller sets it up:
+// a saved number out of range plays the nearest mission.
+int ChosenMission(World& world, const MissionContent& missions) {
+    const int count = static_cast<int>(missions.missions.size());
+    return std::clamp(progress::Get(world.prefs(), progress::SelectedLevel), 1, count);
+}
+
 // What the briefing panel types: the chosen mission's briefing and its goal.
-// The scene is built for the mission saved last, as the controller sets it up.
 std::vector<std::string> BriefingOf(World& world, const MissionContent& missions,
                                     const LevelContent& levels) {
-    const int count = static_cast<int>(missions.missions.size());
-    const int level = std::clamp(progress::Get(world.prefs(), progress::SelectedLevel), 1, count);
+    const int level = ChosenMission(world, missions);
     const MissionSpec& spec = missions.missions[level - 1];
     std::vector<std::string> messages;
     if (level - 1 < static_cast<int>(levels.missions.size()))
@@ -423,14 +428,23 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
     PlayerRig rig = BuildPlayer(world, weapons);
     mission.Player = rig.player;
 
+    // Only the mission to be played is built; the others keep their places in
+    // the controller's list as empty levels.
     GameObject& starts = world.CreateObject("PlayerPos");
     GameObject& levelObjects = world.CreateObject("Levels");
+    const int chosen = ChosenMission(world, missions);
     for (const MissionSpec& spec : missions.missions) {
         GameObject& start = world.CreateObject("Start" + std::to_string(spec.number), &starts);
         start.transform().SetLocalPosition(spec.start);
         start.transform().SetLocalRotation(engine::Quat::Euler(0, spec.startYaw, 0));
         mission.PlayerPos.push_back(&start.transform());
-        mission.Levels.push_back(&BuildLevel(world, levelObjects, spec, missions, theme, rig));
+        if (static_cast<int>(mission.Levels.size()) + 1 == chosen) {
+            mission.Levels.push_back(&BuildLevel(world, levelObjects, spec, missions, theme, rig));
+        } else {
+            GameObject& empty = world.CreateObject("Level" + std::to_string(spec.number), &levelObjects);
+            empty.SetActive(false);
+            mission.Levels.push_back(&empty);
+        }
     }
 
     // The minimap looks straight down on the weapons' carrier from high above;
