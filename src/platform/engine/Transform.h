@@ -9,7 +9,8 @@ class GameObject;
 // Position, rotation and scale of an object relative to its parent. World
 // values are derived from the parent chain and kept until a local value of
 // this transform or of a parent, or a parent, changes: every change goes
-// through a setter, which marks the transform and everything under it.
+// through a setter, which marks the transform and everything under it when
+// the value is new.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -19,16 +20,19 @@ public:
     // Relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 local) {
+        if (SameBits(local, localPosition_)) return;
         localPosition_ = local;
         Changed();
     }
     Quat localRotation() const { return localRotation_; }
     void SetLocalRotation(Quat local) {
+        if (SameBits(local, localRotation_)) return;
         localRotation_ = local;
         Changed();
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 local) {
+        if (SameBits(local, localScale_)) return;
         localScale_ = local;
         Changed();
     }
