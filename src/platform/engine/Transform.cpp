@@ -11,13 +11,23 @@ Transform* Transform::parent() const {
 
 void Transform::Changed() {
     version_ = NextVersion();
+    // Nothing here or below was read since the last change: every version
+    // under here is already one that nothing keeps.
+    if (!observed_) return;
+    observed_ = false;
     for (GameObject* child : owner_.children())
         child->transform().Changed();
+}
+
+void Transform::ObserveUp() const {
+    for (const Transform* t = this; t && !t->observed_; t = t->parent())
+        t->observed_ = true;
 }
 
 Vec3 Transform::position() const {
     const Transform* p = parent();
     if (!p) return localPosition_;
+    Observe();
     if (version_ != positionVersion_) {
         position_ = p->TransformPoint(localPosition_);
         positionVersion_ = version_;
@@ -33,6 +43,7 @@ void Transform::SetPosition(Vec3 world) {
 Quat Transform::rotation() const {
     const Transform* p = parent();
     if (!p) return localRotation_;
+    Observe();
     if (version_ != rotationVersion_) {
         rotation_ = (p->rotation() * localRotation_).Normalized();
         rotationVersion_ = version_;

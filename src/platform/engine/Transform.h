@@ -71,7 +71,10 @@ public:
     // Changes whenever a world value derived through this transform may have:
     // its local values or a parent's, or a parent, changed. What keeps a world
     // value keeps this number beside it.
-    unsigned long long Version() const { return version_; }
+    unsigned long long Version() const {
+        Observe();
+        return version_;
+    }
 
     // A local value of this transform or of a parent, or the parent, changed:
     // this transform and everything under it take new versions.
@@ -82,7 +85,16 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
+    // A version read here or below since the last change here: only then does
+    // a change need to give everything under here new versions. Whatever is
+    // marked so has its parent marked too.
+    void Observe() const {
+        if (!observed_) ObserveUp();
+    }
+    void ObserveUp() const;
+
     unsigned long long version_ = NextVersion();
+    mutable bool observed_ = false;
     mutable unsigned long long positionVersion_ = 0;  // of position_; 0: none kept
     mutable Vec3 position_;
     mutable unsigned long long rotationVersion_ = 0;  // of rotation_; 0: none kept

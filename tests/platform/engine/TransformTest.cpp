@@ -99,6 +99,71 @@ TEST_F(TransformTest, AVersionChangesWithTheChainOnly) {
     EXPECT_NE(child.transform().Version(), moved);
 }
 
+// A change marks only as deep as something was read since the last change
+// there. Whatever mix of changes and reads at any depth, and moves between
+// parents, every kept world value must follow, checked against the chain's
+// local values composed afresh, and a version must change with its world place.
+TEST_F(TransformTest, KeptValuesFollowChangesAndReadsInAnyOrder) {
+    std::vector<engine::GameObject*> nodes{&world.CreateObject("Root")};
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        nodes.push_back(&world.CreateObject(name, nodes[(nodes.size() - 1) / 2]));
+    auto composedPosition = [](const engine::Transform& t) {
+        const engine::Transform* p = t.parent();
+        return p ? p->TransformPoint(t.localPosition()) : t.localPosition();
+    };
+    auto composedForward = [](const engine::Transform& t) {
+        Quat r = t.localRotation();
+        for (const engine::Transform* p = t.parent(); p; p = p->parent())
+            r = (p->localRotation() * r).Normalized();
+        return r * Vec3::Forward();
+    };
+    struct Seen {
+        unsigned long long version = 0;
+        Vec3 position;
+    };
+    std::vector<Seen> seen(nodes.size());
+    unsigned state = 12345;
+    auto next = [&](unsigned n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const size_t i = next(static_cast<unsigned>(nodes.size()));
+        engine::Transform& t = nodes[i]->transform();
+        const float v = static_cast<float>(next(7)) - 3;
+        switch (next(6)) {
+            case 0:
+                t.SetLocalPosition({v, 1, -v});
+                break;
+            case 1:
+                t.SetLocalRotation(Quat::Euler(0, v * 30, v * 10));
+                break;
+            case 2:
+                t.SetLocalScale({1, 1 + std::abs(v), 1});
+                break;
+            case 3: {
+                // Only under an earlier node, so no circle can form.
+                engine::GameObject* parent = i == 0 ? nullptr : nodes[next(static_cast<unsigned>(i))];
+                const bool keepWorldPosition = next(2) == 0;
+                nodes[i]->SetParent(parent, keepWorldPosition);
+                break;
+            }
+            default: {
+                const Vec3 position = composedPosition(t);
+                ExpectNear(t.position(), position);
+                ExpectNear(t.forward(), composedForward(t));
+                const unsigned long long version = t.Version();
+                if (!engine::SameBits(position, seen[i].position)) {
+                    EXPECT_NE(version, seen[i].version);
+                }
+                seen[i] = {version, position};
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(TransformTest, ReparentingKeepsTheWorldPlaceByDefault) {
     engine::GameObject& a = world.CreateObject("A");
     a.transform().SetLocalPosition({5, 0, 0});
