@@ -9,11 +9,9 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-void Transform::Changed() {
-    version_ = NextVersion();
-    // Nothing here or below was read since the last change: every version
-    // under here is already one that nothing keeps.
-    if (!observed_) return;
+// Nothing unmarked was read since its last change: every version under it is
+// already one that nothing keeps.
+void Transform::ChangeBelow() {
     observed_ = false;
     for (GameObject* child : owner_.children())
         child->transform().Changed();

@@ -78,13 +78,12 @@ public:
 
     // A local value of this transform or of a parent, or the parent, changed:
     // this transform and everything under it take new versions.
-    void Changed();
+    void Changed() {
+        ++version_;
+        if (observed_) ChangeBelow();
+    }
 
 private:
-    GameObject& owner_;
-    Vec3 localPosition_;
-    Quat localRotation_;
-    Vec3 localScale_ = Vec3::One();
     // A version read here or below since the last change here: only then does
     // a change need to give everything under here new versions. Whatever is
     // marked so has its parent marked too.
@@ -92,17 +91,21 @@ private:
         if (!observed_) ObserveUp();
     }
     void ObserveUp() const;
-
-    unsigned long long version_ = NextVersion();
+    // Something here or below was read: the change reaches everything under here.
+    void ChangeBelow();
+    GameObject& owner_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+    // Counted for this transform alone: what keeps a world value is of this
+    // transform's object, and a count over all of them would make every
+    // change in a frame wait for the one before.
+    unsigned long long version_ = 1;
     mutable bool observed_ = false;
     mutable unsigned long long positionVersion_ = 0;  // of position_; 0: none kept
     mutable Vec3 position_;
     mutable unsigned long long rotationVersion_ = 0;  // of rotation_; 0: none kept
     mutable Quat rotation_;
-
-    // Counted over the whole process, so that no two states of any transform share one.
-    static unsigned long long NextVersion() { return ++versions_; }
-    static inline unsigned long long versions_ = 0;
 };
 
 }  // namespace engine
