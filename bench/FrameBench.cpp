@@ -13,8 +13,9 @@ constexpr int kObjects = 1000;
 // The cheapest useful behaviour: a little movement each frame.
 struct Drifter : engine::Component {
     void Update() override {
-        transform().SetLocalPosition(transform().localPosition() +
-                                     engine::Vec3{world().time().deltaTime, 0, 0});
+        engine::Vec3 at = transform().localPosition();
+        at.x += world().time().deltaTime;
+        transform().SetLocalPosition(at);
     }
 };
 
