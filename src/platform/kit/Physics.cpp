@@ -32,12 +32,22 @@ constexpr float kSleepSpeed = 0.05f;
 // Sliding friction against the ground, as a share of gravity.
 constexpr float kGroundFriction = 0.5f;
 
-float At(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-float& Ref(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float At(const Vec3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+float& Ref(Vec3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-Vec3 Lower(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-Vec3 Upper(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+Vec3 Lower(Vec3 a, Vec3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vec3 Upper(Vec3 a, Vec3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
 
 bool IsUnder(const GameObject* object, const GameObject* root) {
     if (!root) return false;
@@ -47,7 +57,9 @@ bool IsUnder(const GameObject* object, const GameObject* root) {
     return false;
 }
 
-Aabb Expanded(const Aabb& box, float by) { return {box.min - Vec3{by, by, by}, box.max + Vec3{by, by, by}}; }
+Aabb Expanded(const Aabb& box, float by) {
+    return {box.min - Vec3{by, by, by}, box.max + Vec3{by, by, by}};
+}
 
 // Slab test. A ray that starts inside the box does not hit it, so a shot
 // fired from within geometry leaves it.
@@ -199,7 +211,8 @@ void PhysicsWorld::AdoptLiveColliders() {
     while (!pending.empty()) {
         GameObject* o = pending.back();
         pending.pop_back();
-        for (GameObject* child : o->children()) pending.push_back(child);
+        for (GameObject* child : o->children())
+            pending.push_back(child);
         for (BoxCollider* c : o->GetComponents<BoxCollider>()) {
             if (c->isActiveAndEnabled()) Add(*c);
         }
@@ -215,10 +228,18 @@ void PhysicsWorld::AdoptLiveColliders() {
     }
 }
 
-void PhysicsWorld::Add(BoxCollider& box) { AddOnce(boxes_, box); }
-void PhysicsWorld::Add(CharacterController& character) { AddOnce(characters_, character); }
-void PhysicsWorld::Add(RigidBody& body) { AddOnce(bodies_, body); }
-void PhysicsWorld::Add(HitZone& zone) { AddOnce(zones_, zone); }
+void PhysicsWorld::Add(BoxCollider& box) {
+    AddOnce(boxes_, box);
+}
+void PhysicsWorld::Add(CharacterController& character) {
+    AddOnce(characters_, character);
+}
+void PhysicsWorld::Add(RigidBody& body) {
+    AddOnce(bodies_, body);
+}
+void PhysicsWorld::Add(HitZone& zone) {
+    AddOnce(zones_, zone);
+}
 
 void PhysicsWorld::Remove(BoxCollider& box) {
     std::erase(boxes_, &box);
@@ -230,8 +251,12 @@ void PhysicsWorld::Remove(CharacterController& character) {
     DropContacts(nullptr, &character);
 }
 
-void PhysicsWorld::Remove(RigidBody& body) { std::erase(bodies_, &body); }
-void PhysicsWorld::Remove(HitZone& zone) { std::erase(zones_, &zone); }
+void PhysicsWorld::Remove(RigidBody& body) {
+    std::erase(bodies_, &body);
+}
+void PhysicsWorld::Remove(HitZone& zone) {
+    std::erase(zones_, &zone);
+}
 
 // A contact whose collider leaves ends with an Exit on the next step, which
 // carries only the objects and their lifetimes since the collider may be freed
@@ -409,7 +434,8 @@ void PhysicsWorld::StepTriggers(engine::World& world) {
     std::vector<Contact> before;
     before.swap(contacts_);
     std::vector<Contact> ended;
-    for (const Contact& c : before) (Holds(now, c) ? contacts_ : ended).push_back(c);
+    for (const Contact& c : before)
+        (Holds(now, c) ? contacts_ : ended).push_back(c);
     for (const Contact& c : ended) {
         world.SendTrigger(c.trigger->gameObject(), c.character->gameObject(), engine::TriggerPhase::Exit);
     }
@@ -429,19 +455,12 @@ void PhysicsWorld::StepTriggers(engine::World& world) {
 
 // ---------------------------------------------------------------- BoxCollider
 
-Aabb BoxCollider::WorldBounds() const {
-    const unsigned long long version = transform().Version();
-    if (version != boundsVersion_ || !engine::SameBits(center, boundsCenter_) ||
-        !engine::SameBits(size, boundsSize_)) {
-        Vec3 scale = transform().lossyScale();
-        Vec3 centre = transform().position() + engine::Scale(center, scale);
-        Vec3 half = Abs(engine::Scale(size, scale)) * 0.5f;
-        bounds_ = {centre - half, centre + half};
-        boundsVersion_ = version;
-        boundsCenter_ = center;
-        boundsSize_ = size;
-    }
-    return bounds_;
+void BoxCollider::TakeBounds() const {
+    Vec3 scale = transform().lossyScale();
+    Vec3 centre = transform().position() + engine::Scale(center_, scale);
+    Vec3 half = Abs(engine::Scale(size_, scale)) * 0.5f;
+    bounds_ = {centre - half, centre + half};
+    boundsVersion_ = transform().Version();
 }
 
 void BoxCollider::OnEnable() {
@@ -551,9 +570,15 @@ void RigidBody::AddForce(Vec3 force, ForceMode mode) {
         return;
     }
     switch (mode) {
-        case ForceMode::Force: pendingForce_ += force; break;  // spread over the next step
-        case ForceMode::Impulse: velocity += force / mass; break;
-        case ForceMode::VelocityChange: velocity += force; break;
+        case ForceMode::Force:
+            pendingForce_ += force;
+            break;  // spread over the next step
+        case ForceMode::Impulse:
+            velocity += force / mass;
+            break;
+        case ForceMode::VelocityChange:
+            velocity += force;
+            break;
     }
     sleeping_ = false;
 }
@@ -568,7 +593,9 @@ void RigidBody::OnDisable() {
 
 // ---------------------------------------------------------------- HitZone
 
-Vec3 HitZone::WorldCenter() const { return transform().position() + center; }
+Vec3 HitZone::WorldCenter() const {
+    return transform().position() + center;
+}
 
 void HitZone::OnEnable() {
     if (PhysicsWorld::instance) PhysicsWorld::instance->Add(*this);

@@ -95,8 +95,8 @@ private:
     std::vector<CharacterController*> characters_;
     std::vector<RigidBody*> bodies_;
     std::vector<HitZone*> zones_;
-    std::vector<Contact> contacts_;     // trigger contacts of the last step, between registered colliders
-    std::vector<PendingExit> exits_;    // due on the next step
+    std::vector<Contact> contacts_;   // trigger contacts of the last step, between registered colliders
+    std::vector<PendingExit> exits_;  // due on the next step
 };
 
 // A box of level geometry or a trigger volume. Axis-aligned: the object's
@@ -104,32 +104,49 @@ private:
 class BoxCollider : public engine::Component {
 public:
     BoxCollider() = default;
-    explicit BoxCollider(engine::Vec3 size, bool isTrigger = false) : size(size), isTrigger(isTrigger) {}
+    explicit BoxCollider(engine::Vec3 size, bool isTrigger = false) : isTrigger(isTrigger), size_(size) {}
 
-    engine::Vec3 center;                 // offset from the object, local units
-    engine::Vec3 size = engine::Vec3::One();  // local units, times the object's scale
     bool isTrigger = false;  // triggers report contacts with objects tagged "Player" and block nothing
 
-    // Kept until the transform, `center` or `size` changes: level geometry
-    // stands still while every ray and move reads it.
-    Aabb WorldBounds() const;
+    // Offset from the object, local units.
+    engine::Vec3 center() const { return center_; }
+    void SetCenter(engine::Vec3 center) {
+        center_ = center;
+        boundsVersion_ = 0;
+    }
+    // Local units, times the object's scale.
+    engine::Vec3 size() const { return size_; }
+    void SetSize(engine::Vec3 size) {
+        size_ = size;
+        boundsVersion_ = 0;
+    }
+
+    // Kept until the transform, the centre or the size changes: level
+    // geometry stands still while every ray and move reads it.
+    Aabb WorldBounds() const {
+        if (transform().Version() != boundsVersion_) TakeBounds();
+        return bounds_;
+    }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void TakeBounds() const;
+
+    engine::Vec3 center_;
+    engine::Vec3 size_ = engine::Vec3::One();
     mutable Aabb bounds_;
     mutable unsigned long long boundsVersion_ = 0;  // the transform's version bounds_ is of; 0: none
-    mutable engine::Vec3 boundsCenter_, boundsSize_;
 };
 
 // The player's body: an upright capsule moved by Move, which slides it along
 // the boxes it meets.
 class CharacterController : public engine::Component {
 public:
-    float radius = 0.4f;  // metres
-    float height = 1.8f;  // metres, feet to head
+    float radius = 0.4f;       // metres
+    float height = 1.8f;       // metres, feet to head
     float stepOffset = 0.35f;  // ledges up to this height are climbed while walking
 
     // Moves by `motion` (world metres), stopping at boxes and sliding along them.
@@ -153,10 +170,10 @@ enum class ForceMode { Force, Impulse, VelocityChange };
 // weapons, ragdoll pieces.
 class RigidBody : public engine::Component {
 public:
-    float radius = 0.1f;     // metres
-    float mass = 1;          // kilograms
-    float bounciness = 0.3f; // share of the speed kept off a bounce
-    float drag = 0.1f;       // share of the speed lost each second
+    float radius = 0.1f;      // metres
+    float mass = 1;           // kilograms
+    float bounciness = 0.3f;  // share of the speed kept off a bounce
+    float drag = 0.1f;        // share of the speed lost each second
     bool useGravity = true;
     bool isKinematic = false;  // true: not moved by the physics
     engine::Vec3 velocity;     // metres per second

@@ -52,7 +52,7 @@ TEST_F(PhysicsTest, RaysSeeABoxWhereverItWentSinceTheLastRay) {
     expectWallAt("the parent moved", 6.5f);
     wall.transform().SetLocalPosition({0, 0, 1});
     expectWallAt("the wall moved", 2.5f);
-    wall.size = {4, 4, 3};
+    wall.SetSize({4, 4, 3});
     expectWallAt("the wall thickened", 1.5f);
     base.transform().SetLocalScale({1, 1, 2});
     expectWallAt("the parent grew", 1);
