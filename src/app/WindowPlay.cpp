@@ -41,7 +41,8 @@ void StartRecording(const Config& config, const Recording& recording, Game& game
     out << "# commando played in its window, recorded for the headless driver. Replay it with\n"
         << "#   commando --headless" << (recording.config.empty() ? "" : " --config " + recording.config)
         << " --data NEW-FOLDER --script " << recording.file.filename().string() << "\n"
-        << "# It starts from the saved data beside it, " << SavedDataCopy(recording).filename().string() << ".\n"
+        << "# It starts from the saved data beside it, " << SavedDataCopy(recording).filename().string()
+        << ".\n"
         << "seed " << config.seed << '\n'
         << "clock " << seconds << "  # " << date << '\n'
         << "fresh from " << SavedDataCopy(recording).filename().string() << '\n';
@@ -68,7 +69,7 @@ int PlayInWindow(const Config& config, desktop::FrontEnd& window, const Recordin
         std::cerr << "commando: " << e.what() << '\n';
         return 2;
     }
-    auto device = std::make_unique<desktop::DesktopApplication>(config.remote.packageIdentifier);
+    auto device = std::make_unique<desktop::DesktopApplication>(config.remote.packageIdentifier, window);
     device->screen().fullScreen = config.window.fullScreen;
     const desktop::DesktopApplication& deviceView = *device;
     std::unique_ptr<Game> game = MakeGame(std::move(store), std::move(device), config.remote);
@@ -107,7 +108,8 @@ int PlayInWindow(const Config& config, desktop::FrontEnd& window, const Recordin
         record << "quit\n";
         record.close();
         if (!record) {
-            std::cerr << "commando: --record: " << recording->file.string() << ": the recording could not be written\n";
+            std::cerr << "commando: --record: " << recording->file.string()
+                      << ": the recording could not be written\n";
             return 2;
         }
         engine::Log::Info("window: recorded to " + recording->file.string());

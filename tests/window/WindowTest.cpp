@@ -3,6 +3,7 @@
 // driver. CTest runs this under xvfb-run; SDL_VIDEODRIVER=x11 keeps SDL from
 // drawing off screen where the display is missing.
 #include <fcntl.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <signal.h>

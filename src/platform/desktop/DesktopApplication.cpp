@@ -1,7 +1,6 @@
 #include "platform/desktop/DesktopApplication.h"
 
-#include <SDL2/SDL.h>
-
+#include "platform/desktop/FrontEnd.h"
 #include "platform/engine/Log.h"
 
 namespace desktop {
@@ -12,8 +11,8 @@ void DesktopApplication::Open(std::string_view url) {
     // must not start whatever program a desktop binds to some other scheme.
     if (link.starts_with("https://") || link.starts_with("http://")) {
         engine::Log::Info("window: opening " + link + " in the browser");
-        if (SDL_OpenURL(link.c_str()) != 0)
-            engine::Log::Warning("window: cannot open " + link + ": " + SDL_GetError());
+        if (std::string problem; !window_.OpenInBrowser(link, problem))
+            engine::Log::Warning("window: cannot open " + link + ": " + problem);
         return;
     }
     engine::Log::Info("window: a phone would open " + link);

@@ -6,12 +6,16 @@
 
 namespace desktop {
 
+class FrontEnd;
+
 // The device as a desktop answers the game: web links open in the browser,
 // store links (which only a phone can follow) are logged, and the network is
 // taken to be there; a download that fails says otherwise soon enough.
 class DesktopApplication : public engine::Application {
 public:
-    explicit DesktopApplication(std::string identifier) : identifier_(std::move(identifier)) {}
+    // Web links open through the window's browser.
+    DesktopApplication(std::string identifier, FrontEnd& window)
+        : identifier_(std::move(identifier)), window_(window) {}
 
     void Quit() override { quitRequested_ = true; }
     std::string identifier() const override { return identifier_; }
@@ -26,6 +30,7 @@ protected:
 
 private:
     std::string identifier_;
+    FrontEnd& window_;
     bool quitRequested_ = false;
 };
 
