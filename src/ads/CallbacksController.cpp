@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "progress/Coins.h"
 #include "progress/Keys.h"
 
 CallbacksController* CallbacksController::instance = nullptr;
@@ -56,8 +57,7 @@ void CallbacksController::VideoRewardCallback(bool isRewarded) {
 }
 
 void CallbacksController::AddCoins(int coins, RewardDescType rewardDescType, RewardType rewardType) {
-    prefs::Store& store = world().prefs();
-    progress::Set(store, progress::TotalMoney, progress::Get(store, progress::TotalMoney) + coins);
+    progress::AddCoins(world().prefs(), coins, "a reward");
     if (rewardType == RewardType::WelcomeGift || rewardType == RewardType::WatchVideoAgain) return;
     if (CoinsAddedPopUp::instance) CoinsAddedPopUp::instance->Open(coins, rewardDescType);
 }
@@ -82,10 +82,8 @@ void CallbacksController::InAppCallBacks(std::string_view productID,
         return true;
     };
     for (size_t i = 0; i < kCoinPacks.size(); ++i) {
-        if (matches(ConsumableProducts, i)) {
-            progress::Set(store, progress::TotalMoney,
-                          progress::Get(store, progress::TotalMoney) + kCoinPacks[i]);
-        }
+        if (matches(ConsumableProducts, i))
+            progress::AddCoins(store, kCoinPacks[i], "coin pack " + std::string(productID));
     }
     for (size_t i = 0; i < kOpensAllLevels.size(); ++i) {
         if (!matches(NonConsumableProducts, i)) continue;

@@ -1,7 +1,6 @@
 #include "frontend/LevelComplete.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
+#include "progress/Coins.h"
 #include "progress/Keys.h"
 #include "progress/RunState.h"
 
@@ -114,11 +114,8 @@ void LevelComplete::ShowFiguresAndPay() {
     SetText(BonusText, bonus);
     SetText(TotalRewardText, reward + bonus);
 
-    // A purse already at the limit of the store's integers stays there instead of wrapping negative.
-    prefs::Store& store = world().prefs();
-    const long long total =
-        static_cast<long long>(progress::Get(store, progress::TotalMoney)) + reward + bonus;
-    progress::Set(store, progress::TotalMoney, static_cast<int>(std::min<long long>(total, INT_MAX)));
+    progress::AddCoins(world().prefs(), reward + bonus,
+                       "mission " + std::to_string(selLevel) + "'s reward and bonus");
 }
 
 void LevelComplete::ShowAd() {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "TempFolder.h"
 #include "app/Config.h"
 #include "app/Game.h"
 #include "platform/engine/Application.h"
@@ -14,22 +15,13 @@ namespace fs = std::filesystem;
 
 class ConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("commando-config-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     fs::path Write(const std::string& text) {
         fs::path file = folder / "commando.toml";
         std::ofstream(file) << text;
         return file;
     }
 
-    fs::path folder;
+    const testsupport::TempFolder folder{"config"};
 };
 
 TEST_F(ConfigTest, FileValuesReplaceTheDefaults) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "app/DataFolder.h"
 
 namespace {
@@ -14,8 +15,8 @@ namespace fs = std::filesystem;
 // A reinstall empties the game's folder but for the files of the player's
 // accounts, side files included.
 TEST(DataFolderTest, EmptyingKeepsTheNamedFilesAndTheMark) {
-    const fs::path folder = fs::temp_directory_path() / "commando-data-folder-test";
-    fs::remove_all(folder);
+    const testsupport::TempFolder temp("data-folder");
+    const fs::path folder = temp / "data";
     ASSERT_EQ(PrepareDataFolder(folder), "");
     for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "push.sqlite3", "purchases.sqlite3",
                              "purchases.sqlite3-wal", "games.sqlite3"}) {
@@ -28,14 +29,13 @@ TEST(DataFolderTest, EmptyingKeepsTheNamedFilesAndTheMark) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{".commando-data", "games.sqlite3", "purchases.sqlite3",
                                               "purchases.sqlite3-wal"}));
-    fs::remove_all(folder);
 }
 
 // One lock per folder: a second holder is refused, naming the folder, for as
 // long as the first holds it, emptying the folder included.
 TEST(DataFolderTest, AFolderIsHeldByOneLockUntilItIsLetGo) {
-    const fs::path folder = fs::temp_directory_path() / "commando-data-folder-lock-test";
-    fs::remove_all(folder);
+    const testsupport::TempFolder temp("data-folder-lock");
+    const fs::path folder = temp / "data";
     {
         DataFolderLock first;
         ASSERT_EQ(first.Take(folder), "");
@@ -48,7 +48,6 @@ TEST(DataFolderTest, AFolderIsHeldByOneLockUntilItIsLetGo) {
     }
     DataFolderLock later;
     EXPECT_EQ(later.Take(folder), "");
-    fs::remove_all(folder);
 }
 
 }  // namespace

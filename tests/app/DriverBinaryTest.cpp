@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempFolder.h"
 #include "scenes/ContentCorruptions.h"
 
 namespace {
@@ -47,21 +48,12 @@ std::string LastLine(const std::string& output) {
 
 class DriverBinaryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("commando-binary-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     // The project's configuration, so that nothing of this machine's own changes the run.
     std::string Data() const {
         return "--config '" COMMANDO_ASSETS_DIR "/commando.toml' --data '" + (folder / "data").string() + "'";
     }
 
-    fs::path folder;
+    const testsupport::TempFolder folder{"binary"};
 };
 
 TEST_F(DriverBinaryTest, APassingScriptEndsWithItsCountAndExitsZero) {
@@ -121,11 +113,12 @@ TEST_F(DriverBinaryTest, BadStartsExitTwoWithAReason) {
          "commando: option '--script' given twice\n"},
         {"--headless --script", "commando: option '--script' needs a value\n"},
         {"--headless --script " + Script("absent.play"), "absent.play: cannot read the script"},
-        {"--headless --script '" + folder.string() + "'", ": is a folder, not a script"},
+        {"--headless --script '" + folder.path().string() + "'", ": is a folder, not a script"},
         {"--headless --script /dev/zero", "/dev/zero:1: line longer than 1 MiB"},
         {"--headless --datadir " + std::string(COMMANDO_TEST_DIR) + " --script " + Script("passing.play"),
          "commando: --datadir " COMMANDO_TEST_DIR ": not the game's assets"},
-        {"--record game.play --headless --script " + Script("passing.play"), "commando: --record plays in the window"},
+        {"--record game.play --headless --script " + Script("passing.play"),
+         "commando: --record plays in the window"},
     };
     for (const auto& [arguments, reason] : starts) {
         Result result = Commando(Data() + " " + arguments);

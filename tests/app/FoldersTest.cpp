@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "app/Folders.h"
 
 namespace {
@@ -58,8 +59,7 @@ TEST(FoldersTest, SavesAndTheUsersConfigurationFollowTheBaseDirectories) {
 }
 
 TEST(FoldersTest, AnInstalledGameFindsItsAssetsBesideItself) {
-    const fs::path prefix = fs::temp_directory_path() / "commando-folders-test";
-    fs::remove_all(prefix);
+    const testsupport::TempFolder prefix("folders");
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share" / "commando");
     std::vector<fs::path> looked;
@@ -72,8 +72,7 @@ TEST(FoldersTest, AnInstalledGameFindsItsAssetsBesideItself) {
     std::ofstream(prefix / "share" / "commando" / "missions.toml") << "\n";
     EXPECT_EQ(FindAssetsDir(prefix / "bin" / "commando", looked), prefix / "share" / "commando");
     EXPECT_TRUE(HoldsAssets(COMMANDO_ASSETS_DIR));
-    EXPECT_FALSE(HoldsAssets(prefix));
-    fs::remove_all(prefix);
+    EXPECT_FALSE(HoldsAssets(prefix.path()));
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempFolder.h"
 #include "app/HeadlessDriver.h"
-#include "platform/prefs/SqliteStore.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
+#include "platform/prefs/SqliteStore.h"
 
 namespace {
 
@@ -68,15 +69,10 @@ class HeadlessDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetStderrEnabled(false);
-        folder = fs::temp_directory_path() /
-                 ("commando-driver-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
         config.dataDir = folder;
     }
     void TearDown() override {
         driver.reset();
-        fs::remove_all(folder);
         engine::Log::SetStderrEnabled(true);
     }
 
@@ -124,8 +120,9 @@ protected:
                   std::to_string(passed) + " passed, " + std::to_string(expected.size()) + " failed");
     }
 
-    fs::path folder;
-    fs::path scriptFolder;  // where `fresh from` looks; the working folder when empty
+    const testsupport::TempFolder temp{"driver"};
+    const fs::path folder = temp / "data";  // made by the game's first run
+    fs::path scriptFolder;                  // where `fresh from` looks; the working folder when empty
     Config config;
     std::ostringstream output;
     std::unique_ptr<HeadlessDriver> driver;
@@ -269,10 +266,12 @@ TEST_F(HeadlessDriverTest, NetworkAndSeedHoldForEveryRun) {
 }
 
 TEST_F(HeadlessDriverTest, SayNarratesAndWithEchoOffOnlyNarrationFailuresAndTheCountArePrinted) {
-    EXPECT_EQ(Play("echo off\nsay Hello, commando # all of it\nfresh\npress Canvas/Nowhere\necho on\nframes 1\n"), 1);
-    EXPECT_EQ(Lines(output.str()),
-              (std::vector<std::string>{"Hello, commando # all of it", "FAIL line 4: no object at Canvas/Nowhere",
-                                        "[t=0.017] frames 1", "0 passed, 1 failed"}));
+    EXPECT_EQ(
+        Play("echo off\nsay Hello, commando # all of it\nfresh\npress Canvas/Nowhere\necho on\nframes 1\n"),
+        1);
+    EXPECT_EQ(Lines(output.str()), (std::vector<std::string>{"Hello, commando # all of it",
+                                                             "FAIL line 4: no object at Canvas/Nowhere",
+                                                             "[t=0.017] frames 1", "0 passed, 1 failed"}));
 }
 
 // Where a recording of the window starts: its seed, its calendar and a copy of the saved data.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -10,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqliteStore.h"
 
@@ -79,18 +79,11 @@ class PurchaseKillTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetStderrEnabled(false);
-        std::string pattern = (fs::temp_directory_path() / "commando-kill-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         Write("set-up.play", kSetUp);
         const GameRun setUp = Commando(folder / "saved", folder / "set-up.play");
         ASSERT_EQ(setUp.status, 0) << setUp.output;
     }
-    void TearDown() override {
-        engine::Log::SetStderrEnabled(true);
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+    void TearDown() override { engine::Log::SetStderrEnabled(true); }
 
     fs::path Write(const std::string& name, const std::string& text) const {
         std::ofstream(folder / name) << text;
@@ -119,7 +112,7 @@ protected:
         EXPECT_GT(kills, 0) << "no write of the " << purchase.name << " was reached";
     }
 
-    fs::path folder;
+    const testsupport::TempFolder folder{"kill"};
 };
 
 std::unique_ptr<prefs::Store> Saved(const fs::path& data,

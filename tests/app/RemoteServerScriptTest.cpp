@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempFolder.h"
 #include "platform/services/http/HttpFixture.h"
 
 namespace {
@@ -67,9 +68,7 @@ TEST(RemoteServerScriptTest, ServedSettingsTakeEffectInARun) {
                       });
     server.Start();
 
-    const fs::path folder = fs::temp_directory_path() / "commando-remote-script";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const testsupport::TempFolder folder("remote-script");
     // The server answers on the clock: the frames wait it out, as a player's do.
     std::ofstream(folder / "run.play") << "realtime on\n"
                                           "fresh\n"
@@ -88,7 +87,6 @@ TEST(RemoteServerScriptTest, ServedSettingsTakeEffectInARun) {
                           (folder / "data").string() + "' --remote '" + server.Url("/") + "' --script '" +
                           (folder / "run.play").string() + "' 2>&1";
     const auto [status, output] = RunCommand(command);
-    fs::remove_all(folder);
 
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(output.find("RotationAdsList = [0, 2, 0]"), std::string::npos) << output;
@@ -115,9 +113,7 @@ class RemoteLocalPictureTest : public ::testing::TestWithParam<LocalPictureCase>
 
 TEST_P(RemoteLocalPictureTest, TheMenuComesOnTimeAndTheFileIsNeverRead) {
     const LocalPictureCase& c = GetParam();
-    const fs::path folder = fs::temp_directory_path() / ("commando-remote-local-" + std::string(c.name));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const testsupport::TempFolder folder("remote-local");
     fs::copy(fs::path(COMMANDO_ASSETS_DIR) / "remote", folder / "remote", fs::copy_options::recursive);
     const fs::path pipe = folder / "remote" / "pictures" / "pipe.png";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
@@ -157,7 +153,6 @@ TEST_P(RemoteLocalPictureTest, TheMenuComesOnTimeAndTheFileIsNeverRead) {
                                 (folder / "data").string() + "' --remote '" + remote + "' --script '" +
                                 (folder / "run.play").string() + "' 2>&1";
     const auto [status, output] = RunCommand(command);
-    fs::remove_all(folder);
 
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(output.find("3 passed, 0 failed"), std::string::npos) << output;

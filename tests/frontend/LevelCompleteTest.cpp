@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "ResultsFixture.h"
@@ -29,6 +30,25 @@ TEST_F(LevelCompleteTest, PaysExactlyRewardPlusBonusAndShowsTheMissionsFigures) 
         EXPECT_EQ(TextOf(kBoard + "BonusText"), std::to_string(bonus));
         EXPECT_EQ(TextOf(kBoard + "TotalRewardText"), std::to_string(reward + bonus));
         EXPECT_EQ(Pref(progress::TotalMoney), row.moneyBefore + reward + bonus);
+    }
+}
+
+// A balance near the largest the store keeps (a hand-edited store) takes the
+// payment up to the largest and no further, and says so when it stops short.
+TEST_F(LevelCompleteTest, APaymentStopsAtTheLargestBalance) {
+    struct Row {
+        int moneyBefore;
+        bool stopped;
+    };
+    for (const Row& row : {Row{INT_MAX - 340, false}, Row{INT_MAX - 100, true}, Row{INT_MAX, true}}) {
+        SCOPED_TRACE(row.moneyBefore);
+        progress::Set(store, progress::TotalMoney, row.moneyBefore);
+        log.Clear();
+        PlayMission(3, 4, 1, "LevelComplete");  // 307 and 33 coins
+        EXPECT_EQ(Pref(progress::TotalMoney), INT_MAX);
+        EXPECT_EQ(log.Contains("warning: TotalMoney: 340 coins of mission 3's reward and bonus added to " +
+                               std::to_string(row.moneyBefore)),
+                  row.stopped);
     }
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "TempFolder.h"
 #include "scenes/Content.h"
 #include "scenes/ContentCorruptions.h"
 #include "scenes/Scenes.h"
@@ -53,23 +53,14 @@ TEST(ContentTest, ShippedRewardsPayEveryMissionAndRiseWithIt) {
 // system: cases that run at the same moment never share a file.
 class BrokenContentTest : public ::testing::Test {
 protected:
-    BrokenContentTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "commando-content-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder_ = pattern;
-    }
-    ~BrokenContentTest() override {
-        std::error_code ignored;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-    }
     std::filesystem::path Write(const std::string& text) {
-        EXPECT_FALSE(folder_.empty()) << "no temporary folder";
         std::filesystem::path p = folder_ / ("content-" + std::to_string(counter_++) + ".toml");
         std::ofstream(p) << text;
         return p;
     }
 
 private:
-    std::filesystem::path folder_;
+    const testsupport::TempFolder folder_{"content"};
     int counter_ = 0;
 };
 
@@ -186,19 +177,10 @@ TEST(ContentTest, ATextInMemoryLoadsAsItsFileDoes) {
 // any run: a copy of the shipped files with one line spoiled stops it there.
 class CorruptedContentTest : public ::testing::TestWithParam<ContentCorruption> {
 protected:
-    CorruptedContentTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "commando-assets-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder_ = pattern;
-    }
-    ~CorruptedContentTest() override {
-        std::error_code ignored;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-    }
-    std::filesystem::path folder_;
+    const testsupport::TempFolder folder_{"assets"};
 };
 
 TEST_P(CorruptedContentTest, StopsTheLoadNamingTheFileTheFieldAndTheProblem) {
-    ASSERT_FALSE(folder_.empty());
     const ContentCorruption& c = GetParam();
     for (const auto& entry : std::filesystem::directory_iterator(COMMANDO_ASSETS_DIR)) {
         if (entry.path().extension() == ".toml")
@@ -214,7 +196,7 @@ TEST_P(CorruptedContentTest, StopsTheLoadNamingTheFileTheFieldAndTheProblem) {
     std::ofstream(folder_ / c.file, std::ios::trunc) << spoiled;
 
     try {
-        LoadContent(folder_);
+        LoadContent(folder_.path());
         ADD_FAILURE() << "accepted " << c.to;
     } catch (const ContentError& e) {
         const std::string message = e.what();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "scenes/LevelContent.h"
 
 namespace {
@@ -27,23 +27,18 @@ struct Broken {
 
 class BrokenLevelContentTest : public ::testing::TestWithParam<Broken> {
 protected:
-    void TearDown() override { std::filesystem::remove(file_); }
-    const std::filesystem::path& Write(const std::string& text) {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        file_ = std::filesystem::temp_directory_path() /
-                ("commando-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + name + ".toml");
-        std::ofstream(file_) << text;
-        return file_;
+    std::filesystem::path Write(const std::string& text) {
+        const std::filesystem::path file = folder_ / "levels.toml";
+        std::ofstream(file) << text;
+        return file;
     }
 
 private:
-    std::filesystem::path file_;
+    const testsupport::TempFolder folder_{"levels"};
 };
 
 TEST_P(BrokenLevelContentTest, MessageNamesTheFileTheFieldAndTheProblem) {
-    const std::filesystem::path& file = Write(GetParam().text);
+    const std::filesystem::path file = Write(GetParam().text);
     try {
         LoadLevels(file, GetParam().missions);
         FAIL() << "loaded";

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "scenes/Content.h"
 #include "scenes/NotificationContent.h"
 
@@ -12,7 +13,8 @@ namespace fs = std::filesystem;
 
 const std::string kIds =
     "[app_ids]\ndriving = \"00000000-0000-4000-8000-000000000001\"\n"
-    "simulation = \"00000000-0000-4000-8000-000000000002\"\nracing = \"00000000-0000-4000-8000-000000000003\"\n"
+    "simulation = \"00000000-0000-4000-8000-000000000002\"\nracing = "
+    "\"00000000-0000-4000-8000-000000000003\"\n"
     "casual = \"00000000-0000-4000-8000-000000000004\"\nmatch3 = \"00000000-0000-4000-8000-000000000005\"\n"
     "shared = \"00000000-0000-4000-8000-000000000006\"\n";
 
@@ -32,11 +34,13 @@ TEST(NotificationContentTest, BrokenFilesSayWhereAndWhat) {
     const Case cases[] = {
         {kIds + "[[notification]]\ntext = \"x\"\nreward = \"coins\"\ncoins = 5\n", "duration"},
         {"duration = 48\n" + kIds + "[[notification]]\ntext = \"x\"\nreward = \"gold\"\n", "reward"},
-        {"duration = 48\n" + kIds + "[[notification]]\ntext = \"x\"\nreward = \"none\"\ncoins = 5\n", "coins"},
+        {"duration = 48\n" + kIds + "[[notification]]\ntext = \"x\"\nreward = \"none\"\ncoins = 5\n",
+         "coins"},
         {"duration = 48\n[[notification]]\ntext = \"x\"\nreward = \"none\"\n", "app_ids"},
         {"duration = 48\n" + kIds + "[[notification]]\nreward = \"none\"\n", "text"},
     };
-    const fs::path file = fs::temp_directory_path() / "commando-notifications-test.toml";
+    const testsupport::TempFolder folder("notifications");
+    const fs::path file = folder / "notifications.toml";
     for (const Case& c : cases) {
         std::ofstream(file) << c.text;
         try {
@@ -48,7 +52,6 @@ TEST(NotificationContentTest, BrokenFilesSayWhereAndWhat) {
             EXPECT_NE(message.find(c.field), std::string::npos) << message;
         }
     }
-    fs::remove(file);
 }
 
 }  // namespace

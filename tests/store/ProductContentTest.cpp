@@ -4,6 +4,7 @@
 #include <string>
 
 #include "StoreFixture.h"
+#include "TempFolder.h"
 #include "scenes/Content.h"
 #include "scenes/ProductContent.h"
 
@@ -31,8 +32,8 @@ struct Broken {
 class ProductContentBroken : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(ProductContentBroken, NamesTheFileTheFieldAndTheProblem) {
-    TempFolder folder;
-    const std::filesystem::path file = folder.path / "products.toml";
+    const testsupport::TempFolder folder("products");
+    const std::filesystem::path file = folder / "products.toml";
     std::ofstream(file) << GetParam().text;
     try {
         LoadProducts(file);

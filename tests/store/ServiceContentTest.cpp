@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "scenes/Content.h"
 #include "scenes/ServiceContent.h"
 
@@ -25,16 +26,13 @@ TEST(ServiceContent, ShippedFileHoldsTenDistinctIdsAndAtMostTenLevels) {
 class ServiceContentBroken : public ::testing::Test {
 protected:
     std::filesystem::path Write(const std::string& text) {
-        file_ = std::filesystem::temp_directory_path() /
-                ("commando-services-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 ".toml");
-        std::ofstream(file_) << text;
-        return file_;
+        const std::filesystem::path file = folder_ / "services.toml";
+        std::ofstream(file) << text;
+        return file;
     }
-    void TearDown() override { std::filesystem::remove(file_); }
 
 private:
-    std::filesystem::path file_;
+    const testsupport::TempFolder folder_{"service-content"};
 };
 
 // `count` well-formed ids, "AchievementNumb001" onwards, the first replaced by `first` when given.

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "TempFolder.h"
 #include "app/Game.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -21,21 +21,6 @@
 namespace storetest {
 
 inline constexpr float kFrame = 1.0f / 60;
-
-// A folder of its own for saved data that must outlive one run.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "commando-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder from " + pattern);
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 // The whole game over the simulated store, its saved data on disk so that a
 // later run (or a run after a crash) finds the store's books and our keys.
@@ -52,7 +37,7 @@ protected:
     // A run on the same data; `knobs` are "KNOB VALUE" pairs for the store, set before it initialises.
     void StartRun(std::initializer_list<std::pair<std::string_view, std::string_view>> knobs = {}) {
         game.reset();
-        game = std::make_unique<Game>(prefs::SqliteStore::Open(folder.path),
+        game = std::make_unique<Game>(prefs::SqliteStore::Open(folder.path()),
                                       std::make_unique<engine::ScriptedApplication>());
         for (auto [knob, value] : knobs) {
             ASSERT_EQ(game->knobs().Set("purchases", knob, value), "");
@@ -109,7 +94,7 @@ protected:
     }
 
     engine::CapturingSink sink;
-    TempFolder folder;
+    const testsupport::TempFolder folder{"store"};  // saved data that must outlive one run
     std::unique_ptr<Game> game;
 };
 

@@ -5,9 +5,9 @@
 #include <fcntl.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.h"
 #include "app/Game.h"
 #include "platform/desktop/FrontEnd.h"
 #include "platform/desktop/PngFile.h"
@@ -43,20 +44,6 @@ using Env = std::map<std::string, std::string>;  // variables to set; an empty v
 
 const fs::path kSource = fs::path(COMMANDO_TEST_DIR).parent_path();
 const std::string kConfig = (kSource / "assets" / "commando.toml").string();
-
-// A folder of the test's own, gone with the test.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "commando-window-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::vector<std::string> Environment(const Env& changes) {
     std::vector<std::string> env;
@@ -205,7 +192,7 @@ void ExpectScreens(const std::vector<fs::path>& files, int width = 1280, int hei
 }
 
 TEST(WindowTest, AScriptPlaysInTheWindowAsItDoesHeadless) {
-    TempFolder folder;
+    const testsupport::TempFolder folder("window");
     fs::create_directories(folder.path() / "docs" / "screenshots");
     const std::string script = (kSource / "tests" / "window" / "screenshots.play").string();
     const std::string data = (folder.path() / "data").string();
@@ -236,7 +223,7 @@ TEST(WindowTest, AScriptPlaysInTheWindowAsItDoesHeadless) {
 }
 
 TEST(WindowTest, EachThemeDrawsItsBaseIn3DUnderTheHud) {
-    TempFolder folder;
+    const testsupport::TempFolder folder("window");
     fs::create_directories(folder.path() / "docs" / "screenshots");
     const std::string script = (kSource / "tests" / "window" / "themes.play").string();
     Outcome run = Game({"--config", kConfig, "--data", (folder.path() / "data").string(), "--script", script},
@@ -291,8 +278,8 @@ public:
                        (folder / "prefs.play").string()},
                       {}, folder)
                      .status == 0;
-        std::vector<std::string> args = {COMMANDO_BINARY, "--config", config().string(), "--data",
-                                         data().string(), "--verbose"};
+        std::vector<std::string> args = {COMMANDO_BINARY, "--config",      config().string(),
+                                         "--data",        data().string(), "--verbose"};
         if (record) args.insert(args.end(), {"--record", recording().string()});
         game_ = Spawn(args, kWindow, folder / "window.txt");
         const std::string id =
@@ -366,7 +353,7 @@ private:
 TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponPicksTheFirstMissionAndTheKeysPlayIt) {
     ASSERT_FALSE(Shell("command -v xdotool").empty())
         << "xdotool is missing; scripts/install-deps installs it";
-    TempFolder folder;
+    const testsupport::TempFolder folder("window");
     // Smaller than the canvas, so that every click goes through the window's scaling; coins
     // for the rifle, and the gift comes on top.
     Session session(folder.path(), 960, 540, 1500);
@@ -403,13 +390,15 @@ TEST(WindowTest, TheMouseClaimsTheGiftBuysAWeaponPicksTheFirstMissionAndTheKeysP
 std::string SavedKeys(const fs::path& folder) {
     sqlite3* db = nullptr;
     std::string rows;
-    if (sqlite3_open_v2((folder / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2((folder / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* query = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT * FROM prefs ORDER BY 1", -1, &query, nullptr) == SQLITE_OK) {
             while (sqlite3_step(query) == SQLITE_ROW) {
                 for (int column = 0; column < sqlite3_column_count(query); ++column) {
                     const unsigned char* text = sqlite3_column_text(query, column);
-                    rows += (column ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
+                    rows +=
+                        (column ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
                 }
                 rows += '\n';
             }
@@ -440,7 +429,7 @@ std::string GameLog(const std::string& output, const fs::path& dataFolder) {
 // Played for real and recorded: the replay, headless, ends in the same saved
 // keys and the same log, line for line.
 TEST(WindowTest, HoldingTheMouseButtonOnTheAlienWinsTheFirstMissionAndTheRecordingReplaysIt) {
-    TempFolder folder;
+    const testsupport::TempFolder folder("window");
     Session session(folder.path(), 1280, 720, 0, true);
     ASSERT_TRUE(session.ready()) << session.log();
     session.ToMissionOne(false, false);
@@ -467,8 +456,8 @@ TEST(WindowTest, HoldingTheMouseButtonOnTheAlienWinsTheFirstMissionAndTheRecordi
     EXPECT_EQ(SavedKeys(session.recording().string() + ".data"), "EnableFullScreen|1|1|\nTotalMoney|1|0|\n")
         << "the copy beside the recording holds the two keys saved before the launch, and nothing of the run";
     const fs::path replayed = folder.path() / "replayed";
-    const Outcome replay = Game({"--headless", "--config", session.config().string(), "--data", replayed.string(),
-                                 "--script", session.recording().string(), "--verbose"},
+    const Outcome replay = Game({"--headless", "--config", session.config().string(), "--data",
+                                 replayed.string(), "--script", session.recording().string(), "--verbose"},
                                 {}, folder.path());
     EXPECT_EQ(replay.status, 0) << replay.output;
     EXPECT_EQ(SavedKeys(replayed), SavedKeys(session.data()));
@@ -632,7 +621,7 @@ Heard Listen(const fs::path& file) {
 }
 
 TEST(WindowTest, AButtonSoundIsHeardWithTheSoundOnAndNotWithItOff) {
-    TempFolder folder;
+    const testsupport::TempFolder folder("window");
     // The level-failed page mutes the music and plays its jingle; once the
     // jingle is over, Home's click is the only sound left. What plays before
     // the jingle lasts longer when a busy machine slows the frames, so the
@@ -667,7 +656,7 @@ TEST(WindowTest, AButtonSoundIsHeardWithTheSoundOnAndNotWithItOff) {
 }
 
 TEST(WindowTest, AMissingFontOrDisplayIsNamed) {
-    TempFolder folder;
+    const testsupport::TempFolder folder("window");
     {
         std::ofstream config(folder.path() / "commando.toml");
         config << "[window]\nfont = \"" << (folder.path() / "NoSuchFont.ttf").string() << "\"\n";

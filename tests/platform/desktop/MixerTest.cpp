@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/desktop/Mixer.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
@@ -73,17 +74,8 @@ struct Take {
 // while it records, the way the front end drives it.
 class MixerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::SetStderrEnabled(false);
-        std::string pattern = (fs::temp_directory_path() / "commando-mixer-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot create a folder from " << pattern;
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        mixer_.reset();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    void SetUp() override { engine::Log::SetStderrEnabled(false); }
+    void TearDown() override { mixer_.reset(); }
 
     // Each take opens the device anew: only closing it finishes the file.
     [[nodiscard]] bool StartTake() {
@@ -144,7 +136,7 @@ protected:
     engine::World world{store, app};
 
 private:
-    fs::path folder_;
+    const testsupport::TempFolder folder_{"mixer"};
     fs::path output_;
     int takes_ = 0;
     std::unique_ptr<desktop::Mixer> mixer_;
@@ -273,11 +265,10 @@ TEST_F(MixerTest, EveryPlayIsHeardWholeFromTheBeginning) {
     };
     // Each take hears its own source alone, and counts its starts: a click
     // started twice in one buffer would sound like one.
-    for (const Case& c :
-         {Case{"played once", false, false, false, 0.99, 1.01, 1},
-          Case{"played twice", false, true, false, 1.99, 2.01, 2},
-          Case{"looping", true, false, false, 3, 6, 1},
-          Case{"a one-shot never loops", true, false, true, 0.99, 1.01, 1}}) {
+    for (const Case& c : {Case{"played once", false, false, false, 0.99, 1.01, 1},
+                          Case{"played twice", false, true, false, 1.99, 2.01, 2},
+                          Case{"looping", true, false, false, 3, 6, 1},
+                          Case{"a one-shot never loops", true, false, true, 0.99, 1.01, 1}}) {
         ASSERT_TRUE(StartTake());
         AudioSource& source = MakeSource(Click(), c.loop);
         if (c.oneShot) {

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "TempFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqliteStore.h"
 #include "platform/prefs/Store.h"
@@ -30,26 +30,11 @@ using prefs::SqliteStore;
 using prefs::Store;
 using ::testing::HasSubstr;
 
-// A fresh folder of its own for each test, gone afterwards.
-class TempDir {
+// A fresh folder of its own for each test, gone afterwards, and the store's file in it.
+class TempDir : public testsupport::TempFolder {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "commando-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder from " + pattern);
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path file() const { return path_ / SqliteStore::FileName; }
-
-private:
-    fs::path path_;
+    TempDir() : TempFolder("prefs") {}
+    fs::path file() const { return path() / SqliteStore::FileName; }
 };
 
 std::string ReadBytes(const fs::path& file) {

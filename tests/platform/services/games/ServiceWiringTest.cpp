@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../purchases/PurchaseRig.h"
+#include "TempFolder.h"
 #include "app/Game.h"
 #include "platform/prefs/SqliteStore.h"
 
@@ -14,20 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 using purchasetest::Journal;
 using purchasetest::Shop;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "commando-services-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder from " + pattern);
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
 
 std::unique_ptr<Game> StartGame(const fs::path& folder) {
     return std::make_unique<Game>(prefs::SqliteStore::Open(folder),
@@ -38,10 +24,10 @@ std::unique_ptr<Game> StartGame(const fs::path& folder) {
 // saved data, registers their knobs and ticks them every frame.
 TEST(GameServicesWiring, TheGameKeepsEachServicesDataInAFileOfItsOwn) {
     engine::Log::SetStderrEnabled(false);
-    TempFolder folder;
+    const testsupport::TempFolder folder("services");
     Journal journal;
     {
-        std::unique_ptr<Game> game = StartGame(folder.path);
+        std::unique_ptr<Game> game = StartGame(folder.path());
         EXPECT_EQ(game->knobs().Set("purchases", "confirm", "buy"), "");
         EXPECT_EQ(game->knobs().Set("push", "token", "off"), "");
         EXPECT_EQ(game->knobs().Set("games", "signin", "accept"), "");
@@ -58,9 +44,9 @@ TEST(GameServicesWiring, TheGameKeepsEachServicesDataInAFileOfItsOwn) {
         EXPECT_EQ(game->store().HasKey("transactions"), false);  // never among the game's keys
     }
     for (const char* file : {"prefs.sqlite3", "purchases.sqlite3", "push.sqlite3", "games.sqlite3"})
-        EXPECT_TRUE(fs::exists(folder.path / file)) << file;
+        EXPECT_TRUE(fs::exists(folder / file)) << file;
 
-    std::unique_ptr<Game> game = StartGame(folder.path);
+    std::unique_ptr<Game> game = StartGame(folder.path());
     EXPECT_TRUE(game->purchases().ledger().Owns("no_ads"));
     engine::Log::SetStderrEnabled(true);
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
 #include "PurchaseRig.h"
+#include "TempFolder.h"
 #include "platform/prefs/SqliteStore.h"
 
 namespace {
@@ -43,12 +43,10 @@ TEST(PurchaseRestore, GooglePlayAnswersInsideTheCallTheAppStoreAtTheNextTick) {
 // The books are a file of the service's own: what was bought is owned after
 // the game starts again, and the price is the console's.
 TEST(PurchaseOwnership, ANonConsumableStaysOwnedAfterARestart) {
-    std::string pattern = (fs::temp_directory_path() / "commando-purchases-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const testsupport::TempFolder folder("purchases");
     engine::Log::SetStderrEnabled(false);
     {
-        std::unique_ptr<prefs::Store> books = prefs::SqliteStore::Open(folder, "purchases.sqlite3");
+        std::unique_ptr<prefs::Store> books = prefs::SqliteStore::Open(folder.path(), "purchases.sqlite3");
         PurchaseRig rig(books.get());
         ASSERT_EQ(rig.Knob("confirm", "buy"), "");
         rig.Initialize();
@@ -62,7 +60,7 @@ TEST(PurchaseOwnership, ANonConsumableStaysOwnedAfterARestart) {
                                         "bought no_ads", "bought coins_5000"}));
     }
     engine::Log::SetStderrEnabled(false);  // the first rig let it go
-    std::unique_ptr<prefs::Store> books = prefs::SqliteStore::Open(folder, "purchases.sqlite3");
+    std::unique_ptr<prefs::Store> books = prefs::SqliteStore::Open(folder.path(), "purchases.sqlite3");
     PurchaseRig rig(books.get());
     ASSERT_EQ(rig.Knob("price", "no_ads=$2.99"), "");
     rig.Initialize();
@@ -75,8 +73,6 @@ TEST(PurchaseOwnership, ANonConsumableStaysOwnedAfterARestart) {
     EXPECT_EQ(rig.Product(kCoins).metadata.localizedPriceString,
               purchases::SimulatedPurchases::kDefaultPrice);
     EXPECT_TRUE(fs::exists(folder / "purchases.sqlite3"));
-    books.reset();
-    fs::remove_all(folder);
 }
 
 TEST(PurchaseOwnership, ABrokenEntryOfTheBooksIsLeftOut) {
