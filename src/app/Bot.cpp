@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "mission/Cell.h"
 #include "mission/GameManager.h"
@@ -30,11 +32,6 @@ constexpr float kGuardRadius = 16;  // metres: on its way to a cell it stops onl
 constexpr float kWalk = 0.7f;       // joystick push: a brisk walk, short of sprinting
 constexpr float kProbe = 1.2f;      // metres ahead it looks for walls and cover
 constexpr float kLowAmmo = 1;       // magazines left of the primary that send it to the station
-
-bool Shown(engine::World& world, const char* path) {
-    engine::GameObject* o = world.Find(path);
-    return o && o->activeInHierarchy();
-}
 
 engine::Button* ButtonAt(engine::World& world, const char* path) {
     engine::GameObject* o = world.Find(path);
@@ -124,19 +121,28 @@ void Bot::Tick(engine::World& world) {
 }
 
 void Bot::AnswerPanels(engine::World& world) {
+    // The panels all sit on the mission's canvas, looked up once for them all:
+    // a panel is shown when the first canvas that has it shows it.
+    std::vector<engine::GameObject*> canvases = world.RootObjects();
+    std::erase_if(canvases, [](const engine::GameObject* root) { return root->name != "CanvasMain"; });
+    auto shown = [&](std::string_view panel) {
+        for (const engine::GameObject* canvas : canvases) {
+            if (const engine::GameObject* o = canvas->Find(panel)) return o->activeInHierarchy();
+        }
+        return false;
+    };
     const engine::Screen& screen = world.screen();
     // The tutorial asks for a touch on one half of the screen, then for its buttons.
-    if (Shown(world, "CanvasMain/Help1") || Shown(world, "CanvasMain/Help2")) {
-        bool right = Shown(world, "CanvasMain/Help1");
+    if (shown("Help1") || shown("Help2")) {
+        bool right = shown("Help1");
         float x = right ? screen.width * 0.75f : screen.width * 0.25f;
         world.input().FeedTouch(0, {x, screen.height * 0.5f}, engine::TouchPhase::Began);
         touching_ = true;
         return;
     }
-    for (const char* path :
-         {"CanvasMain/Help3/OK", "CanvasMain/Help4/OK", "CanvasMain/LevelHelp/Close",
-          "CanvasMain/GrenadeOffer/Close", "CanvasMain/CellActivator", "CanvasMain/CellCollector"}) {
-        if (Shown(world, path)) Tap(world, path);
+    for (const char* panel : {"Help3/OK", "Help4/OK", "LevelHelp/Close", "GrenadeOffer/Close",
+                              "CellActivator", "CellCollector"}) {
+        if (shown(panel)) Tap(world, ("CanvasMain/" + std::string(panel)).c_str());
     }
 }
 
