@@ -1,7 +1,8 @@
 #include "mission/InputControl.h"
 
 #include <cmath>
-#include <string>
+#include <iterator>
+#include <string_view>
 
 #include "mission/GameManager.h"
 #include "platform/engine/GameObject.h"
@@ -195,10 +196,13 @@ void InputControl::ReadButtons() {
     pausePress = input.GetButtonDown("Pause");
     selectNextPress = input.GetButtonDown("Select Next Weapon");
     selectPrevPress = input.GetButtonDown("Select Previous Weapon");
+    static constexpr std::string_view kSelect[] = {"Select Weapon 1", "Select Weapon 2", "Select Weapon 3",
+                                                   "Select Weapon 4", "Select Weapon 5", "Select Weapon 6",
+                                                   "Select Weapon 7", "Select Weapon 8", "Select Weapon 9"};
     bool* const direct[] = {&selectWeap1Press, &selectWeap2Press, &selectWeap3Press,
                             &selectWeap4Press, &selectWeap5Press, &selectWeap6Press,
                             &selectWeap7Press, &selectWeap8Press, &selectWeap9Press};
-    for (int n = 1; n <= 9; ++n)
-        *direct[n - 1] = input.GetButtonDown("Select Weapon " + std::to_string(n));
+    for (size_t n = 0; n < std::size(kSelect); ++n)
+        *direct[n] = input.GetButtonDown(kSelect[n]);
     selectWeap0Press = input.GetButtonDown("Select Weapon 0");
 }
