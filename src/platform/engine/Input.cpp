@@ -19,8 +19,7 @@ bool Input::GetMouseButtonUp(int button) const {
 }
 
 const Input::ButtonState* Input::FindButton(std::string_view name) const {
-    auto it = buttons_.find(name);
-    return it == buttons_.end() ? nullptr : &it->second;
+    return buttons_.Find(name);
 }
 bool Input::GetButton(std::string_view name) const {
     const ButtonState* s = FindButton(name);
@@ -35,24 +34,34 @@ bool Input::GetButtonUp(std::string_view name) const {
     return s && s->upFrame == frame_;
 }
 float Input::GetAxis(std::string_view name) const {
-    auto it = axes_.find(name);
-    return it == axes_.end() ? 0.0f : it->second;
+    const float* value = axes_.Find(name);
+    return value ? *value : 0.0f;
 }
 
 void Input::FeedTouch(int fingerId, Vec2 position, TouchPhase phase) {
     pendingTouches_.push_back({fingerId, position, {}, phase});
 }
-void Input::FeedMouse(Vec2 position) { mousePosition_ = position; }
+void Input::FeedMouse(Vec2 position) {
+    mousePosition_ = position;
+}
 
 void Input::SetButton(ButtonState& state, bool down) {
     if (down == state.held) return;
     state.held = down;
     (down ? state.downFrame : state.upFrame) = frame_;
 }
-void Input::FeedMouseButton(int button, bool down) { pendingButtons_.push_back({{}, button, down}); }
-void Input::FeedButton(std::string_view name, bool down) { pendingButtons_.push_back({std::string(name), 0, down}); }
-void Input::FeedAxis(std::string_view name, float value) { axes_.insert_or_assign(std::string(name), value); }
-void Input::FeedBackKey() { backPending_ = true; }
+void Input::FeedMouseButton(int button, bool down) {
+    pendingButtons_.push_back({{}, button, down});
+}
+void Input::FeedButton(std::string_view name, bool down) {
+    pendingButtons_.push_back({std::string(name), 0, down});
+}
+void Input::FeedAxis(std::string_view name, float value) {
+    axes_[name] = value;
+}
+void Input::FeedBackKey() {
+    backPending_ = true;
+}
 
 void Input::BeginFrame(int frame) {
     frame_ = frame;

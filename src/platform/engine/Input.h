@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -73,8 +75,31 @@ private:
     std::vector<Touch> laterTouches_;  // held over to the next frame; kept to spare the allocation
     Vec2 mousePosition_;
     std::map<int, ButtonState> mouseButtons_;
-    std::map<std::string, ButtonState, std::less<>> buttons_;
-    std::map<std::string, float, std::less<>> axes_;
+    // The few names fed so far, with their values. The game asks after a few
+    // dozen names a frame, most of them never fed: a name of another length
+    // is passed over at a glance.
+    template <class T>
+    class ByName {
+    public:
+        const T* Find(std::string_view name) const {
+            auto found = std::find_if(entries_.begin(), entries_.end(), Named(name));
+            return found == entries_.end() ? nullptr : &found->second;
+        }
+        T& operator[](std::string_view name) {
+            auto found = std::find_if(entries_.begin(), entries_.end(), Named(name));
+            return found != entries_.end() ? found->second
+                                           : entries_.emplace_back(std::string(name), T{}).second;
+        }
+
+    private:
+        static auto Named(std::string_view name) {
+            return [name](const std::pair<std::string, T>& entry) { return entry.first == name; };
+        }
+
+        std::vector<std::pair<std::string, T>> entries_;
+    };
+    ByName<ButtonState> buttons_;
+    ByName<float> axes_;
     std::vector<ButtonEvent> pendingButtons_;
     int backFrame_ = -1;
     bool backPending_ = false;
