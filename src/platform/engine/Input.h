@@ -1,12 +1,12 @@
 #pragma once
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/ByName.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -75,29 +75,7 @@ private:
     std::vector<Touch> laterTouches_;  // held over to the next frame; kept to spare the allocation
     Vec2 mousePosition_;
     std::map<int, ButtonState> mouseButtons_;
-    // The few names fed so far, with their values. The game asks after a few
-    // dozen names a frame, most of them never fed: a name of another length
-    // is passed over at a glance.
-    template <class T>
-    class ByName {
-    public:
-        const T* Find(std::string_view name) const {
-            auto found = std::find_if(entries_.begin(), entries_.end(), Named(name));
-            return found == entries_.end() ? nullptr : &found->second;
-        }
-        T& operator[](std::string_view name) {
-            auto found = std::find_if(entries_.begin(), entries_.end(), Named(name));
-            return found != entries_.end() ? found->second
-                                           : entries_.emplace_back(std::string(name), T{}).second;
-        }
-
-    private:
-        static auto Named(std::string_view name) {
-            return [name](const std::pair<std::string, T>& entry) { return entry.first == name; };
-        }
-
-        std::vector<std::pair<std::string, T>> entries_;
-    };
+    // Of the names fed so far.
     ByName<ButtonState> buttons_;
     ByName<float> axes_;
     std::vector<ButtonEvent> pendingButtons_;

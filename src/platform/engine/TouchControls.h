@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
-#include <string>
 #include <string_view>
+
+#include "platform/engine/ByName.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ class TouchControls {
 public:
     TouchControls();
 
-    bool HasControl(std::string_view control) const { return controls_.contains(control); }
+    bool HasControl(std::string_view control) const { return controls_.Contains(control); }
     void AddControl(std::string_view control);
     // 0 for an unknown control or axis.
     float GetAxis(std::string_view control, std::string_view axis) const;
@@ -26,10 +26,10 @@ public:
 
 private:
     struct Control {
-        std::map<std::string, float, std::less<>> axes;
+        ByName<float> axes;
         int resets = 0;
     };
-    std::map<std::string, Control, std::less<>> controls_;
+    ByName<Control> controls_;
 };
 
 }  // namespace engine
