@@ -149,4 +149,23 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
+// An object's first component of type T, as GetComponent finds it, kept for
+// the next look: components are only added after the others, so the one
+// found stays the first until it is destroyed. None found is looked for anew.
+template <class T>
+class FirstComponent {
+public:
+    T* Of(const GameObject& object) {
+        if (!found_ || alive_.expired() || found_->IsDestroyed()) {
+            found_ = object.GetComponent<T>();
+            alive_ = found_ ? found_->Lifetime() : std::weak_ptr<void>();
+        }
+        return found_;
+    }
+
+private:
+    T* found_ = nullptr;
+    std::weak_ptr<void> alive_;
+};
+
 }  // namespace engine

@@ -24,8 +24,8 @@ int HitMarker::Hits() const {
 }
 
 void HitMarker::SetAlpha(float alpha) {
-    if (auto* text = gameObject().GetComponent<engine::Text>()) text->color.a = alpha;
-    if (auto* image = gameObject().GetComponent<engine::Image>()) image->color.a = alpha;
+    if (auto* text = text_.Of(gameObject())) text->color.a = alpha;
+    if (auto* image = image_.Of(gameObject())) image->color.a = alpha;
 }
 
 void HitMarker::Update() {
@@ -47,8 +47,7 @@ void DamageFlash::Update() {
     if (player->hitPoints < lastHitPoints_) left_ = seconds;
     lastHitPoints_ = player->hitPoints;
     left_ = std::max(0.0f, left_ - world().time().deltaTime);
-    if (auto* image = gameObject().GetComponent<engine::Image>())
-        image->color.a = seconds > 0 ? strength * left_ / seconds : 0;
+    if (auto* image = image_.Of(gameObject())) image->color.a = seconds > 0 ? strength * left_ / seconds : 0;
 }
 
 }  // namespace kit

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ui.h"
 
 namespace kit {
 
@@ -26,6 +28,8 @@ private:
     void SetAlpha(float alpha);
     int hitsSeen_ = 0;
     float left_ = 0;
+    engine::FirstComponent<engine::Text> text_;
+    engine::FirstComponent<engine::Image> image_;
 };
 
 // The screen's edge flushed red when the player is hurt: on a full-screen
@@ -43,6 +47,7 @@ protected:
 private:
     float lastHitPoints_ = 0;
     float left_ = 0;
+    engine::FirstComponent<engine::Image> image_;
 };
 
 }  // namespace kit

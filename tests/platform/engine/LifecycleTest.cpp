@@ -78,7 +78,8 @@ TEST_F(LifecycleTest, ObjectDestroyedFromAnOnDestroyGetsItsHooksAndLeavesItsPare
     world.Destroy(*world.Find("Owner"));
     Frames(1);
     ASSERT_GE(journal.size(), 2u);
-    EXPECT_THAT(std::vector(journal.end() - 2, journal.end()), ElementsAre("marker.OnDisable", "marker.OnDestroy"));
+    EXPECT_THAT(std::vector(journal.end() - 2, journal.end()),
+                ElementsAre("marker.OnDisable", "marker.OnDestroy"));
     EXPECT_THAT(keeper.children(), IsEmpty());
 }
 
@@ -176,6 +177,35 @@ TEST_F(LifecycleTest, DisablingTheComponentStopsItsCallbacks) {
     r.SetEnabled(false);
     Frames(1);
     EXPECT_THAT(journal, ElementsAre("a.OnDisable"));
+}
+
+// A kept first component is what GetComponent finds at every look, however
+// the object's components come and go between looks.
+TEST_F(LifecycleTest, AKeptFirstComponentIsTheOneGetComponentFinds) {
+    struct Marker : engine::Component {};
+    engine::GameObject& o = world.CreateObject("Holder");
+    engine::FirstComponent<Marker> kept;
+    auto expectSame = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(kept.Of(o), o.GetComponent<Marker>());
+    };
+    expectSame("none yet");
+    Marker& first = o.AddComponent<Marker>();
+    expectSame("one added");
+    o.AddComponent<Recorder>(journal, "r");
+    Marker& second = o.AddComponent<Marker>();
+    expectSame("a second added after it");
+    world.Destroy(first);
+    expectSame("the first being destroyed");
+    Frames(1);
+    expectSame("the first gone");
+    EXPECT_EQ(kept.Of(o), &second);
+    world.Destroy(second);
+    Frames(1);
+    expectSame("both gone");
+    EXPECT_EQ(kept.Of(o), nullptr);
+    o.AddComponent<Marker>();
+    expectSame("a new one");
 }
 
 }  // namespace
