@@ -4,12 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ShellRun.h"
 #include "TempFolder.h"
 #include "scenes/ContentCorruptions.h"
 
@@ -26,15 +26,8 @@ struct Result {
 Result Commando(const std::string& arguments, const std::string& input = "", const char* errors = "2>&1") {
     std::string command = "'" COMMANDO_BINARY "' " + arguments + " " + errors;
     if (!input.empty()) command = "printf '" + input + "' | " + command;
-    Result result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    const testsupport::ShellRun run = testsupport::RunShell(command);
+    return {run.exitCode(), run.output};
 }
 
 std::string Script(const char* name) {
@@ -211,14 +204,9 @@ TEST_P(CorruptedContentBinaryTest, StartUpStopsWithTheMessageAndExitsTwo) {
     std::string command = "unshare --mount --map-root-user sh -c \"mount --bind '" + copy.string() + "' '" +
                           shipped.string() + "' && exec '" COMMANDO_BINARY "' --headless " + Data() +
                           " --script " + Script("passing.play") + "\" 2>&1";
-    Result result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testsupport::ShellRun run = testsupport::RunShell(command);
+    ASSERT_NE(run.status, -1) << "cannot start " << command;
+    const Result result{run.exitCode(), run.output};
 
     EXPECT_EQ(result.status, 2) << result.output;
     EXPECT_NE(result.output.find("commando: " + shipped.string() + ": "), std::string::npos) << result.output;

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "app/Folders.h"
 
@@ -14,32 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for the test's length and puts it back after.
-class Variable {
-public:
-    Variable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~Variable() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(FoldersTest, SavesAndTheUsersConfigurationFollowTheBaseDirectories) {
-    const Variable home("HOME", "/home/player");
+    const testsupport::ScopedEnv home("HOME", "/home/player");
     const struct {
         const char* value;  // of XDG_DATA_HOME and XDG_CONFIG_HOME; null: unset
         fs::path data, config;
@@ -51,8 +26,8 @@ TEST(FoldersTest, SavesAndTheUsersConfigurationFollowTheBaseDirectories) {
         {"games", "/home/player/.local/share/commando", "/home/player/.config/commando/commando.toml"},
     };
     for (const auto& c : cases) {
-        const Variable data("XDG_DATA_HOME", c.value);
-        const Variable config("XDG_CONFIG_HOME", c.value);
+        const testsupport::ScopedEnv data("XDG_DATA_HOME", c.value);
+        const testsupport::ScopedEnv config("XDG_CONFIG_HOME", c.value);
         EXPECT_EQ(DefaultDataDir(), c.data) << (c.value ? c.value : "unset");
         EXPECT_EQ(UserConfigFile(), c.config) << (c.value ? c.value : "unset");
     }

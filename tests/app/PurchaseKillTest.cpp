@@ -2,13 +2,13 @@
 #include <sys/wait.h>
 
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "ShellRun.h"
 #include "TempFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqliteStore.h"
@@ -29,17 +29,14 @@ struct GameRun {
 GameRun Commando(const fs::path& data, const fs::path& script) {
     const std::string command = "'" COMMANDO_BINARY "' --headless --data '" + data.string() + "' --script '" +
                                 script.string() + "' 2>&1";
+    const testsupport::ShellRun shell = testsupport::RunShell(command);
     GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
+    run.output = shell.output;
+    if (shell.status == -1) return run;
     // A shell that waits for the game reports its kill as 128 + the signal.
-    run.killed = (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
-                 (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.killed =
+        (WIFSIGNALED(shell.status) && WTERMSIG(shell.status) == SIGKILL) || shell.exitCode() == 128 + SIGKILL;
+    run.status = shell.exitCode();
     return run;
 }
 

@@ -2,11 +2,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "ShellRun.h"
 #include "TempFolder.h"
 #include "platform/services/http/HttpFixture.h"
 
@@ -19,23 +19,6 @@ std::string ReadFile(const fs::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-struct Run {
-    int status;
-    std::string output;  // standard output and error together
-};
-
-// A shell command run to its end.
-Run RunCommand(const std::string& command) {
-    Run run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    run.status = pclose(pipe);
-    return run;
 }
 
 // The game played from a script against a configuration server on loopback,
@@ -86,7 +69,7 @@ TEST(RemoteServerScriptTest, ServedSettingsTakeEffectInARun) {
                           "/commando.toml' --data '" +
                           (folder / "data").string() + "' --remote '" + server.Url("/") + "' --script '" +
                           (folder / "run.play").string() + "' 2>&1";
-    const auto [status, output] = RunCommand(command);
+    const auto [status, output] = testsupport::RunShell(command);
 
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(output.find("RotationAdsList = [0, 2, 0]"), std::string::npos) << output;
@@ -152,7 +135,7 @@ TEST_P(RemoteLocalPictureTest, TheMenuComesOnTimeAndTheFileIsNeverRead) {
     const std::string command = "timeout 60 '" COMMANDO_BINARY "' --headless --data '" +
                                 (folder / "data").string() + "' --remote '" + remote + "' --script '" +
                                 (folder / "run.play").string() + "' 2>&1";
-    const auto [status, output] = RunCommand(command);
+    const auto [status, output] = testsupport::RunShell(command);
 
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(output.find("3 passed, 0 failed"), std::string::npos) << output;

@@ -2,8 +2,8 @@
 // and key events injected by xdotool, its sound written by SDL's disk audio
 // driver. CTest runs this under xvfb-run; SDL_VIDEODRIVER=x11 keeps SDL from
 // drawing off screen where the display is missing.
-#include <fcntl.h>
 #include <SDL2/SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "ShellRun.h"
 #include "TempFolder.h"
 #include "app/Game.h"
 #include "platform/desktop/FrontEnd.h"
@@ -109,15 +110,9 @@ Outcome Game(std::vector<std::string> args, const Env& env, const fs::path& fold
 
 const Env kWindow = {{"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
 
+// What a command printed.
 std::string Shell(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            text += buffer;
-        pclose(pipe);
-    }
-    return text;
+    return testsupport::RunShell(command).output;
 }
 
 // Where a button sits in the window, read off the game's own scene once its

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "platform/desktop/Mixer.h"
 #include "platform/engine/Audio.h"
@@ -39,28 +38,6 @@ std::shared_ptr<const AudioClip> Music() {
     return std::make_shared<AudioClip>(AudioClip{"music.wav", 9.6f});
 }
 
-// Sets an environment variable for as long as it lives, then puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 // What one recording holds.
 struct Take {
     size_t samples = 0;   // every sample written, both channels
@@ -80,8 +57,8 @@ protected:
     // Each take opens the device anew: only closing it finishes the file.
     [[nodiscard]] bool StartTake() {
         output_ = folder_ / ("take" + std::to_string(++takes_) + ".raw");
-        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-        ScopedEnv file("SDL_DISKAUDIOFILE", output_.string());
+        testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        testsupport::ScopedEnv file("SDL_DISKAUDIOFILE", output_.string().c_str());
         std::string problem;
         mixer_ = desktop::Mixer::Open(kSounds, problem);
         if (!mixer_) ADD_FAILURE() << "SDL's disk audio driver is needed to hear the mixer: " << problem;
