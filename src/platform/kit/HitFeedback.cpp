@@ -39,7 +39,7 @@ void HitMarker::Update() {
 
 void DamageFlash::Start() {
     if (player) lastHitPoints_ = player->hitPoints;
-    if (auto* image = gameObject().GetComponent<engine::Image>()) image->color.a = 0;
+    if (auto* image = image_.Of(gameObject())) image->color.a = 0;
 }
 
 void DamageFlash::Update() {
