@@ -178,11 +178,14 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
         Statement journal = prepare("PRAGMA journal_mode=WAL");
         const int step = sqlite3_step(journal.get());
         if (step != SQLITE_ROW) throw OpenFailure{step, ErrorMessage(db)};
-        const bool logged = ColumnText(journal.get(), 0) == "wal";
+        const std::string mode(ColumnText(journal.get(), 0));
+        // The change of mode commits when its statement ends, at the flushes
+        // the level of the moment asks for.
+        journal.reset();
+        const bool logged = mode == "wal";
         if (!logged) {
             engine::Log::Warning("prefs: " + file.string() + " cannot use a write-ahead log (journal mode " +
-                                 std::string(ColumnText(journal.get(), 0)) +
-                                 "); saves stay durable but are slower");
+                                 mode + "); saves stay durable but are slower");
         }
         // With the log a commit is in the system's hands once it is appended, so
         // a killed game keeps it without waiting for the disk; the disk is flushed
@@ -190,15 +193,15 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
         // commits but never tears one. Without the log only a flush per commit is safe.
         Exec(db, logged ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
     };
-    // A new file starts with the log, so that making its table waits for no disk.
-    if (created) {
-        Exec(db, "PRAGMA synchronous=NORMAL");
-        useLog();
-    }
-
+    // A new file gets its empty table and the log without waiting for the disk:
+    // it holds nothing yet, and one torn by a power cut is moved aside at the
+    // next start like any unreadable file. Its first save goes through the log
+    // and reaches the disk with the file when the log is copied in.
+    if (created) Exec(db, "PRAGMA synchronous=OFF");
     Exec(db,
          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
          " int_value INTEGER, text_value TEXT) WITHOUT ROWID");
+    if (created) useLog();
     Statement select = prepare("SELECT key, kind, int_value, text_value FROM prefs");
     int step;
     while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
