@@ -15,7 +15,7 @@ TEST(AdSettingsDump, WritesEveryRemoteSettingOnItsOwnLine) {
     manager.LcAdDelay = 1.2f;
     manager.LastAdShownTime = -90;
     manager.MgImgLinkList = {"https://a.example/1.png", "https://a.example/2.png"};
-    manager.MgImgList = {std::make_shared<engine::Texture>(engine::Texture{64, 32, {}}), nullptr};
+    manager.MgImgList = {std::make_shared<engine::Texture>(64, 32), nullptr};
     manager.ExitLink = "https://a.example/exit";
 
     EXPECT_EQ(DescribeAdSettings(manager),

@@ -75,7 +75,7 @@ public:
     }
     // What the remote loader does when the menu picture has arrived.
     void MenuPictureArrives() {
-        AdManager::instance->menuAdImg = std::make_shared<engine::Texture>(engine::Texture{2, 2, {}});
+        AdManager::instance->menuAdImg = std::make_shared<engine::Texture>(2, 2);
         MenuAdPage::instance->SetMenuAdTexture();
         AdManager::instance->StartCoroutine(AdManager::instance->OpenMenuScene(0, true));
     }

@@ -16,7 +16,7 @@ protected:
     void PicturesArrive(int count) {
         AdManager& m = *AdManager::instance;
         for (int i = 0; i < count; ++i) {
-            m.MgImgList.push_back(std::make_shared<engine::Texture>(engine::Texture{i + 1, 1, {}}));
+            m.MgImgList.push_back(std::make_shared<engine::Texture>(i + 1, 1));
             m.MgLinkToList.push_back("market://details?id=com.example.game" + std::to_string(i + 1));
         }
         strip().CreateMGList(count);

@@ -16,7 +16,7 @@ protected:
 };
 
 TEST_F(MenuAdTest, ThePageTakesTheDownloadedPicture) {
-    AdManager::instance->menuAdImg = std::make_shared<engine::Texture>(engine::Texture{4, 2, {}});
+    AdManager::instance->menuAdImg = std::make_shared<engine::Texture>(4, 2);
     page().SetMenuAdTexture();
     EXPECT_EQ(page().MenuAdImg->texture, AdManager::instance->menuAdImg);
 }

@@ -202,7 +202,7 @@ const GlTexture* GlUi::Picture(const std::shared_ptr<engine::Texture>& picture) 
         found = pictures_.end();
     }
     if (found == pictures_.end()) {
-        Uploaded upload{picture, GlTexture(picture->width, picture->height, picture->pixels.data())};
+        Uploaded upload{picture, GlTexture(picture->width, picture->height, picture->Decoded().data())};
         found = pictures_.emplace(picture.get(), std::move(upload)).first;
     }
     return &found->second.texture;

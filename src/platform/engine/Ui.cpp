@@ -7,6 +7,11 @@
 
 namespace engine {
 
+const std::vector<unsigned char>& Texture::Decoded() {
+    if (decode) std::exchange(decode, nullptr)(*this);
+    return pixels;
+}
+
 Rect RectTransform::CanvasRect() const {
     // Walk up to the canvas, applying each parent's scale and offset.
     Vec3 centre = transform().localPosition();

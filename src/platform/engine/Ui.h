@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -48,11 +49,20 @@ public:
 // A new object named `name` under `parent`, with a rectangle of `size` centred at `position`.
 GameObject& CreateUiObject(World& world, GameObject& parent, std::string name, Vec2 position, Vec2 size);
 
-// Pixels of a downloaded or generated picture, RGBA8 rows from the top.
+// Pixels of a downloaded or generated picture, RGBA8 rows from the top. A
+// downloaded picture comes with its size and stays encoded until something
+// first asks for its pixels, which a game without a window never does.
 struct Texture {
+    Texture() = default;
+    Texture(int width, int height, std::vector<unsigned char> pixels = {})
+        : width(width), height(height), pixels(std::move(pixels)) {}
+
     int width = 0;
     int height = 0;
-    std::vector<unsigned char> pixels;
+    std::vector<unsigned char> pixels;     // empty while `decode` is set
+    std::function<void(Texture&)> decode;  // fills `pixels`; run once by Decoded()
+
+    const std::vector<unsigned char>& Decoded();
     bool empty() const { return width == 0 || height == 0; }
 };
 

@@ -19,7 +19,7 @@ ImageDownload::ImageDownload(std::string url, long long maxPixels)
 
 void ImageDownload::TakeBody(std::string body) {
     auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
-    int length = body.size() > INT_MAX ? INT_MAX : static_cast<int>(body.size());
+    const int length = body.size() > INT_MAX ? INT_MAX : static_cast<int>(body.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
         engine::Log::Warning("Picture not decoded (" + std::string(stbi_failure_reason()) + "): " + url());
@@ -30,16 +30,22 @@ void ImageDownload::TakeBody(std::string body) {
                              " pixels is too large: " + url());
         return;
     }
-    stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
-    if (!pixels) {
-        engine::Log::Warning("Picture not decoded (" + std::string(stbi_failure_reason()) + "): " + url());
-        return;
-    }
-    auto texture = std::make_shared<engine::Texture>();
-    texture->width = width;
-    texture->height = height;
-    texture->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(pixels);
+    auto texture = std::make_shared<engine::Texture>(width, height);
+    texture->decode = [body = std::move(body), length, url = url()](engine::Texture& picture) {
+        const std::size_t size = static_cast<std::size_t>(picture.width) * picture.height * 4;
+        int decodedWidth = 0, decodedHeight = 0, decodedChannels = 0;
+        stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(body.data()), length,
+                                                &decodedWidth, &decodedHeight, &decodedChannels, 4);
+        if (pixels && decodedWidth == picture.width && decodedHeight == picture.height) {
+            picture.pixels.assign(pixels, pixels + size);
+        } else {
+            // Its size read, so the game may show it already: it stays, clear.
+            const std::string reason = pixels ? "its size changed" : stbi_failure_reason();
+            engine::Log::Warning("Picture not decoded (" + reason + "): " + url);
+            picture.pixels.assign(size, 0);
+        }
+        stbi_image_free(pixels);
+    };
     texture_ = std::move(texture);
 }
 

@@ -8,9 +8,10 @@
 
 namespace http {
 
-// A download decoded into a picture (PNG or JPEG). A body that does not decode
-// is no error: the texture stays empty and a warning is logged, since the game
-// shows whatever a picture address gave.
+// A download read as a picture (PNG or JPEG): its size at once, its pixels when
+// first asked for. A body that is no picture is no error: the texture stays
+// empty and a warning is logged, since the game shows whatever a picture
+// address gave; one whose pixels then fail to decode is drawn clear.
 class ImageDownload : public Download {
 public:
     ImageDownload(std::string url, long long maxPixels);

@@ -47,6 +47,7 @@ protected:
     HttpImageTest() {
         Serve("/menu-ad.png", Png(), "image/png");
         Serve("/more-games.jpg", Jpeg(), "image/jpeg");
+        Serve("/cut.png", Png().substr(0, 8 + 25 + 12), "image/png");  // signature, header, a bare chunk start
         Serve("/not-a-picture", "<html>moved away</html>", "text/html");
         Serve("/long", std::string(2000, 'x'), "text/plain");
         server.Start();
@@ -67,21 +68,25 @@ protected:
     http::DownloadService service;
 };
 
-TEST_F(HttpImageTest, APngDecodesToItsSizeAndPixels) {
+TEST_F(HttpImageTest, APngGivesItsSizeAtOnceAndItsPixelsWhenFirstAskedFor) {
     auto texture = Picture(service, "/menu-ad.png");
     EXPECT_EQ(texture->width, 3);
     EXPECT_EQ(texture->height, 2);
-    EXPECT_THAT(texture->pixels, ElementsAreArray(kPixels));
+    EXPECT_THAT(texture->pixels, IsEmpty());
+    EXPECT_THAT(texture->Decoded(), ElementsAreArray(kPixels));
+    EXPECT_FALSE(texture->decode);
+    EXPECT_THAT(texture->Decoded(), ElementsAreArray(kPixels));
 }
 
 TEST_F(HttpImageTest, AJpegDecodesToOpaqueRgba) {
     auto texture = Picture(service, "/more-games.jpg");
     ASSERT_EQ(texture->width, 16);
     ASSERT_EQ(texture->height, 8);
-    ASSERT_EQ(texture->pixels.size(), 16u * 8 * 4);
+    const std::vector<unsigned char>& pixels = texture->Decoded();
+    ASSERT_EQ(pixels.size(), 16u * 8 * 4);
     const unsigned char orange[] = {240, 120, 20, 255};
     for (int channel = 0; channel < 4; ++channel) {
-        EXPECT_LE(std::abs(texture->pixels[channel] - orange[channel]), 4) << "channel " << channel;
+        EXPECT_LE(std::abs(pixels[channel] - orange[channel]), 4) << "channel " << channel;
     }
 }
 
@@ -89,6 +94,16 @@ TEST_F(HttpImageTest, ABodyThatIsNoPictureGivesAnEmptyTextureAndAWarning) {
     engine::CapturingSink log;
     auto texture = Picture(service, "/not-a-picture");
     EXPECT_TRUE(texture->empty());
+    EXPECT_TRUE(log.Contains("Picture not decoded"));
+}
+
+TEST_F(HttpImageTest, APngCutAfterItsHeaderKeepsItsSizeAndIsDrawnClearWithAWarning) {
+    engine::CapturingSink log;
+    auto texture = Picture(service, "/cut.png");
+    ASSERT_EQ(texture->width, 3);
+    ASSERT_EQ(texture->height, 2);
+    EXPECT_FALSE(log.Contains("Picture not decoded"));
+    EXPECT_THAT(texture->Decoded(), ElementsAreArray(std::vector<unsigned char>(3 * 2 * 4, 0)));
     EXPECT_TRUE(log.Contains("Picture not decoded"));
 }
 
