@@ -17,11 +17,7 @@ struct DownloadService::Multi {
     CURLM* handle;
 };
 
-DownloadService::DownloadService(Limits limits) : limits_(limits) {
-    // Safe to repeat; it sets up curl's process-wide state on first use only.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = std::make_unique<Multi>();
-}
+DownloadService::DownloadService(Limits limits) : limits_(limits) {}
 
 DownloadService::~DownloadService() {
     while (!pending_.empty()) {
@@ -55,6 +51,13 @@ void DownloadService::Start(Download& download, std::size_t maxBytes) {
         pending_.push_back(&download);
         return;
     }
+    // curl, and the TLS library under it, set up for the first transfer that
+    // needs them: a game whose remote files are local never does.
+    if (!multi_) {
+        // Safe to repeat; it sets up curl's process-wide state on first use only.
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = std::make_unique<Multi>();
+    }
     if (!multi_->handle) {
         download.Fail("could not start the download service");
         return;
@@ -81,6 +84,7 @@ void DownloadService::Poll() {
     }
     for (Download* download : local)
         download->End(download->transfer_->ReadLocalFile());
+    if (!multi_) return;
     int running = 0;
     curl_multi_perform(multi_->handle, &running);
     int queued = 0;
