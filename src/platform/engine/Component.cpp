@@ -7,6 +7,10 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::RefreshRuns() {
+    runs_ = live_ && !destroyed_ && owner_->activeInHierarchy() && !owner_->IsDestroyed();
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

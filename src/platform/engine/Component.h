@@ -109,6 +109,11 @@ private:
     bool live_ = false;  // OnEnable called and OnDisable not yet
     bool started_ = false;
     bool destroyed_ = false;
+    // Live, not destroyed, on an active object not being destroyed: what the
+    // frame's passes call, in one flag beside the component's other state.
+    // Set again wherever one of those changes.
+    bool runs_ = false;
+    void RefreshRuns();
     bool pendingWake_ = false;  // added inside a build; wakes when the build ends
 };
 

@@ -25,6 +25,8 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshHierarchyState() {
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    for (const std::unique_ptr<Component>& c : components_)
+        c->RefreshRuns();
     for (GameObject* child : children_)
         child->RefreshHierarchyState();
 }

@@ -42,6 +42,8 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 void World::Destroy(GameObject& object) {
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
+    for (const std::unique_ptr<Component>& c : object.components_)
+        c->runs_ = false;
     anyDestroyed_ = true;
     RootsChanged();
     for (GameObject* child : object.children_) Destroy(*child);
@@ -50,6 +52,7 @@ void World::Destroy(GameObject& object) {
 void World::Destroy(Component& component) {
     if (component.destroyed_) return;
     component.destroyed_ = true;
+    component.runs_ = false;
     doomedComponents_.push_back(&component);
     anyDestroyed_ = true;
 }
@@ -122,10 +125,12 @@ void World::RefreshComponent(Component& c) {
     bool live = activeObject && c.enabled_ && c.awoken_;
     if (live && !c.live_) {
         c.live_ = true;
+        c.RefreshRuns();
         if (!c.started_) startPending_ = true;
         c.OnEnable();
     } else if (!live && c.live_) {
         c.live_ = false;
+        c.runs_ = false;
         c.OnDisable();
         // Routines stop with their object; disabling the component alone keeps them.
         if (!owner.activeInHierarchy_ || owner.destroyRequested_ || c.destroyed_) StopRoutinesOf(c);
@@ -214,14 +219,14 @@ void World::ForEachHooked(HookList list, F&& f) {
     const auto end = hooked.end();
     for (auto it = hooked.begin(); it != end; ++it) {
         Component* c = *it;
-        const GameObject* o = c->owner_;
-        if (c->live_ && !c->destroyed_ && o->activeInHierarchy_ && !o->destroyRequested_) f(*c);
+        if (c->runs_) f(*c);
     }
 }
 
 void World::DestroyComponentNow(Component& c) {
     if (c.live_) {
         c.live_ = false;
+        c.runs_ = false;
         c.OnDisable();
     }
     CancelCalls(c, {}, true);
@@ -243,6 +248,7 @@ void World::FinishDestroy(GameObject& root) {
             Component& c = *o->components_[i];
             if (c.live_) {
                 c.live_ = false;
+                c.runs_ = false;
                 c.OnDisable();
             }
             StopRoutinesOf(c);
@@ -252,6 +258,7 @@ void World::FinishDestroy(GameObject& root) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             c.destroyed_ = true;
+            c.runs_ = false;
             DestroyComponentNow(c);
         }
         o->alive_.reset();
