@@ -120,29 +120,66 @@ void Bot::Tick(engine::World& world) {
     Fight(world);
 }
 
+namespace {
+
+constexpr std::string_view kPanelNames[] = {"Help1",     "Help2",        "Help3",         "Help4",
+                                            "LevelHelp", "GrenadeOffer", "CellActivator", "CellCollector"};
+
+// The lengths of those names, as bits: most of a canvas's children have none of them.
+constexpr unsigned long long kPanelNameLengths = [] {
+    unsigned long long bits = 0;
+    for (std::string_view name : kPanelNames) bits |= 1ull << name.size();
+    return bits;
+}();
+
+}  // namespace
+
+void Bot::FindPanels(engine::World& world) {
+    world.RootsNamed("CanvasMain", canvases_);
+    panels_.assign(canvases_.size(), {});
+    for (size_t c = 0; c < canvases_.size(); ++c) {
+        for (const engine::GameObject* child : canvases_[c]->children()) {
+            const size_t length = child->name.size();
+            if (length >= 64 || !(kPanelNameLengths >> length & 1) || child->IsDestroyed()) continue;
+            for (int p = 0; p < kPanels; ++p) {
+                if (!panels_[c][p] && child->name == kPanelNames[p]) {
+                    panels_[c][p] = child;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 void Bot::AnswerPanels(engine::World& world) {
-    // The panels all sit on the mission's canvas, looked up once for them all:
-    // a panel is shown when the first canvas that has it shows it.
-    std::vector<engine::GameObject*> canvases = world.RootObjects();
-    std::erase_if(canvases, [](const engine::GameObject* root) { return root->name != "CanvasMain"; });
-    auto shown = [&](std::string_view panel) {
-        for (const engine::GameObject* canvas : canvases) {
-            if (const engine::GameObject* o = canvas->Find(panel)) return o->activeInHierarchy();
+    // A panel is shown when the first canvas that has it shows it.
+    FindPanels(world);
+    auto shown = [&](int panel, std::string_view button = {}) {
+        for (const auto& found : panels_) {
+            const engine::GameObject* o = found[panel];
+            if (o && !button.empty()) o = o->Find(button);
+            if (o) return o->activeInHierarchy();
         }
         return false;
     };
     const engine::Screen& screen = world.screen();
     // The tutorial asks for a touch on one half of the screen, then for its buttons.
-    if (shown("Help1") || shown("Help2")) {
-        bool right = shown("Help1");
+    if (shown(kHelp1) || shown(kHelp2)) {
+        bool right = shown(kHelp1);
         float x = right ? screen.width * 0.75f : screen.width * 0.25f;
         world.input().FeedTouch(0, {x, screen.height * 0.5f}, engine::TouchPhase::Began);
         touching_ = true;
         return;
     }
-    for (const char* panel : {"Help3/OK", "Help4/OK", "LevelHelp/Close", "GrenadeOffer/Close",
-                              "CellActivator", "CellCollector"}) {
-        if (shown(panel)) Tap(world, ("CanvasMain/" + std::string(panel)).c_str());
+    const std::pair<Panel, std::string_view> taps[] = {{kHelp3, "OK"},         {kHelp4, "OK"},
+                                                       {kLevelHelp, "Close"},  {kGrenadeOffer, "Close"},
+                                                       {kCellActivator, {}},   {kCellCollector, {}}};
+    for (const auto& [panel, button] : taps) {
+        if (!shown(panel, button)) continue;
+        std::string path = "CanvasMain/" + std::string(kPanelNames[panel]);
+        if (!button.empty()) path += "/" + std::string(button);
+        Tap(world, path.c_str());
+        FindPanels(world);  // the press may have changed the canvas
     }
 }
 
@@ -157,23 +194,26 @@ void Bot::Fight(engine::World& world) {
     const kit::WeaponManager* weapons = kit::WeaponManager::instance;
     const kit::Weapon* held = weapons ? weapons->current() : nullptr;
 
-    // Every enemy still standing: where to aim on it (the head when the weapon
-    // is precise enough, the chest otherwise, whichever cover leaves open).
+    // Every enemy still standing.
     seen_.clear();
     if (kit::NpcRegistry::instance) {
         for (kit::EnemyBrain* npc : kit::NpcRegistry::instance->npcs) {
             if (!npc || !npc->isActiveAndEnabled()) continue;
-            Sighting s{npc, npc->transform().position(), 0, false, {}};
-            s.distance = engine::Distance(s.position, position);
-            const bool head = Precise(held, s.distance);
-            for (float height : {head ? kHead : kChest, head ? kChest : kHead}) {
-                s.aimPoint = s.position + Vec3{0, height, 0};
-                s.clear = physics && !physics->Blocked(eye, s.aimPoint);
-                if (s.clear) break;
-            }
-            seen_.push_back(s);
+            const Vec3 at = npc->transform().position();
+            seen_.push_back(Sighting{npc, at, engine::Distance(at, position), false, {}});
         }
     }
+    // Where to aim on one: the head when the weapon is precise enough, the
+    // chest otherwise, whichever cover leaves open. It costs rays, so only the
+    // enemies that could be the target are looked at.
+    auto look = [&](Sighting& s) {
+        const bool head = Precise(held, s.distance);
+        for (float height : {head ? kHead : kChest, head ? kChest : kHead}) {
+            s.aimPoint = s.position + Vec3{0, height, 0};
+            s.clear = physics && !physics->Blocked(eye, s.aimPoint);
+            if (s.clear) break;
+        }
+    };
 
     // The target: of the enemies in the sights and within reach, the nearest
     // awake one; failing that, the nearest anywhere, to go after. On its way to
@@ -185,17 +225,19 @@ void Bot::Fight(engine::World& world) {
     auto wanted = [&](const Sighting& s) {
         return !forCell || s.enemy->huntPlayer || s.distance < kGuardRadius;
     };
-    const Sighting* target = nullptr;
+    auto withinReach = [&](const Sighting& s) { return s.distance <= std::max(reach, 1.0f); };
+    Sighting* target = nullptr;
     auto rank = [](const Sighting& s) { return s.distance - (s.enemy->huntPlayer ? 1000 : 0); };
-    for (const Sighting& s : seen_) {
-        if (wanted(s) && s.clear && s.distance <= std::max(reach, 1.0f) &&
-            (!target || rank(s) < rank(*target)))
-            target = &s;
+    for (Sighting& s : seen_) {
+        if (!wanted(s) || !withinReach(s)) continue;
+        look(s);
+        if (s.clear && (!target || rank(s) < rank(*target))) target = &s;
     }
     if (!target) {
-        for (const Sighting& s : seen_) {
+        for (Sighting& s : seen_) {
             if (wanted(s) && (!target || s.distance < target->distance)) target = &s;
         }
+        if (target && !withinReach(*target)) look(*target);
     }
 
     bool full = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -37,11 +38,18 @@ private:
         kit::EnemyBrain* enemy = nullptr;
         engine::Vec3 position;
         float distance = 0;     // metres from the player
+        // Of an enemy looked at, as the one target or a candidate for it:
         bool clear = false;     // a shot from the eye reaches it
         engine::Vec3 aimPoint;  // where on it to aim
     };
 
+    // The mission's panels that it answers, each a child of the mission's canvas.
+    enum Panel { kHelp1, kHelp2, kHelp3, kHelp4, kLevelHelp, kGrenadeOffer, kCellActivator, kCellCollector, kPanels };
+
     void AnswerPanels(engine::World& world);
+    // Each canvas's first child of each panel's name that is not being
+    // destroyed, as a lookup by path finds it, in one walk over its children.
+    void FindPanels(engine::World& world);
     void Fight(engine::World& world);
     // The world-space way to walk, flat; zero to stand. `full` asks for full speed.
     engine::Vec3 Way(engine::World& world, const kit::Weapon* held, const Sighting* target, bool& full);
@@ -54,6 +62,8 @@ private:
     bool Tap(engine::World& world, const char* path);              // a whole press
 
     std::vector<Sighting> seen_;  // this frame's enemies
+    std::vector<engine::GameObject*> canvases_;  // this frame's mission canvases
+    std::vector<std::array<const engine::GameObject*, kPanels>> panels_;  // each canvas's, by Panel
     bool firing_ = false;
     bool touching_ = false;      // a finger of the tutorial is down
     engine::Vec3 lastPosition_;  // to notice being stuck against cover

@@ -78,6 +78,15 @@ std::vector<GameObject*> World::RootObjects() const {
     return roots;
 }
 
+void World::RootsNamed(std::string_view name, std::vector<GameObject*>& found) const {
+    found.clear();
+    for (const Scene* scene : {persistent_.get(), active_.get()}) {
+        for (GameObject* root : scene->Roots()) {
+            if (root->name.size() == name.size() && root->name == name) found.push_back(root);
+        }
+    }
+}
+
 GameObject* World::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);

@@ -78,6 +78,8 @@ public:
     void DontDestroyOnLoad(GameObject& object);
     // Root objects of the surviving set, then of the loaded scene.
     std::vector<GameObject*> RootObjects() const;
+    // Those of them named `name`, in the same order, into `found` (cleared first).
+    void RootsNamed(std::string_view name, std::vector<GameObject*>& found) const;
     // Object by names joined with '/', starting at a root object; inactive ones included.
     GameObject* Find(std::string_view path) const;
     template <class T>
