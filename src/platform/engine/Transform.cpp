@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ Transform* Transform::parent() const {
 // already one that nothing keeps.
 void Transform::ChangeBelow() {
     observed_ = false;
+    owner_.world().PlacementChanged();
     for (GameObject* child : owner_.children())
         child->transform().Changed();
 }

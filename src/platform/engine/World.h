@@ -127,6 +127,13 @@ public:
     void SendApplicationPause(bool paused);
     void SendTrigger(GameObject& target, GameObject& other, TriggerPhase phase);
 
+    // Counts the changes of where things are that something had looked at: a
+    // transform whose world values were read since its last change (so any
+    // change above what was read counts), or a collider's shape. What keeps
+    // world-space values of many objects compares this one number.
+    unsigned long long placementChanges() const { return placementChanges_; }
+    void PlacementChanged() { ++placementChanges_; }
+
 private:
     friend class Component;
     friend class GameObject;
@@ -221,6 +228,7 @@ private:
     int nextHandlerId_ = 1;
 
     std::vector<DelayedCall> calls_;
+    unsigned long long placementChanges_ = 1;  // 0 is no count, for what keeps none
     unsigned long long callOrder_ = 0;
     std::vector<std::shared_ptr<RoutineState>> routines_;
 

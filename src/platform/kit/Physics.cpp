@@ -110,40 +110,39 @@ bool RaySphere(Vec3 centre, float radius, Vec3 origin, Vec3 dir, float maxDistan
     return true;
 }
 
-struct Solid {
+// A solid grown by a body's radius, so that the body moves as a point.
+struct Grown {
     Aabb box;
     const GameObject* object;
 };
 
-// Into `out`, whose room is kept from body to body.
-void SolidsFor(const std::vector<BoxCollider*>& boxes, float radius, std::vector<Solid>& out) {
+// The solids grown by a body's radius, into `out`, whose room is kept from body to body.
+void SolidsFor(const std::vector<PhysicsWorld::Solid>& solids, float radius, std::vector<Grown>& out) {
     out.clear();
-    for (const BoxCollider* box : boxes) {
-        if (!box->isTrigger) out.push_back({Expanded(box->WorldBounds(), radius), &box->gameObject()});
-    }
+    for (const PhysicsWorld::Solid& s : solids)
+        out.push_back({Expanded(s.bounds, radius), s.object});
 }
 
-bool Supported(Vec3 centre, const std::vector<Solid>& solids, const GameObject* self) {
+bool Supported(Vec3 centre, const std::vector<Grown>& solids, const GameObject* self) {
     Vec3 below = centre - Vec3{0, 2 * kSkin, 0};
     return std::any_of(solids.begin(), solids.end(),
-                       [&](const Solid& s) { return !IsUnder(s.object, self) && s.box.Contains(below); });
+                       [&](const Grown& s) { return !IsUnder(s.object, self) && s.box.Contains(below); });
 }
 
-// The same as Supported over SolidsFor(boxes, radius), without building the list: a
+// The same as Supported over SolidsFor(solids, radius), without building the list: a
 // sleeping body asks only this.
-bool SupportedAmong(Vec3 centre, const std::vector<BoxCollider*>& boxes, float radius,
+bool SupportedAmong(Vec3 centre, const std::vector<PhysicsWorld::Solid>& solids, float radius,
                     const GameObject* self) {
     Vec3 below = centre - Vec3{0, 2 * kSkin, 0};
-    return std::any_of(boxes.begin(), boxes.end(), [&](const BoxCollider* box) {
-        return !box->isTrigger && !IsUnder(&box->gameObject(), self) &&
-               Expanded(box->WorldBounds(), radius).Contains(below);
+    return std::any_of(solids.begin(), solids.end(), [&](const PhysicsWorld::Solid& s) {
+        return !IsUnder(s.object, self) && Expanded(s.bounds, radius).Contains(below);
     });
 }
 
 // A body that starts a step inside a box (spawned there, or the box moved onto
 // it) is pushed out through the nearest face.
-void PushOut(Vec3& centre, Vec3& velocity, const std::vector<Solid>& solids, const GameObject* self) {
-    for (const Solid& s : solids) {
+void PushOut(Vec3& centre, Vec3& velocity, const std::vector<Grown>& solids, const GameObject* self) {
+    for (const Grown& s : solids) {
         if (IsUnder(s.object, self)) continue;
         const Aabb& b = s.box;
         bool inside = true;
@@ -230,6 +229,7 @@ void PhysicsWorld::AdoptLiveColliders() {
 
 void PhysicsWorld::Add(BoxCollider& box) {
     AddOnce(boxes_, box);
+    solidsOf_ = 0;
 }
 void PhysicsWorld::Add(CharacterController& character) {
     AddOnce(characters_, character);
@@ -243,6 +243,7 @@ void PhysicsWorld::Add(HitZone& zone) {
 
 void PhysicsWorld::Remove(BoxCollider& box) {
     std::erase(boxes_, &box);
+    solidsOf_ = 0;
     DropContacts(&box, nullptr);
 }
 
@@ -283,19 +284,31 @@ void PhysicsWorld::DropContacts(const BoxCollider* trigger, const CharacterContr
 
 // ---------------------------------------------------------------- queries
 
+const std::vector<PhysicsWorld::Solid>& PhysicsWorld::Solids() const {
+    const unsigned long long placements = world().placementChanges();
+    if (solidsOf_ != placements) {
+        solids_.clear();
+        for (BoxCollider* box : boxes_) {
+            if (!box->isTrigger) solids_.push_back({box->WorldBounds(), box, &box->gameObject()});
+        }
+        solidsOf_ = placements;
+    }
+    return solids_;
+}
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                            const GameObject* ignore) const {
     Vec3 dir = direction.Normalized();
     if (dir == Vec3{} || !(maxDistance > 0)) return false;
     bool found = false;
     float best = maxDistance;
-    for (BoxCollider* box : boxes_) {
-        if (box->isTrigger || IsUnder(&box->gameObject(), ignore)) continue;
+    for (const Solid& s : Solids()) {
+        if (IsUnder(s.object, ignore)) continue;
         float distance;
         Vec3 normal;
-        if (RayBox(box->WorldBounds(), origin, dir, best, distance, normal)) {
+        if (RayBox(s.bounds, origin, dir, best, distance, normal)) {
             best = distance;
-            hit = {origin + dir * distance, normal, distance, &box->gameObject(), box, nullptr};
+            hit = {origin + dir * distance, normal, distance, &s.box->gameObject(), s.box, nullptr};
             found = true;
         }
     }
@@ -329,12 +342,11 @@ bool PhysicsWorld::Blocked(Vec3 from, Vec3 to) const {
     // own box by more than rounding could ever bridge is not hit.
     const Vec3 margin{kClearOfLine, kClearOfLine, kClearOfLine};
     const Aabb line{Lower(from, to) - margin, Upper(from, to) + margin};
-    return std::any_of(boxes_.begin(), boxes_.end(), [&](const BoxCollider* box) {
-        if (box->isTrigger) return false;
-        const Aabb bounds = box->WorldBounds();
+    const std::vector<Solid>& solids = Solids();
+    return std::any_of(solids.begin(), solids.end(), [&](const Solid& s) {
         float distance;
         Vec3 normal;
-        return line.Overlaps(bounds) && RayBox(bounds, from, dir, length, distance, normal);
+        return line.Overlaps(s.bounds) && RayBox(s.bounds, from, dir, length, distance, normal);
     });
 }
 
@@ -346,7 +358,7 @@ void PhysicsWorld::Step(engine::World& world, float dt) {
 }
 
 void PhysicsWorld::StepBodies(float dt) {
-    std::vector<Solid> solids;
+    std::vector<Grown> solids;
     for (RigidBody* body : bodies_) {
         if (body->isKinematic) continue;
         const GameObject* self = &body->gameObject();
@@ -354,11 +366,11 @@ void PhysicsWorld::StepBodies(float dt) {
         Vec3 pos = body->transform().position();
         Vec3 v = body->velocity;
         if (body->sleeping_) {
-            if (v == Vec3{} && body->pendingForce_ == Vec3{} && SupportedAmong(pos, boxes_, r, self))
+            if (v == Vec3{} && body->pendingForce_ == Vec3{} && SupportedAmong(pos, Solids(), r, self))
                 continue;
             body->sleeping_ = false;
         }
-        SolidsFor(boxes_, r, solids);
+        SolidsFor(Solids(), r, solids);
 
         if (body->useGravity) v += gravity * dt;
         if (body->pendingForce_ != Vec3{}) v += body->pendingForce_ * (dt / body->mass);
@@ -376,7 +388,7 @@ void PhysicsWorld::StepBodies(float dt) {
             float nearest = length;
             Vec3 normal;
             bool hitSomething = false;
-            for (const Solid& s : solids) {
+            for (const Grown& s : solids) {
                 float distance;
                 Vec3 n;
                 if (!IsUnder(s.object, self) && RayBox(s.box, pos, dir, nearest, distance, n)) {
@@ -518,9 +530,8 @@ void CharacterController::Move(Vec3 motion) {
     std::vector<Aabb>& solids = solids_;
     solids.clear();
     if (PhysicsWorld::instance) {
-        for (const BoxCollider* box : PhysicsWorld::instance->boxes()) {
-            if (box->isTrigger || IsUnder(&box->gameObject(), &gameObject())) continue;
-            solids.push_back(box->WorldBounds());
+        for (const PhysicsWorld::Solid& s : PhysicsWorld::instance->Solids()) {
+            if (!IsUnder(s.object, &gameObject())) solids.push_back(s.bounds);
         }
     }
     auto horizontal = [&](Vec3& position, Aabb& body) {

@@ -55,6 +55,16 @@ public:
     bool Blocked(engine::Vec3 from, engine::Vec3 to) const;
 
     const std::vector<BoxCollider*>& boxes() const { return boxes_; }
+    // A box that blocks, as rays and moves meet it.
+    struct Solid {
+        Aabb bounds;  // world space
+        BoxCollider* box;
+        const engine::GameObject* object;  // the box's
+    };
+    // Every solid box, in the order of boxes(): kept until a box comes or goes
+    // or the world's placements change, so that the many rays and moves
+    // between two changes pass over one array.
+    const std::vector<Solid>& Solids() const;
     const std::vector<CharacterController*>& characters() const { return characters_; }
 
     // Registration, by the colliders themselves.
@@ -92,6 +102,8 @@ private:
     void StepTriggers(engine::World& world);
 
     std::vector<BoxCollider*> boxes_;
+    mutable std::vector<Solid> solids_;
+    mutable unsigned long long solidsOf_ = 0;  // the world's placementChanges() solids_ is of; 0: none
     std::vector<CharacterController*> characters_;
     std::vector<RigidBody*> bodies_;
     std::vector<HitZone*> zones_;
@@ -106,19 +118,22 @@ public:
     BoxCollider() = default;
     explicit BoxCollider(engine::Vec3 size, bool isTrigger = false) : isTrigger(isTrigger), size_(size) {}
 
-    bool isTrigger = false;  // triggers report contacts with objects tagged "Player" and block nothing
+    // Triggers report contacts with objects tagged "Player" and block nothing.
+    const bool isTrigger = false;
 
     // Offset from the object, local units.
     engine::Vec3 center() const { return center_; }
     void SetCenter(engine::Vec3 center) {
         center_ = center;
         boundsVersion_ = 0;
+        world().PlacementChanged();
     }
     // Local units, times the object's scale.
     engine::Vec3 size() const { return size_; }
     void SetSize(engine::Vec3 size) {
         size_ = size;
         boundsVersion_ = 0;
+        world().PlacementChanged();
     }
 
     // Kept until the transform, the centre or the size changes: level

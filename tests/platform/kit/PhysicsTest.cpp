@@ -56,6 +56,17 @@ TEST_F(PhysicsTest, RaysSeeABoxWhereverItWentSinceTheLastRay) {
     expectWallAt("the wall thickened", 1.5f);
     base.transform().SetLocalScale({1, 1, 2});
     expectWallAt("the parent grew", 1);
+    engine::GameObject& elsewhere = world.CreateObject("Elsewhere");
+    elsewhere.transform().SetLocalPosition({0, 0, 10});
+    wall.gameObject().SetParent(&elsewhere, false);
+    expectWallAt("the wall went under another parent", 9.5f);
+    wall.gameObject().SetActive(false);
+    kit::RaycastHit hit;
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_FALSE(physics.Blocked({0, 0, 0}, {0, 0, 20}));
+    wall.gameObject().SetActive(true);
+    EXPECT_TRUE(physics.Blocked({0, 0, 0}, {0, 0, 20}));
+    expectWallAt("the wall came back", 9.5f);
 }
 
 TEST_F(PhysicsTest, RayHitsAZoneInFrontOfAWallUnlessItsObjectIsIgnored) {
