@@ -8,15 +8,24 @@ float Angle(Vec3 a, Vec3 b) {
     return std::acos(std::clamp(Dot(a, b) / denom, -1.0f, 1.0f)) * kRad2Deg;
 }
 
-Quat Quat::AngleAxis(float degrees, Vec3 axis) {
-    Vec3 n = axis.Normalized();
+namespace {
+
+// A turn about an axis of length one, which normalising would leave as it is.
+Quat AboutUnitAxis(float degrees, Vec3 n) {
     float half = degrees * kDeg2Rad * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+}  // namespace
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis) {
+    return AboutUnitAxis(degrees, axis.Normalized());
+}
+
 Quat Quat::Euler(float pitch, float yaw, float roll) {
-    return AngleAxis(yaw, Vec3::Up()) * AngleAxis(pitch, Vec3::Right()) * AngleAxis(roll, Vec3::Forward());
+    return AboutUnitAxis(yaw, Vec3::Up()) * AboutUnitAxis(pitch, Vec3::Right()) *
+           AboutUnitAxis(roll, Vec3::Forward());
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
