@@ -24,8 +24,12 @@ float TouchControls::GetAxis(std::string_view control, std::string_view axis) co
 // Set every frame by the touch layer and the bot: the control and the axis
 // are looked up, and made only when missing.
 void TouchControls::SetAxis(std::string_view control, std::string_view axis, float value) {
-    if (!controls_.Contains(control)) AddControl(control);
-    controls_[control].axes[axis] = std::clamp(value, -1.0f, 1.0f);
+    Control* c = controls_.Find(control);
+    if (!c) {
+        AddControl(control);
+        c = controls_.Find(control);
+    }
+    c->axes[axis] = std::clamp(value, -1.0f, 1.0f);
 }
 
 void TouchControls::Reset(std::string_view control) {
