@@ -96,6 +96,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned char fram
     component->frameHooks_ = frameHooks;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    ++attachments_;
     if (world_.batchDepth_ > 0) {
         ref.pendingWake_ = true;
         world_.batch_.push_back(&ref);

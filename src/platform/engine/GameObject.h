@@ -125,6 +125,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool IsDestroyed() const { return destroyRequested_; }
+    // Components attached to it so far, counted up with each.
+    unsigned long long attachments() const { return attachments_; }
     std::weak_ptr<void> Lifetime() const { return alive_; }
 
 private:
@@ -137,7 +139,7 @@ private:
     World& world_;
     Scene* scene_;
     unsigned long long serial_;  // order in the set of objects that holds it, see World::HookOrder
-    // The flags sit beside the transform: the frame loop reads both for every component.
+    // Each component's `runs_` follows the flags that concern it.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
@@ -146,19 +148,25 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    unsigned long long attachments_ = 0;  // components attached so far
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // An object's first component of type T, as GetComponent finds it, kept for
 // the next look: components are only added after the others, so the one
-// found stays the first until it is destroyed. None found is looked for anew.
+// found stays the first until it is destroyed, and when none was found there
+// is none until a component is added.
 template <class T>
 class FirstComponent {
 public:
     T* Of(const GameObject& object) {
-        if (!found_ || alive_.expired() || found_->IsDestroyed()) {
+        const bool stale = found_ ? alive_.expired() || found_->IsDestroyed()
+                                  : &object != lookedIn_ || object.attachments() != attachmentsSeen_;
+        if (stale) {
             found_ = object.GetComponent<T>();
             alive_ = found_ ? found_->Lifetime() : std::weak_ptr<void>();
+            lookedIn_ = &object;
+            attachmentsSeen_ = object.attachments();
         }
         return found_;
     }
@@ -166,6 +174,8 @@ public:
 private:
     T* found_ = nullptr;
     std::weak_ptr<void> alive_;
+    const GameObject* lookedIn_ = nullptr;  // and its attachments() then, when none was found
+    unsigned long long attachmentsSeen_ = 0;
 };
 
 }  // namespace engine
