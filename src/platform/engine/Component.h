@@ -22,7 +22,10 @@ class World;
 // frame FixedUpdate (zero or more times), Update, LateUpdate, OnPostRender.
 // OnDisable when it or its object stops being active; OnDestroy at the end of
 // the frame it was destroyed in, if it had ever been awoken.
-class Component {
+//
+// Each starts a cache line, so that what a frame reads of every component
+// (its flag, its object, transform and world) takes one.
+class alignas(64) Component {
 public:
     Component() = default;
     virtual ~Component();
@@ -98,23 +101,24 @@ private:
     friend class World;
     friend class GameObject;
 
+    void RefreshRuns();
+
+    // What a frame reads of every component comes first, together.
     GameObject* owner_ = nullptr;
-    Transform* transform_ = nullptr;              // the owner's, reached every frame
-    World* world_ = nullptr;                      // the owner's
-    unsigned long long serial_ = 0;               // order of attachment, world-wide
-    unsigned char frameHooks_ = kEveryFrameHook;  // the world calls only these each frame
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Transform* transform_ = nullptr;  // the owner's, reached every frame
+    World* world_ = nullptr;          // the owner's
+    // Live, not destroyed, on an active object not being destroyed: what the
+    // frame's passes call, in one flag. Set again wherever one of those changes.
+    bool runs_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // OnEnable called and OnDisable not yet
     bool started_ = false;
     bool destroyed_ = false;
-    // Live, not destroyed, on an active object not being destroyed: what the
-    // frame's passes call, in one flag beside the component's other state.
-    // Set again wherever one of those changes.
-    bool runs_ = false;
-    void RefreshRuns();
-    bool pendingWake_ = false;  // added inside a build; wakes when the build ends
+    bool pendingWake_ = false;                    // added inside a build; wakes when the build ends
+    unsigned char frameHooks_ = kEveryFrameHook;  // the world calls only these each frame
+    unsigned long long serial_ = 0;               // order of attachment, world-wide
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace engine

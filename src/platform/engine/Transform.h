@@ -94,14 +94,15 @@ private:
     // Something here or below was read: the change reaches everything under here.
     void ChangeBelow();
     GameObject& owner_;
+    // Counted for this transform alone: what keeps a world value is of this
+    // transform's object, and a count over all of them would make every
+    // change in a frame wait for the one before. Beside the local values, as
+    // every change reads and writes both.
+    unsigned long long version_ = 1;
+    mutable bool observed_ = false;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
-    // Counted for this transform alone: what keeps a world value is of this
-    // transform's object, and a count over all of them would make every
-    // change in a frame wait for the one before.
-    unsigned long long version_ = 1;
-    mutable bool observed_ = false;
     mutable unsigned long long positionVersion_ = 0;  // of position_; 0: none kept
     mutable Vec3 position_;
     mutable unsigned long long rotationVersion_ = 0;  // of rotation_; 0: none kept
