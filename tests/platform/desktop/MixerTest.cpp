@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,13 +268,27 @@ TEST_F(MixerTest, EveryPlayIsHeardWholeFromTheBeginning) {
     }
 }
 
+// A source that every new one of its kind replaces at the same address, as
+// an allocator may place a new source where a destroyed one lived.
+class RecycledSource : public AudioSource {
+public:
+    static void* operator new(std::size_t size, std::align_val_t) {
+        if (size > sizeof slot_) throw std::bad_alloc();
+        return slot_;
+    }
+    static void operator delete(void*, std::align_val_t) {}
+
+private:
+    alignas(AudioSource) static inline unsigned char slot_[sizeof(AudioSource) + 64];
+};
+
 // The mixer knows sources by address; a source made where a destroyed one
 // lived, with the same count of plays, still starts its own sound. Its click
 // has no length, so music left playing in its name would go on to the end.
 TEST_F(MixerTest, ANewSourceInADestroyedOnesPlaceIsHeardOnItsOwn) {
     ASSERT_TRUE(StartTake());
     engine::GameObject& speaker = world.CreateObject("Speaker");
-    AudioSource* music = &speaker.AddComponent<AudioSource>();
+    AudioSource* music = &speaker.AddComponent<RecycledSource>();
     music->clip = Music();
     music->loop = true;
     music->Play();
@@ -281,14 +296,13 @@ TEST_F(MixerTest, ANewSourceInADestroyedOnesPlaceIsHeardOnItsOwn) {
     const void* oldAddress = music;
     world.Destroy(*music);
     world.Step(kFrame);
-    AudioSource& next = speaker.AddComponent<AudioSource>();
+    AudioSource& next = speaker.AddComponent<RecycledSource>();
     next.clip = Click(0);
     next.Play();
-    const bool sameAddress = &next == oldAddress;
+    ASSERT_EQ(&next, oldAddress);
     Run(0.6);
     const Take take = EndTake();
 
-    if (!sameAddress) GTEST_SKIP() << "the new source did not get the destroyed one's address";
     EXPECT_LT(take.sounding, take.samples / 2) << "the music went on under the new source";
 }
 
