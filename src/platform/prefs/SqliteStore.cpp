@@ -174,6 +174,7 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
         return owned;
     };
 
+    // Whether the file keeps a write-ahead log from now on.
     auto useLog = [&] {
         Statement journal = prepare("PRAGMA journal_mode=WAL");
         const int step = sqlite3_step(journal.get());
@@ -182,26 +183,23 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
         // The change of mode commits when its statement ends, at the flushes
         // the level of the moment asks for.
         journal.reset();
-        const bool logged = mode == "wal";
-        if (!logged) {
+        if (mode != "wal") {
             engine::Log::Warning("prefs: " + file.string() + " cannot use a write-ahead log (journal mode " +
                                  mode + "); saves stay durable but are slower");
         }
-        // With the log a commit is in the system's hands once it is appended, so
-        // a killed game keeps it without waiting for the disk; the disk is flushed
-        // when the log is copied into the file, and a power cut may lose the last
-        // commits but never tears one. Without the log only a flush per commit is safe.
-        Exec(db, logged ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+        return mode == "wal";
     };
-    // A new file gets its empty table and the log without waiting for the disk:
+    // A new file gets the log and its empty table without waiting for the disk:
     // it holds nothing yet, and one torn by a power cut is moved aside at the
-    // next start like any unreadable file. Its first save goes through the log
-    // and reaches the disk with the file when the log is copied in.
-    if (created) Exec(db, "PRAGMA synchronous=OFF");
+    // next start like any unreadable file.
+    bool logged = false;
+    if (created) {
+        Exec(db, "PRAGMA synchronous=OFF");
+        logged = useLog();
+    }
     Exec(db,
          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
          " int_value INTEGER, text_value TEXT) WITHOUT ROWID");
-    if (created) useLog();
     Statement select = prepare("SELECT key, kind, int_value, text_value FROM prefs");
     int step;
     while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -226,7 +224,15 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
 
     // Only now, once the file has proved readable: turning on the log rewrites
     // its header, and a file moved aside should keep the bytes it was found with.
-    if (!created) useLog();
+    if (!created) logged = useLog();
+    // With the log a commit is in the system's hands once it is appended, so a
+    // killed game keeps it without waiting for the disk, and a power cut may
+    // lose the last commits the system had not yet written out but never tears
+    // one. SQLite copies the log into the file, flushing both, once the log has
+    // grown; closing leaves it for the next start rather than flushing twice a
+    // store at every quit. Without the log only a flush per commit is safe.
+    Exec(db, logged ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+    if (logged) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     c.write = prepare(
         "INSERT INTO prefs(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"

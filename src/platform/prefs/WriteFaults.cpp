@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kName = "commando-faults";
 
 int killCountdown = 0;                       // writes left before the kill; 0: no kill
+long long flushes = 0;                       // of store files to the disk, so far
 std::set<std::string, std::less<>> refused;  // databases whose writes fail
 
 sqlite3_vfs* Real(sqlite3_vfs* vfs) {
@@ -46,6 +47,12 @@ int Forward(sqlite3_file* file, Args... args) {
     return (real->pMethods->*Member)(real, args...);
 }
 
+int Sync(sqlite3_file* file, int flags) {
+    ++flushes;
+    sqlite3_file* real = Real(file);
+    return real->pMethods->xSync(real, flags);
+}
+
 int Close(sqlite3_file* file) {
     sqlite3_file* real = Real(file);
     return real->pMethods->xClose(real);
@@ -65,7 +72,7 @@ sqlite3_io_methods MethodsOfVersion(int version) {
     m.xRead = Forward<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>;
     m.xWrite = Write;
     m.xTruncate = Forward<&sqlite3_io_methods::xTruncate, sqlite3_int64>;
-    m.xSync = Forward<&sqlite3_io_methods::xSync, int>;
+    m.xSync = Sync;
     m.xFileSize = Forward<&sqlite3_io_methods::xFileSize, sqlite3_int64*>;
     m.xLock = Forward<&sqlite3_io_methods::xLock, int>;
     m.xUnlock = Forward<&sqlite3_io_methods::xUnlock, int>;
@@ -160,6 +167,10 @@ sqlite3_vfs* Registered() {
 
 const char* WriteFaults::VfsName() {
     return Registered() ? kName : nullptr;
+}
+
+long long WriteFaults::Flushes() {
+    return flushes;
 }
 
 void WriteFaults::KillAtWrite(int n) {

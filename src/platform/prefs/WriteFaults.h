@@ -21,6 +21,8 @@ public:
     // Every write to the database `file` (as SQLite names it) and to its side
     // files fails as on a full disk, until called again with false.
     static void RefuseWrites(const std::string& file, bool refused);
+    // How often a store file was flushed to the disk so far.
+    static long long Flushes();
 };
 
 }  // namespace prefs

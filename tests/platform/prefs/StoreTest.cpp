@@ -28,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using prefs::SqliteStore;
 using prefs::Store;
+using ::testing::AnyOf;
+using ::testing::Eq;
 using ::testing::HasSubstr;
 
 // A fresh folder of its own for each test, gone afterwards, and the store's file in it.
@@ -251,9 +253,31 @@ TEST_F(PrefsSqliteStoreTest, UnreadableFileIsMovedAsideWithItsSideFilesAndTheSto
         store->SetInt("SelectedLevel", 2);
         store.reset();
         EXPECT_EQ(SqliteStore::Open(caseDir.path())->GetInt("SelectedLevel"), 2);
-        EXPECT_EQ(std::distance(fs::directory_iterator(caseDir.path()), fs::directory_iterator()),
-                  static_cast<long>(1 + original.size()));
+        // Beside the files moved aside, only the new store and the log it keeps.
+        size_t movedFiles = 0;
+        for (const auto& entry : fs::directory_iterator(caseDir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.sqlite3.corrupt-")) {
+                ++movedFiles;
+                continue;
+            }
+            EXPECT_THAT(name, AnyOf(Eq("prefs.sqlite3"), Eq("prefs.sqlite3-wal"), Eq("prefs.sqlite3-shm")));
+        }
+        EXPECT_EQ(movedFiles, original.size());
     }
+}
+
+// A save is the system's once it is in the write-ahead log: making a store,
+// saving to it, closing it and opening it again wait for no disk.
+TEST_F(PrefsSqliteStoreTest, MakingSavingClosingAndReopeningAStoreFlushNothing) {
+    const long long before = prefs::WriteFaults::Flushes();
+    SqliteStore::Open(dir.path())->SetInt("TotalMoney", 250);
+    auto store = SqliteStore::Open(dir.path());
+    EXPECT_EQ(store->GetInt("TotalMoney"), 250);
+    store->SetInt("TotalMoney", 300);
+    store.reset();
+    EXPECT_EQ(SqliteStore::Open(dir.path())->GetInt("TotalMoney"), 300);
+    EXPECT_EQ(prefs::WriteFaults::Flushes(), before);
 }
 
 TEST_F(PrefsSqliteStoreTest, RowThatFitsNeitherKindReadsAsAbsentAndTheRestLoads) {
