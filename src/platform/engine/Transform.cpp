@@ -14,7 +14,7 @@ Transform* Transform::parent() const {
 // already one that nothing keeps.
 void Transform::ChangeBelow() {
     observed_ = false;
-    owner_.world().PlacementChanged();
+    if (watched_) owner_.world().PlacementChanged();
     for (GameObject* child : owner_.children())
         child->transform().Changed();
 }

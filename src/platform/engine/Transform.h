@@ -76,6 +76,13 @@ public:
         return version_;
     }
 
+    // From now on a change of this transform's world values counts in the
+    // world's placementChanges(): for what keeps the world values of many.
+    void Watch() {
+        watched_ = true;
+        Observe();
+    }
+
     // A local value of this transform or of a parent, or the parent, changed:
     // this transform and everything under it take new versions.
     void Changed() {
@@ -100,6 +107,7 @@ private:
     // every change reads and writes both.
     unsigned long long version_ = 1;
     mutable bool observed_ = false;
+    bool watched_ = false;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();

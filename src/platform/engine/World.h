@@ -127,10 +127,10 @@ public:
     void SendApplicationPause(bool paused);
     void SendTrigger(GameObject& target, GameObject& other, TriggerPhase phase);
 
-    // Counts the changes of where things are that something had looked at: a
-    // transform whose world values were read since its last change (so any
-    // change above what was read counts), or a collider's shape. What keeps
-    // world-space values of many objects compares this one number.
+    // Counts the changes of where watched things are: a change of a watched
+    // transform (see Transform::Watch) or of one above it, or of a collider's
+    // shape. What keeps world-space values of many objects compares this one
+    // number.
     unsigned long long placementChanges() const { return placementChanges_; }
     void PlacementChanged() { ++placementChanges_; }
 

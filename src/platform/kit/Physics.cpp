@@ -229,6 +229,7 @@ void PhysicsWorld::AdoptLiveColliders() {
 
 void PhysicsWorld::Add(BoxCollider& box) {
     AddOnce(boxes_, box);
+    box.transform().Watch();
     solidsOf_ = 0;
 }
 void PhysicsWorld::Add(CharacterController& character) {
