@@ -7,6 +7,11 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::FixedUpdate() {}
+void Component::Update() {}
+void Component::LateUpdate() {}
+void Component::OnPostRender() {}
+
 void Component::RefreshRuns() {
     runs_ = live_ && !destroyed_ && owner_->activeInHierarchy() && !owner_->IsDestroyed();
 }

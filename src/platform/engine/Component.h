@@ -74,10 +74,13 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnPostRender() {}  // after the frame is drawn; runs at any time scale
+    // The frame hooks do nothing unless overridden; they are defined apart, so
+    // that the frame loop's calls are plain virtual calls rather than guesses
+    // of this empty body.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void OnPostRender();  // after the frame is drawn; runs at any time scale
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Physics contacts with trigger volumes, once per physics step.
