@@ -93,8 +93,9 @@ void HitSparks::Light(const Vec3& point, const Vec3& normal, bool onZone) {
     for (int k = 0; k < kStreaks; ++k) {
         const float angle =
             static_cast<float>(lit_) * kTurnPerBurst + 2 * engine::kPi * static_cast<float>(k) / kStreaks;
-        burst.directions[static_cast<size_t>(k)] =
-            (n + (along * std::cos(angle) + across * std::sin(angle)) * kSpread).Normalized();
+        const Vec3 direction = (n + (along * std::cos(angle) + across * std::sin(angle)) * kSpread).Normalized();
+        burst.directions[static_cast<size_t>(k)] = direction;
+        burst.turns[static_cast<size_t>(k)] = engine::Quat::LookRotation(direction);
     }
     const engine::Color colour = onZone ? kOnZone : kOnLevel;
     burst.core->color = colour;
@@ -116,7 +117,7 @@ void HitSparks::Show(Burst& burst) {
         engine::Renderer& streak = *burst.streaks[k];
         const Vec3 direction = burst.directions[k];
         streak.transform().SetPosition(origin + direction * (streakSpeed * burst.age + kStreakLength / 2));
-        streak.transform().SetRotation(engine::Quat::LookRotation(direction));
+        streak.transform().SetRotation(burst.turns[k]);
         streak.color.a = glow;
     }
 }

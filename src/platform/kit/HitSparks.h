@@ -44,6 +44,7 @@ private:
         engine::Renderer* core = nullptr;
         std::array<engine::Renderer*, kStreaks> streaks{};
         std::array<engine::Vec3, kStreaks> directions{};  // the streaks' flight, away from the surface
+        std::array<engine::Quat, kStreaks> turns{};       // each streak's world rotation, along its flight
         float age = 0;                                    // seconds since the strike
     };
     void Light(const engine::Vec3& point, const engine::Vec3& normal, bool onZone);
