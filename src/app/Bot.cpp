@@ -128,7 +128,8 @@ constexpr std::string_view kPanelNames[] = {"Help1",     "Help2",        "Help3"
 // The lengths of those names, as bits: most of a canvas's children have none of them.
 constexpr unsigned long long kPanelNameLengths = [] {
     unsigned long long bits = 0;
-    for (std::string_view name : kPanelNames) bits |= 1ull << name.size();
+    for (std::string_view name : kPanelNames)
+        bits |= 1ull << name.size();
     return bits;
 }();
 
@@ -171,9 +172,9 @@ void Bot::AnswerPanels(engine::World& world) {
         touching_ = true;
         return;
     }
-    const std::pair<Panel, std::string_view> taps[] = {{kHelp3, "OK"},         {kHelp4, "OK"},
-                                                       {kLevelHelp, "Close"},  {kGrenadeOffer, "Close"},
-                                                       {kCellActivator, {}},   {kCellCollector, {}}};
+    const std::pair<Panel, std::string_view> taps[] = {{kHelp3, "OK"},        {kHelp4, "OK"},
+                                                       {kLevelHelp, "Close"}, {kGrenadeOffer, "Close"},
+                                                       {kCellActivator, {}},  {kCellCollector, {}}};
     for (const auto& [panel, button] : taps) {
         if (!shown(panel, button)) continue;
         std::string path = "CanvasMain/" + std::string(kPanelNames[panel]);

@@ -44,7 +44,17 @@ private:
     };
 
     // The mission's panels that it answers, each a child of the mission's canvas.
-    enum Panel { kHelp1, kHelp2, kHelp3, kHelp4, kLevelHelp, kGrenadeOffer, kCellActivator, kCellCollector, kPanels };
+    enum Panel {
+        kHelp1,
+        kHelp2,
+        kHelp3,
+        kHelp4,
+        kLevelHelp,
+        kGrenadeOffer,
+        kCellActivator,
+        kCellCollector,
+        kPanels
+    };
 
     void AnswerPanels(engine::World& world);
     // Each canvas's first child of each panel's name that is not being
@@ -62,7 +72,7 @@ private:
     bool Tap(engine::World& world, const char* path);              // a whole press
 
     std::vector<Sighting> seen_;  // this frame's enemies
-    std::vector<engine::GameObject*> canvases_;  // this frame's mission canvases
+    std::vector<engine::GameObject*> canvases_;                           // this frame's mission canvases
     std::vector<std::array<const engine::GameObject*, kPanels>> panels_;  // each canvas's, by Panel
     bool firing_ = false;
     bool touching_ = false;      // a finger of the tutorial is down

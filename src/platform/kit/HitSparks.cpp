@@ -93,7 +93,8 @@ void HitSparks::Light(const Vec3& point, const Vec3& normal, bool onZone) {
     for (int k = 0; k < kStreaks; ++k) {
         const float angle =
             static_cast<float>(lit_) * kTurnPerBurst + 2 * engine::kPi * static_cast<float>(k) / kStreaks;
-        const Vec3 direction = (n + (along * std::cos(angle) + across * std::sin(angle)) * kSpread).Normalized();
+        const Vec3 direction =
+            (n + (along * std::cos(angle) + across * std::sin(angle)) * kSpread).Normalized();
         burst.directions[static_cast<size_t>(k)] = direction;
         burst.turns[static_cast<size_t>(k)] = engine::Quat::LookRotation(direction);
     }

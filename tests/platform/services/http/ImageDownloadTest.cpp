@@ -47,7 +47,8 @@ protected:
     HttpImageTest() {
         Serve("/menu-ad.png", Png(), "image/png");
         Serve("/more-games.jpg", Jpeg(), "image/jpeg");
-        Serve("/cut.png", Png().substr(0, 8 + 25 + 12), "image/png");  // signature, header, a bare chunk start
+        // The signature, the header and the start of a chunk with nothing after it.
+        Serve("/cut.png", Png().substr(0, 8 + 25 + 12), "image/png");
         Serve("/not-a-picture", "<html>moved away</html>", "text/html");
         Serve("/long", std::string(2000, 'x'), "text/plain");
         server.Start();
