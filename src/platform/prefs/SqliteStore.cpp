@@ -74,9 +74,9 @@ void Rename(const fs::path& from, const fs::path& to) {
     }
 }
 
-// Keeps the unreadable file for whoever wants to look into it, and clears the
-// way for a fresh one.
-void MoveAside(const fs::path& file, const std::string& reason) {
+// Keeps the unreadable files for whoever wants to look into them, and clears
+// the way for a fresh store. Returns where they went.
+fs::path MoveAside(const fs::path& file, const std::string& reason) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     const std::string stamp = ".corrupt-" + std::to_string(seconds.count());
@@ -84,24 +84,96 @@ void MoveAside(const fs::path& file, const std::string& reason) {
     for (int n = 2; AnyExists(target); ++n)
         target = WithSuffix(file, stamp + "-" + std::to_string(n));
 
-    Rename(file, target);
-    for (std::string_view side : SideSuffixes) {
-        std::error_code ec;
-        if (fs::exists(WithSuffix(file, side), ec)) Rename(WithSuffix(file, side), WithSuffix(target, side));
+    std::string moved;
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        Rename(file, target);
+        moved = file.filename().string();
     }
-    engine::Log::Error("prefs: " + file.string() + " is not a readable store (" + reason + "); moved it to " +
-                       target.string() + " and starting with no saved data");
+    for (std::string_view side : SideSuffixes) {
+        if (!fs::exists(WithSuffix(file, side), ec)) continue;
+        Rename(WithSuffix(file, side), WithSuffix(target, side));
+        moved += (moved.empty() ? "" : ", ") + WithSuffix(file, side).filename().string();
+    }
+    engine::Log::Error("prefs: " + file.string() + " is not a readable store (" + reason + "); moved " +
+                       moved + " to " + target.string() + " and starting with no saved data");
+    return target;
 }
 
-// Told apart before SQLite sees the file: SQLite would adopt the side files of
-// a file it cannot read and delete them when it gives up on it.
-bool LooksLikeDatabase(const fs::path& file) {
+// A FIFO would block the game for ever in its first read, and a folder or a
+// device is no store either: such a file is left where it is for the player to
+// remove, and the game does not start on it.
+void RefuseOddFiles(const fs::path& file) {
+    auto refuse = [](const fs::path& path) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (ec || !fs::exists(status) || fs::is_regular_file(status)) return;
+        const char* kind = fs::is_directory(status) ? "a folder"
+                           : fs::is_fifo(status)    ? "a named pipe"
+                                                    : "not a regular file";
+        throw StoreRefused("prefs: " + path.string() + " is " + kind +
+                           ", not saved data; move it out of the data folder");
+    };
+    refuse(file);
+    for (std::string_view side : SideSuffixes)
+        refuse(WithSuffix(file, side));
+}
+
+// What the main file holds, told from its first page before SQLite sees it:
+// SQLite would adopt the side files of a file it cannot read, and delete the
+// log of an empty one, with every save the log held.
+enum class MainFile {
+    Absent,
+    Empty,        // no byte at all
+    NotDatabase,  // something else, or a header cut short
+    NoTable,      // a database shell: whatever it keeps is in its log
+    Tables,
+};
+
+MainFile Inspect(const fs::path& file) {
     constexpr std::string_view Magic{"SQLite format 3\0", 16};
+    constexpr size_t FirstPageHeader = 100;  // the file header; page 1's own header follows it
+    constexpr unsigned char LeafTablePage = 13;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return MainFile::Absent;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return true;  // missing or out of reach: SQLite creates it or says why not
-    std::string header(Magic.size(), '\0');
-    in.read(header.data(), static_cast<std::streamsize>(header.size()));
-    return in.gcount() == 0 || header == Magic;  // an empty file is an empty database
+    if (!in) return MainFile::Tables;  // out of reach: SQLite says why
+    std::string head(FirstPageHeader + 5, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    const auto got = static_cast<size_t>(in.gcount());
+    if (got == 0) return MainFile::Empty;
+    if (got < head.size() || head.compare(0, Magic.size(), Magic) != 0) return MainFile::NotDatabase;
+    // Page 1 is the schema's table: a leaf without cells lists no table at all.
+    const auto type = static_cast<unsigned char>(head[FirstPageHeader]);
+    const int cells = static_cast<unsigned char>(head[FirstPageHeader + 3]) * 256 +
+                      static_cast<unsigned char>(head[FirstPageHeader + 4]);
+    return type == LeafTablePage && cells == 0 ? MainFile::NoTable : MainFile::Tables;
+}
+
+std::uintmax_t SizeOf(const fs::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
+// Why a store found on disk cannot be what its player saved, before SQLite
+// opens it; empty when it can. Saves live in the main file once a clean exit
+// or a checkpoint has copied them there, and until then in the log beside it.
+std::string DamageBeforeOpening(const fs::path& file, MainFile main) {
+    const bool logged = SizeOf(WithSuffix(file, "-wal")) > 0;
+    switch (main) {
+        case MainFile::Absent:
+            return logged ? "the main file is missing beside its log" : "";
+        case MainFile::Empty:
+            return logged ? "the main file is empty beside its log" : "the main file is empty";
+        case MainFile::NoTable:
+            return logged ? "" : "the log that held its saves is missing or empty";
+        case MainFile::NotDatabase:
+            return "not an SQLite database";
+        case MainFile::Tables:
+            return "";
+    }
+    return "";
 }
 
 std::string ErrorMessage(sqlite3* db) {
@@ -144,6 +216,7 @@ struct SqliteStore::Connection {
     Db db;
     Statement write;
     std::vector<std::pair<std::string, Value>> rows;
+    bool logged;  // the file keeps a write-ahead log
 };
 
 void SqliteStore::CloseDb::operator()(sqlite3* db) const {
@@ -153,17 +226,18 @@ void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
-    if (!LooksLikeDatabase(file)) throw OpenFailure{SQLITE_NOTADB, "not an SQLite database"};
-    std::error_code ec;
-    const bool created = !fs::exists(file, ec) || fs::file_size(file, ec) == 0;
-    Connection c{file, nullptr, nullptr, {}};
+SqliteStore::Connection SqliteStore::Connect(const fs::path& file, bool created, bool shell) {
+    Connection c{file, nullptr, nullptr, {}, false};
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                    WriteFaults::VfsName());
     c.db.reset(raw);
     if (rc != SQLITE_OK) throw OpenFailure{rc, raw ? ErrorMessage(raw) : sqlite3_errstr(rc)};
     sqlite3* db = c.db.get();
+    // Until the store has proved readable, closing it must leave the files as
+    // they were found: a checkpoint at close would settle a log that holds
+    // nothing readable over them, and then delete it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
 
     auto prepare = [db](const char* sql) {
@@ -189,17 +263,27 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
         }
         return mode == "wal";
     };
-    // A new file gets the log and its empty table without waiting for the disk:
-    // it holds nothing yet, and one torn by a power cut is moved aside at the
-    // next start like any unreadable file.
-    bool logged = false;
+    constexpr const char* CreateTable =
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+        " int_value INTEGER, text_value TEXT) WITHOUT ROWID";
+    // A new file gets its empty table in the main file itself, before the log,
+    // so that a main file without a table is never one of ours; it waits for
+    // no disk: it holds nothing yet, and one torn by a power cut is moved aside
+    // at the next start like any unreadable file.
     if (created) {
         Exec(db, "PRAGMA synchronous=OFF");
-        logged = useLog();
+        Exec(db, CreateTable);
+        c.logged = useLog();
+    } else if (shell) {
+        // A main file that lists no table keeps every save in its log, as the
+        // game's earlier versions left it; a log SQLite could not read holds none.
+        Statement table = prepare("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'");
+        const int step = sqlite3_step(table.get());
+        if (step == SQLITE_DONE)
+            throw OpenFailure{SQLITE_CORRUPT, "the log that held its saves is unreadable"};
+        if (step != SQLITE_ROW) throw OpenFailure{step, ErrorMessage(db)};
     }
-    Exec(db,
-         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
-         " int_value INTEGER, text_value TEXT) WITHOUT ROWID");
+    if (!created) Exec(db, CreateTable);
     Statement select = prepare("SELECT key, kind, int_value, text_value FROM prefs");
     int step;
     while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -224,15 +308,20 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file) {
 
     // Only now, once the file has proved readable: turning on the log rewrites
     // its header, and a file moved aside should keep the bytes it was found with.
-    if (!created) logged = useLog();
+    if (!created) c.logged = useLog();
     // With the log a commit is in the system's hands once it is appended, so a
     // killed game keeps it without waiting for the disk, and a power cut may
     // lose the last commits the system had not yet written out but never tears
-    // one. SQLite copies the log into the file, flushing both, once the log has
-    // grown; closing leaves it for the next start rather than flushing twice a
-    // store at every quit. Without the log only a flush per commit is safe.
-    Exec(db, logged ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
-    if (logged) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // one. The log is copied into the main file, flushing both, at checkpoints
+    // (a scene change) and when the store closes, so that the main file alone
+    // holds all but the last moments' saves: a backup or a cleaner that keeps
+    // only the main file loses little. Without the log only a flush per commit
+    // is safe.
+    Exec(db, c.logged ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // The saves of an earlier version's shell move into the main file at once.
+    if (shell && c.logged)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 
     c.write = prepare(
         "INSERT INTO prefs(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)"
@@ -248,26 +337,38 @@ std::unique_ptr<Store> SqliteStore::Open(const fs::path& dataDir, std::string_vi
         throw std::runtime_error("prefs: cannot create the data folder " + dataDir.string() + ": " +
                                  ec.message());
     const fs::path file = dataDir / fileName;
+    RefuseOddFiles(file);
 
-    try {
-        return std::unique_ptr<Store>(new SqliteStore(Connect(file)));
-    } catch (const OpenFailure& failure) {
-        if (!IsUnreadableContent(failure.code) || !fs::exists(file, ec)) {
-            throw std::runtime_error("prefs: cannot open the database " + file.string() + ": " +
-                                     failure.message);
+    fs::path movedAside;
+    const MainFile main = Inspect(file);
+    if (std::string damage = DamageBeforeOpening(file, main); !damage.empty()) {
+        movedAside = MoveAside(file, damage);
+    } else {
+        try {
+            return std::unique_ptr<Store>(
+                new SqliteStore(Connect(file, main == MainFile::Absent, main == MainFile::NoTable), {}));
+        } catch (const OpenFailure& failure) {
+            if (!IsUnreadableContent(failure.code) || !fs::exists(file, ec)) {
+                throw std::runtime_error("prefs: cannot open the database " + file.string() + ": " +
+                                         failure.message);
+            }
+            movedAside = MoveAside(file, failure.message);
         }
-        MoveAside(file, failure.message);
     }
     try {
-        return std::unique_ptr<Store>(new SqliteStore(Connect(file)));
+        return std::unique_ptr<Store>(new SqliteStore(Connect(file, true, false), std::move(movedAside)));
     } catch (const OpenFailure& failure) {
         throw std::runtime_error("prefs: cannot create the database " + file.string() + ": " +
                                  failure.message);
     }
 }
 
-SqliteStore::SqliteStore(Connection connection)
-    : file_(std::move(connection.file)), db_(std::move(connection.db)), write_(std::move(connection.write)) {
+SqliteStore::SqliteStore(Connection connection, fs::path movedAside)
+    : file_(std::move(connection.file)),
+      movedAside_(std::move(movedAside)),
+      db_(std::move(connection.db)),
+      write_(std::move(connection.write)),
+      logged_(connection.logged) {
     for (auto& [key, value] : connection.rows)
         Load(std::move(key), std::move(value));
     engine::Log::Info("prefs: opened " + file_.string() + " with " + std::to_string(connection.rows.size()) +
@@ -275,8 +376,11 @@ SqliteStore::SqliteStore(Connection connection)
 }
 
 // A fault is this store's: the next store on the same file starts without it.
+// Closing copies the log into the main file, unless the last checkpoint has
+// already: then there is nothing to wait for the disk for.
 SqliteStore::~SqliteStore() {
     if (refused_) RefuseWrites(false);
+    if (logged_ && !unsettled_) sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 void SqliteStore::RefuseWrites(bool refused) {
@@ -302,7 +406,10 @@ bool SqliteStore::Persist(std::string_view key, const Value& value) {
     if (rc == SQLITE_OK) rc = sqlite3_step(write) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_.get());
     const std::string message = rc == SQLITE_OK ? std::string() : ErrorMessage(db_.get());
     sqlite3_reset(write);
-    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_OK) {
+        unsettled_ = true;
+        return true;
+    }
     engine::Log::Error(
         "prefs: could not save \"" + std::string(key) + "\" to " + file_.string() + ": " + message +
         (inGroup_ ? "; the writes grouped with it are dropped" : "; the value holds for this session only"));
@@ -325,6 +432,18 @@ bool SqliteStore::CommitWrites() {
 void SqliteStore::RollbackWrites() {
     inGroup_ = false;
     if (!sqlite3_get_autocommit(db_.get())) Execute("ROLLBACK", "roll back");
+}
+
+// Passive: it never waits, and what it cannot copy now waits for the next one.
+void SqliteStore::Settle() {
+    if (!logged_ || !unsettled_) return;
+    const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        engine::Log::Warning("prefs: could not copy the log of " + file_.string() +
+                             " into it: " + ErrorMessage(db_.get()) + "; its saves stay in the log");
+        return;
+    }
+    unsettled_ = false;
 }
 
 bool SqliteStore::Execute(const char* sql, const char* what) {

@@ -47,6 +47,10 @@ public:
     // Why the latest save failed, e.g. "the disk is full"; empty while every save succeeded.
     const std::string& saveFailure() const { return saveFailure_; }
 
+    // A moment that costs the player nothing (a scene change, the end of a
+    // mission): the backend settles what it has kept into its main file.
+    void Checkpoint() { Settle(); }
+
 protected:
     // Fills memory from what the backend already holds; nothing is written back.
     void Load(std::string key, Value value);
@@ -63,6 +67,8 @@ private:
     virtual bool BeginWrites() { return true; }
     virtual bool CommitWrites() { return true; }
     virtual void RollbackWrites() {}
+    // Copies what the backend has kept into its main file, for Checkpoint.
+    virtual void Settle() {}
 
     bool Set(std::string_view key, Value value);
     // Puts memory back as it was before the group began.

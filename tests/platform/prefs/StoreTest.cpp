@@ -268,16 +268,21 @@ TEST_F(PrefsSqliteStoreTest, UnreadableFileIsMovedAsideWithItsSideFilesAndTheSto
 }
 
 // A save is the system's once it is in the write-ahead log: making a store,
-// saving to it, closing it and opening it again wait for no disk.
-TEST_F(PrefsSqliteStoreTest, MakingSavingClosingAndReopeningAStoreFlushNothing) {
+// opening it again and saving to it wait for no disk, but for the header of a
+// log begun afresh. Only closing and checkpoints, which copy the log into the
+// main file, do.
+TEST_F(PrefsSqliteStoreTest, MakingReopeningAndSavingToAStoreFlushNothing) {
     const long long before = prefs::WriteFaults::Flushes();
-    SqliteStore::Open(dir.path())->SetInt("TotalMoney", 250);
+    SqliteStore::Open(dir.path());
     auto store = SqliteStore::Open(dir.path());
-    EXPECT_EQ(store->GetInt("TotalMoney"), 250);
-    store->SetInt("TotalMoney", 300);
-    store.reset();
-    EXPECT_EQ(SqliteStore::Open(dir.path())->GetInt("TotalMoney"), 300);
     EXPECT_EQ(prefs::WriteFaults::Flushes(), before);
+    store->SetInt("TotalMoney", 0);
+    const long long logBegun = prefs::WriteFaults::Flushes();
+    for (int coins = 1; coins <= 50; ++coins)
+        store->SetInt("TotalMoney", coins);
+    EXPECT_EQ(prefs::WriteFaults::Flushes(), logBegun);
+    store.reset();
+    EXPECT_EQ(SqliteStore::Open(dir.path())->GetInt("TotalMoney"), 50);
 }
 
 TEST_F(PrefsSqliteStoreTest, RowThatFitsNeitherKindReadsAsAbsentAndTheRestLoads) {
