@@ -37,7 +37,7 @@ private:
     struct Sighting {
         kit::EnemyBrain* enemy = nullptr;
         engine::Vec3 position;
-        float distance = 0;     // metres from the player
+        float distance = 0;  // metres from the player
         // Of an enemy looked at, as the one target or a candidate for it:
         bool clear = false;     // a shot from the eye reaches it
         engine::Vec3 aimPoint;  // where on it to aim
@@ -71,7 +71,7 @@ private:
     bool Hold(engine::World& world, const char* path, bool down);  // a HUD button held or let go
     bool Tap(engine::World& world, const char* path);              // a whole press
 
-    std::vector<Sighting> seen_;  // this frame's enemies
+    std::vector<Sighting> seen_;                                          // this frame's enemies
     std::vector<engine::GameObject*> canvases_;                           // this frame's mission canvases
     std::vector<std::array<const engine::GameObject*, kPanels>> panels_;  // each canvas's, by Panel
     bool firing_ = false;

@@ -26,11 +26,11 @@ std::string RemoteBaseProblem(std::string_view url);
 // The settings of this machine: the configuration file first, then the command line over it.
 struct Config {
     std::filesystem::path dataDir = DefaultDataDir();  // saved data; a relative one: from the working folder
-    int fps = 60;                                     // headless frames per second, 1..1000
-    std::uint32_t seed = 1;                           // the game's chance, seeded at every run's start
-    RemoteSettings remote;                            // the [remote] table
-    desktop::WindowSettings window;                   // the [window] table
-    std::vector<KnobSetting> knobs;                   // in the order of the file
+    int fps = 60;                                      // headless frames per second, 1..1000
+    std::uint32_t seed = 1;                            // the game's chance, seeded at every run's start
+    RemoteSettings remote;                             // the [remote] table
+    desktop::WindowSettings window;                    // the [window] table
+    std::vector<KnobSetting> knobs;                    // in the order of the file
 };
 
 // A configuration that cannot be used; the message names the file, the line, the key and the problem.

@@ -67,7 +67,8 @@ std::string CopySavedData(const fs::path& from, const fs::path& to) {
         for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
             // A database with its journal or write-ahead log; the shared-memory index is rebuilt on opening.
             const std::string name = entry.path().filename().string();
-            if (!entry.is_regular_file() || name.find(".sqlite3") == std::string::npos || name.ends_with("-shm"))
+            if (!entry.is_regular_file() || name.find(".sqlite3") == std::string::npos ||
+                name.ends_with("-shm"))
                 continue;
             fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
         }

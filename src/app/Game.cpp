@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <chrono>
+#include <initializer_list>
 #include <stdexcept>
+#include <string>
 
 #include "app/Folders.h"
 #include "platform/engine/Log.h"
@@ -12,12 +14,15 @@
 namespace {
 
 // A service keeps its own file next to the game's saved data; a game that
-// saves nowhere (tests, tools) gives its services nowhere to save either.
+// saves nowhere (tests, tools) gives its services nowhere to save either. A
+// file that is no file stops the game, as it does for the game's own store.
 std::unique_ptr<prefs::Store> OpenServiceStore(const prefs::Store& gameStore, std::string_view fileName) {
     const auto* onDisk = dynamic_cast<const prefs::SqliteStore*>(&gameStore);
     if (!onDisk) return std::make_unique<prefs::MemoryStore>();
     try {
         return prefs::SqliteStore::Open(onDisk->file().parent_path(), fileName);
+    } catch (const prefs::StoreRefused&) {
+        throw;
     } catch (const std::runtime_error& e) {
         engine::Log::Error(std::string(e.what()) + "; the service forgets everything when this run ends");
         return std::make_unique<prefs::MemoryStore>();
@@ -41,6 +46,18 @@ std::string SetStoreFault(prefs::SqliteStore& store, std::string_view knob, std:
         return {};
     }
     return "prefs has no knob '" + std::string(knob) + "'";
+}
+
+// What the player is told at the first screen when a store found at this
+// start could not be read; empty when every store could.
+std::string LostSavesNotice(std::initializer_list<const prefs::Store*> stores) {
+    for (const prefs::Store* store : stores) {
+        const auto* onDisk = dynamic_cast<const prefs::SqliteStore*>(store);
+        if (onDisk && !onDisk->movedAside().empty())
+            return "Your saved progress could not be read; a copy was kept in " +
+                   onDisk->movedAside().parent_path().string();
+    }
+    return {};
 }
 
 }  // namespace
@@ -88,7 +105,12 @@ Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Applicat
         remote_.baseUrl = value;
         return {};
     });
+    // Each scene change is a moment the player does not wait on: the stores'
+    // logs are copied into their files once its first frame has saved.
+    world_->OnSceneLoaded([this](const engine::Scene&) { checkpointDue_ = true; });
     SceneServices services;
+    services.lostSavesNotice =
+        LostSavesNotice({store_.get(), purchaseStore_.get(), pushStore_.get(), gamesStore_.get()});
     services.adNetworks = {&adNetworks_->admob(), &adNetworks_->unity(), &adNetworks_->ironSource()};
     services.bridge = bridge_.get();
     services.downloads = &downloads_;
@@ -135,4 +157,9 @@ void Game::Frame(float realSeconds) {
     push_->Tick(realSeconds);
     games_->Tick();
     world_->Step(realSeconds);
+    if (checkpointDue_) {
+        checkpointDue_ = false;
+        for (prefs::Store* store : {store_.get(), purchaseStore_.get(), pushStore_.get(), gamesStore_.get()})
+            store->Checkpoint();
+    }
 }

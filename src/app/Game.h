@@ -22,6 +22,7 @@ public:
     // Which scenes the world gets: the game's own, or none (a tool or a test brings its own).
     enum class Scenes { Game, None };
 
+    // Throws prefs::StoreRefused when a service's store file is no file.
     Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Application> application,
          RemoteSettings remote = {}, Scenes scenes = Scenes::Game);
     ~Game();
@@ -53,7 +54,8 @@ public:
     // One frame of `realSeconds`: the simulated services and the downloads
     // first (they run on real time, also while an advertisement keeps the
     // world suspended), so that their events reach the game before the frame
-    // that reacts to them, then the world.
+    // that reacts to them, then the world; after a frame that changed the
+    // scene, a checkpoint of every store.
     void Frame(float realSeconds);
 
 private:
@@ -75,4 +77,5 @@ private:
     std::unique_ptr<push::SimulatedPush> push_;
     std::unique_ptr<games::SimulatedGames> games_;
     std::unique_ptr<engine::World> world_;
+    bool checkpointDue_ = false;  // a scene was loaded this frame
 };

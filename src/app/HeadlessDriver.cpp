@@ -113,10 +113,20 @@ std::unique_ptr<prefs::Store> HeadlessDriver::OpenStore(const script::Command& c
     }
     try {
         return prefs::SqliteStore::Open(config_.dataDir);
+    } catch (const prefs::StoreRefused& e) {
+        Refuse(e.what());
+        return nullptr;
     } catch (const std::runtime_error& e) {
         Failure(command, e.what());
         return nullptr;
     }
+}
+
+// A data folder the game cannot start on at all: the script stops, as a game
+// on a phone would not open.
+void HeadlessDriver::Refuse(const std::string& problem) {
+    out_ << "commando: " << problem << '\n';
+    refused_ = true;
 }
 
 void HeadlessDriver::StartRun(const script::Command& command) {
@@ -126,7 +136,12 @@ void HeadlessDriver::StartRun(const script::Command& command) {
     auto device = std::make_unique<engine::ScriptedApplication>(config_.remote.packageIdentifier);
     device->reachability = reachability_;
     engine::ScriptedApplication* deviceView = device.get();
-    game_ = makeGame_(std::move(store), std::move(device));
+    try {
+        game_ = makeGame_(std::move(store), std::move(device));
+    } catch (const prefs::StoreRefused& e) {
+        Refuse(e.what());
+        return;
+    }
     device_ = deviceView;
     game_->world().random().Seed(config_.seed);
     if (clockStart_) game_->push().StartClockAt(*clockStart_, config_.seed);

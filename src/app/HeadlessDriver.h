@@ -60,6 +60,7 @@ private:
     // Frames of `seconds` each, by default those of the frame rate.
     void Step(const script::Command& command, int frames, std::optional<float> seconds = std::nullopt);
     std::unique_ptr<prefs::Store> OpenStore(const script::Command& command);
+    void Refuse(const std::string& problem);
 
     // Outcomes.
     void Echo(const script::Command& command);
@@ -114,16 +115,16 @@ private:
     engine::ScriptedApplication* device_ = nullptr;  // the current run's application, owned by game_
     engine::NetworkReachability reachability_ =      // kept across runs
         engine::NetworkReachability::ReachableViaLocalAreaNetwork;
-    desktop::PlayerInput desk_;            // the keys, mouse and fingers of the current run, as a window feeds them
-    std::optional<Bot> bot_;               // plays the mission before every frame while on; kept across runs
-    int fps_;                              // frames per second of `frames` and `advance`
+    desktop::PlayerInput desk_;  // the keys, mouse and fingers of the current run, as a window feeds them
+    std::optional<Bot> bot_;     // plays the mission before every frame while on; kept across runs
+    int fps_;                    // frames per second of `frames` and `advance`
     desktop::FrontEnd* window_ = nullptr;  // where the run is shown; none headless
     std::filesystem::path scriptFolder_;
     std::optional<std::chrono::sys_seconds> clockStart_;  // the calendar of every run's start; the system's
-    bool echo_ = true;                     // commands are echoed before they run
-    bool realTime_ = false;                // each frame also takes its time on the clock
-    bool refused_ = false;                 // a service refused the configuration: the script stops
-    bool closed_ = false;                  // the player closed the window: the script stops
-    int passed_ = 0;                       // expectations met
-    int failed_ = 0;                       // expectations missed and commands that could not be carried out
+    bool echo_ = true;                                    // commands are echoed before they run
+    bool realTime_ = false;                               // each frame also takes its time on the clock
+    bool refused_ = false;  // a service refused the configuration, or a store its file: the script stops
+    bool closed_ = false;   // the player closed the window: the script stops
+    int passed_ = 0;        // expectations met
+    int failed_ = 0;        // expectations missed and commands that could not be carried out
 };

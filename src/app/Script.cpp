@@ -207,7 +207,8 @@ Parsed ParseDesk(const std::string& name, Words& words) {
     if (name == "keyboard") {
         std::optional<std::string> state = words.Next();
         std::string key = words.Rest();
-        if (!state || (*state != "down" && *state != "up") || key.empty()) return Usage("keyboard down|up KEY");
+        if (!state || (*state != "down" && *state != "up") || key.empty())
+            return Usage("keyboard down|up KEY");
         return Desk{desk::Key{key, *state == "down"}};
     }
     if (name == "mouse") {
@@ -221,8 +222,8 @@ Parsed ParseDesk(const std::string& name, Words& words) {
         }
         auto a = words.Exactly(3);
         desk::MouseButton button{0, what == "down", {}};
-        if ((what != "down" && what != "up") || !a || !ParseInt((*a)[0], button.button) || button.button < 1 ||
-            button.button > 5 || !ParsePoint((*a)[1], (*a)[2], button.at))
+        if ((what != "down" && what != "up") || !a || !ParseInt((*a)[0], button.button) ||
+            button.button < 1 || button.button > 5 || !ParsePoint((*a)[1], (*a)[2], button.at))
             return Usage("mouse move X Y DX DY | mouse down|up BUTTON X Y");
         return Desk{button};
     }

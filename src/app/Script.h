@@ -134,10 +134,10 @@ struct ExpectAxis {
     float value;  // -1..1, to a hundredth
 };
 
-using Action =
-    std::variant<Fresh, Seed, Clock, Start, Quit, Reinstall, Frames, Advance, Fps, OneFrame, RealTime, Press, Touch, Axis, Button,
-                 BackKey, Desk, Net, PrefSet, Load, Service, Screen, Say, EchoCommands, Screenshot, DumpConfig, Bot, ExpectScene, ExpectShown,
-                 ExpectText, ExpectPref, ExpectLog, ExpectFill, ExpectTimescale, ExpectAxis>;
+using Action = std::variant<Fresh, Seed, Clock, Start, Quit, Reinstall, Frames, Advance, Fps, OneFrame,
+                            RealTime, Press, Touch, Axis, Button, BackKey, Desk, Net, PrefSet, Load, Service,
+                            Screen, Say, EchoCommands, Screenshot, DumpConfig, Bot, ExpectScene, ExpectShown,
+                            ExpectText, ExpectPref, ExpectLog, ExpectFill, ExpectTimescale, ExpectAxis>;
 
 struct Command {
     int line;          // 1-based line of the script

@@ -72,7 +72,13 @@ int PlayInWindow(const Config& config, desktop::FrontEnd& window, const Recordin
     auto device = std::make_unique<desktop::DesktopApplication>(config.remote.packageIdentifier, window);
     device->screen().fullScreen = config.window.fullScreen;
     const desktop::DesktopApplication& deviceView = *device;
-    std::unique_ptr<Game> game = MakeGame(std::move(store), std::move(device), config.remote);
+    std::unique_ptr<Game> game;
+    try {
+        game = MakeGame(std::move(store), std::move(device), config.remote);
+    } catch (const prefs::StoreRefused& e) {
+        std::cerr << "commando: " << e.what() << '\n';
+        return 2;
+    }
     game->world().random().Seed(config.seed);
     game->push().StartClockAt(game->push().clockStart(), config.seed);  // as its recording's replay will
     if (std::string problem = game->SetKnobs(config.knobs); !problem.empty()) {

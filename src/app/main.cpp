@@ -108,7 +108,8 @@ std::variant<Arguments, std::string> ParseArguments(int argc, char** argv) {
         if (!problem.empty()) return problem;
     }
     if (args.headless && !args.script && !args.help && !args.version) return "--headless needs --script FILE";
-    if (args.record && (args.headless || args.script)) return "--record plays in the window, without --headless or --script";
+    if (args.record && (args.headless || args.script))
+        return "--record plays in the window, without --headless or --script";
     return args;
 }
 
@@ -218,7 +219,8 @@ int main(int argc, char** argv) {
         window->playerInput = false;
     }
     HeadlessDriver driver(std::move(config), std::cout);
-    if (args->script && *args->script != "-") driver.ReadFilesFrom(std::filesystem::path(*args->script).parent_path());
+    if (args->script && *args->script != "-")
+        driver.ReadFilesFrom(std::filesystem::path(*args->script).parent_path());
     if (!window) return driver.Run(parsed.commands);
     driver.ShowIn(*window);
     const int status = driver.Run(parsed.commands);

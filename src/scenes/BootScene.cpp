@@ -63,7 +63,7 @@ void BuildManagers(World& world, const SceneServices& services, const WeaponCont
                    GameObject& loading) {
     GameObject& managerObject = world.CreateObject("AdManager");
     AdManager& manager = managerObject.AddComponent<AdManager>();
-    managerObject.AddComponent<SaveFailureToast>();
+    managerObject.AddComponent<SaveFailureToast>().lostSavesNotice = services.lostSavesNotice;
     manager.Loading = &loading;
     manager.WelcomeGiftReward = kWelcomeGiftCoins;
     manager.RewardToWatchAnotherVideo = kAnotherVideoCoins;

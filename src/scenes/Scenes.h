@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "ads/AdController.h"
 #include "platform/engine/World.h"
@@ -73,6 +74,7 @@ struct SceneServices {
     const NotificationContent* notifications = nullptr;  // their texts, rewards and period
     games::GamesClient* games = nullptr;                 // sign-in, leaderboard and achievements
     const ServiceContent* gameServices = nullptr;        // their identifiers
+    std::string lostSavesNotice;                         // told at the first screen; empty: nothing was lost
 };
 
 // Registers every scene the game has with the world. `content` must outlive it.

@@ -124,7 +124,7 @@ void DesktopBridge::ShowNextToast() {
     if (toastAlive_.expired()) BuildToast();
     toast_->text = std::move(waitingToasts_.front());
     waitingToasts_.pop_front();
-    toastLeft_ = kToastSeconds;
+    toastLeft_ = toast_->text.size() > kLongToastLength ? kLongToastSeconds : kToastSeconds;
     toastRoot_->SetActive(true);
 }
 

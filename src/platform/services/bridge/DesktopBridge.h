@@ -22,7 +22,8 @@ namespace bridge {
 //
 //   "SetToastObj"                     builds the toast overlay
 //   "ShowToastMessage" text           "ToastCanvas/Toast" shows the text for kToastSeconds of real
-//                                     time; toasts asked for meanwhile wait their turn
+//                                     time (kLongToastSeconds for a text past kLongToastLength);
+//                                     toasts asked for meanwhile wait their turn
 //   "LoadDummyExitView" link,
 //   "LoadDummyMoreGamesView" link     nothing to preload here; only logged
 //   "showMoreGamesView" link, package
@@ -44,7 +45,9 @@ public:
         std::vector<std::string> args;
     };
 
-    static constexpr double kToastSeconds = 2;  // real seconds a toast stays, as a short Android toast
+    static constexpr double kToastSeconds = 2;        // real seconds a toast stays, as a short Android toast
+    static constexpr double kLongToastSeconds = 3.5;  // as a long one: a text too long to read in 2 s
+    static constexpr size_t kLongToastLength = 80;    // characters
 
     explicit DesktopBridge(engine::World& world);
     ~DesktopBridge() override;
