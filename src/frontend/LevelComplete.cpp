@@ -12,6 +12,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
+#include "platform/prefs/Store.h"
 #include "progress/Coins.h"
 #include "progress/Keys.h"
 #include "progress/RunState.h"
@@ -69,6 +70,7 @@ void LevelComplete::Start() {
     selLevel = MissionFromSave();
     Unlock();
     ShowFiguresAndPay();
+    SayWhatIsNotSaved();
     if (AdManager::instance) AdManager::instance->ShowLCMoreGames();
 }
 
@@ -116,6 +118,15 @@ void LevelComplete::ShowFiguresAndPay() {
 
     progress::AddCoins(world().prefs(), reward + bonus,
                        "mission " + std::to_string(selLevel) + "'s reward and bonus");
+}
+
+// The coins and the open mission hold for this run; the player must know a
+// restart would not find them until the store takes writes again.
+void LevelComplete::SayWhatIsNotSaved() {
+    const prefs::Store& store = world().prefs();
+    if (!notSavedText || store.unsavedCount() == 0) return;
+    notSavedText->text = "Coins and unlock not saved yet: " + store.saveFailure();
+    notSavedText->gameObject().SetActive(true);
 }
 
 void LevelComplete::ShowAd() {

@@ -31,6 +31,7 @@ public:
     engine::Text* TotalRewardText = nullptr;   // reward + bonus, what was paid
     engine::GameObject* ScoreBoard = nullptr;  // the result panel; grows in
     engine::GameObject* buttonsObj = nullptr;  // the row of buttons; rises in
+    engine::Text* notSavedText = nullptr;      // shown when the payment or the unlock could not be saved
 
     // ------------------------------------------------------------ button handlers
     void Next();  // the weapon screen, from where the player picks the next mission
@@ -53,6 +54,7 @@ private:
     int MissionFromSave() const;  // saved "SelectedLevel", or the nearest mission the arrays know
     void Unlock();
     void ShowFiguresAndPay();
+    void SayWhatIsNotSaved();
 
     int selLevel = 0;  // the finished mission, 1-based
 };

@@ -86,6 +86,11 @@ void BuildLevelCompleteScene(World& world, const RewardContent& rewards) {
     screen.RewardText = Figure(world, board, "RewardText", "REWARD", -70);
     screen.BonusText = Figure(world, board, "BonusText", "BONUS", -125);
     screen.TotalRewardText = Figure(world, board, "TotalRewardText", "TOTAL COINS", -190);
+    // Between the panel and the buttons; shown only while the disk refuses the payment.
+    engine::Text& notSaved = uibuild::Label(world, canvas, "NotSaved", {0, -210}, {1000, 40}, "", 24);
+    notSaved.color = engine::Color{1.0f, 0.8f, 0.3f, 1.0f};
+    notSaved.gameObject().SetActive(false);
+    screen.notSavedText = &notSaved;
     BuildServiceButtons(world, canvas);
 
     screen.buttonsObj = &ButtonRow(

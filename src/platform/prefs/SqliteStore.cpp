@@ -410,9 +410,10 @@ bool SqliteStore::Persist(std::string_view key, const Value& value) {
         unsettled_ = true;
         return true;
     }
-    engine::Log::Error(
-        "prefs: could not save \"" + std::string(key) + "\" to " + file_.string() + ": " + message +
-        (inGroup_ ? "; the writes grouped with it are dropped" : "; the value holds for this session only"));
+    engine::Log::Error("prefs: could not save \"" + std::string(key) + "\" to " + file_.string() + ": " +
+                       message +
+                       (inGroup_ ? "; the writes grouped with it are not saved either"
+                                 : "; the value holds in memory and is saved again later"));
     SaveFailed(Reason(rc));
     return false;
 }

@@ -1,7 +1,11 @@
 #include "platform/prefs/Store.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
+
+#include "platform/engine/Log.h"
 
 namespace prefs {
 
@@ -44,18 +48,51 @@ bool Store::Atomically(const std::function<void()>& writes) {
         --atomicDepth_;
         return true;
     }
-    if (!BeginWrites()) return false;
+    if (!BeginWrites()) {
+        ++failedSaves_;
+        ++failedGroups_;
+        return false;
+    }
     atomicDepth_ = 1;
     groupFailed_ = false;
     writes();
     atomicDepth_ = 0;
     const bool kept = !groupFailed_ && CommitWrites();
-    if (!kept) {
+    if (kept) {
+        for (const auto& entry : undo_) {
+            if (auto it = unsaved_.find(entry.first); it != unsaved_.end()) unsaved_.erase(it);
+        }
+    } else {
         RollbackWrites();
         Undo();
+        ++failedSaves_;
+        ++failedGroups_;
     }
     undo_.clear();
+    if (kept && !unsaved_.empty()) RetryUnsaved();
     return kept;
+}
+
+void Store::Checkpoint() {
+    if (!unsaved_.empty()) RetryUnsaved();
+    Settle();
+}
+
+bool Store::RetryUnsaved() {
+    if (!BeginWrites()) return false;
+    bool saved = true;
+    for (auto it = unsaved_.begin(); saved && it != unsaved_.end(); ++it)
+        saved = Persist(*it, values_.at(*it));
+    saved = saved && CommitWrites();
+    if (!saved) {
+        RollbackWrites();
+        return false;
+    }
+    engine::Log::Info("prefs: saved the " + std::to_string(unsaved_.size()) +
+                      " values that could not be saved before");
+    unsaved_.clear();
+    saveFailure_.clear();
+    return true;
 }
 
 void Store::Load(std::string key, Value value) {
@@ -76,11 +113,22 @@ bool Store::Set(std::string_view key, Value value) {
     } else {
         it->second = std::move(value);
     }
-    // Once a write of a group failed the group is lost: the rest would only be kept without it.
-    if (atomicDepth_ > 0 && groupFailed_) return false;
-    const bool saved = Persist(it->first, it->second);
-    if (!saved && atomicDepth_ > 0) groupFailed_ = true;
-    return saved;
+    if (atomicDepth_ > 0) {
+        // Once a write of a group failed the group is lost: the rest would only be kept without it.
+        if (groupFailed_) return false;
+        const bool saved = Persist(it->first, it->second);
+        if (!saved) groupFailed_ = true;
+        return saved;
+    }
+    if (!Persist(it->first, it->second)) {
+        unsaved_.insert(it->first);
+        ++failedSaves_;
+        return false;
+    }
+    if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) unsaved_.erase(unsaved);
+    // The backend takes writes again: what it refused before goes with this one.
+    if (!unsaved_.empty()) RetryUnsaved();
+    return true;
 }
 
 void Store::Undo() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,7 +18,9 @@ namespace prefs {
 // every write goes to memory first and then to the backend, so a backend that
 // fails to save still leaves the session consistent. A failed save is
 // answered to its writer and remembered (`saveFailure`) for the player to be
-// told. The game never deletes a key, so there is no way to.
+// told; the value stays the truth in memory and is saved again with the next
+// save that goes through, or at the next checkpoint. The game never deletes a
+// key, so there is no way to.
 class Store {
 public:
     using Value = std::variant<std::int32_t, std::string>;
@@ -44,12 +47,18 @@ public:
     // joins the outer one, which alone answers for the whole.
     bool Atomically(const std::function<void()>& writes);
 
-    // Why the latest save failed, e.g. "the disk is full"; empty while every save succeeded.
+    // Why the latest save failed, e.g. "the disk is full"; empty again once
+    // everything in memory has been saved.
     const std::string& saveFailure() const { return saveFailure_; }
+    int failedSaves() const { return failedSaves_; }    // single saves and groups that failed, this run
+    int failedGroups() const { return failedGroups_; }  // groups (purchases and the like) not kept, this run
+    // Keys whose value in memory has not reached the backend yet.
+    size_t unsavedCount() const { return unsaved_.size(); }
 
     // A moment that costs the player nothing (a scene change, the end of a
-    // mission): the backend settles what it has kept into its main file.
-    void Checkpoint() { Settle(); }
+    // mission): the values a failed save left in memory are tried again, and
+    // the backend settles what it has kept into its main file.
+    void Checkpoint();
 
 protected:
     // Fills memory from what the backend already holds; nothing is written back.
@@ -73,12 +82,17 @@ private:
     bool Set(std::string_view key, Value value);
     // Puts memory back as it was before the group began.
     void Undo();
+    // Saves every unsaved key in one group; false when the backend still refuses.
+    bool RetryUnsaved();
 
     int atomicDepth_ = 0;       // nested Atomically calls share the outermost one
     bool groupFailed_ = false;  // a write of the open group failed: the rest is not sent
     // Each key the open group wrote, with what it held before (nothing: absent).
     std::vector<std::pair<std::string, std::optional<Value>>> undo_;
+    std::set<std::string, std::less<>> unsaved_;  // written to memory, refused by the backend
     std::string saveFailure_;
+    int failedSaves_ = 0;
+    int failedGroups_ = 0;
 
     // Looked up by string_view without building a std::string on each read.
     struct KeyHash {

@@ -408,6 +408,8 @@ TEST_F(PrefsSqliteStoreTest, AGroupTheDiskRefusesIsDroppedFromMemoryToo) {
     EXPECT_FALSE(kept);
     EXPECT_EQ(store.GetInt("TotalMoney"), 500);
     EXPECT_FALSE(store.HasKey("Granted"));
+    EXPECT_EQ(store.failedGroups(), 1);
+    EXPECT_EQ(store.unsavedCount(), 0u) << "a dropped group leaves nothing to save again";
     EXPECT_EQ(store.saveFailure(), "the disk is full");
     EXPECT_GE(log.Find("could not commit a group of writes"), 0);
 
@@ -420,6 +422,41 @@ TEST_F(PrefsSqliteStoreTest, AGroupTheDiskRefusesIsDroppedFromMemoryToo) {
     auto reopened = SqliteStore::Open(dir.path());
     EXPECT_EQ(reopened->GetInt("TotalMoney"), 700);
     EXPECT_EQ(reopened->GetString("Granted"), "true");
+}
+
+// A save the disk refused stays the truth in memory and is saved again as
+// soon as the disk takes writes: with the next save, the next group or the
+// next checkpoint, whichever comes first.
+TEST_F(PrefsSqliteStoreTest, ARefusedSaveIsSavedAgainOnceTheDiskTakesWrites) {
+    const std::pair<const char*, std::function<void(Store&)>> triggers[] = {
+        {"the next save", [](Store& store) { EXPECT_TRUE(store.SetString("StoryShown", "true")); }},
+        {"the next group",
+         [](Store& store) { EXPECT_TRUE(store.Atomically([&] { store.SetString("StoryShown", "true"); })); }},
+        {"a checkpoint", [](Store& store) { store.Checkpoint(); }},
+    };
+    for (const auto& [trigger, retry] : triggers) {
+        SCOPED_TRACE(trigger);
+        TempDir caseDir;
+        auto opened = SqliteStore::Open(caseDir.path());
+        auto& store = static_cast<SqliteStore&>(*opened);
+        store.RefuseWrites(true);
+        EXPECT_FALSE(store.SetInt("TotalMoney", 900));
+        EXPECT_FALSE(store.SetInt("LevelsUnlocked", 5));
+        EXPECT_EQ(store.unsavedCount(), 2u);
+        EXPECT_EQ(store.GetInt("TotalMoney"), 900);
+        store.Checkpoint();  // the disk still refuses: nothing is lost by trying
+        EXPECT_EQ(store.unsavedCount(), 2u);
+
+        store.RefuseWrites(false);
+        retry(store);
+        EXPECT_EQ(store.unsavedCount(), 0u);
+        EXPECT_EQ(store.saveFailure(), "");
+        EXPECT_EQ(store.failedSaves(), 2);
+        opened.reset();
+        auto reopened = SqliteStore::Open(caseDir.path());
+        EXPECT_EQ(reopened->GetInt("TotalMoney"), 900);
+        EXPECT_EQ(reopened->GetInt("LevelsUnlocked"), 5);
+    }
 }
 
 // While another copy holds the file a group cannot even begin: none of its writes is made.
