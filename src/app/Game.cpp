@@ -29,12 +29,20 @@ std::unique_ptr<prefs::Store> OpenServiceStore(const prefs::Store& gameStore, st
     }
 }
 
-// The faults a test puts under the game's own saved data; see the README's knobs.
-std::string SetStoreFault(prefs::SqliteStore& store, std::string_view knob, std::string_view value) {
-    if (knob == "writes") {
+// The faults a test puts under the game's own saved data, or under every
+// store of the data folder (`disk`); see the README's knobs.
+std::string SetStoreFault(prefs::SqliteStore& store, std::initializer_list<prefs::Store*> folder,
+                          std::string_view knob, std::string_view value) {
+    if (knob == "writes" || knob == "disk") {
         if (value != "ok" && value != "full")
-            return "writes takes ok or full, not '" + std::string(value) + "'";
-        store.RefuseWrites(value == "full");
+            return std::string(knob) + " takes ok or full, not '" + std::string(value) + "'";
+        if (knob == "writes") {
+            store.RefuseWrites(value == "full");
+            return {};
+        }
+        for (prefs::Store* each : folder) {
+            if (auto* onDisk = dynamic_cast<prefs::SqliteStore*>(each)) onDisk->RefuseWrites(value == "full");
+        }
         return {};
     }
     if (knob == "kill_at_write") {
@@ -95,8 +103,10 @@ Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Applicat
         });
     }
     if (auto* onDisk = dynamic_cast<prefs::SqliteStore*>(store_.get())) {
-        knobs_.Register("prefs", [onDisk](std::string_view knob, std::string_view value) {
-            return SetStoreFault(*onDisk, knob, value);
+        knobs_.Register("prefs", [this, onDisk](std::string_view knob, std::string_view value) {
+            return SetStoreFault(*onDisk,
+                                 {store_.get(), purchaseStore_.get(), pushStore_.get(), gamesStore_.get()},
+                                 knob, value);
         });
     }
     knobs_.Register("http", [this](std::string_view knob, std::string_view value) -> std::string {

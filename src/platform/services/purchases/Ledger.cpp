@@ -78,12 +78,15 @@ const Transaction* Ledger::Latest(std::string_view productId) const {
     return nullptr;
 }
 
-Transaction Ledger::Record(std::string productId, ProductType type) {
-    const int number = store_.GetInt(kCountKey, 0) + 1;
-    store_.SetInt(kCountKey, number);
-    transactions_.push_back({number, std::move(productId), type, false});
-    Save(transactions_.back());
-    return transactions_.back();
+std::optional<Transaction> Ledger::Record(std::string productId, ProductType type) {
+    Transaction transaction{store_.GetInt(kCountKey, 0) + 1, std::move(productId), type, false};
+    const bool kept = store_.Atomically([&] {
+        store_.SetInt(kCountKey, transaction.number);
+        Save(transaction);
+    });
+    if (!kept) return std::nullopt;
+    transactions_.push_back(transaction);
+    return transaction;
 }
 
 void Ledger::Confirm(int number) {

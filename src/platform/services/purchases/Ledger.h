@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +20,12 @@ struct Transaction {
 
 // The service's books: every completed purchase, in the service's own store,
 // so that ownership and unconfirmed purchases outlive the run and a crash.
-// A purchase is one key, written when it completes and again when the game
-// confirms it; each step is a single durable write. The count is written
-// first, so a crash between the two writes leaves a number without a
-// purchase, which is skipped, never a purchase without its number.
+// A purchase is one key, written with the count of purchases in one group
+// when it completes, and again when the game confirms it. A purchase the
+// books could not keep did not happen: a sale is only made once it is
+// recorded. A confirmation the disk refused waits in memory and is saved
+// later; until it is, a restart delivers the purchase again, which the game
+// confirms without granting twice.
 class Ledger {
 public:
     explicit Ledger(prefs::Store& store);  // reads the books; a broken entry is logged and skipped
@@ -33,7 +36,8 @@ public:
     const Transaction* Unconfirmed(std::string_view productId) const;
     const Transaction* Latest(std::string_view productId) const;  // null when never bought
 
-    Transaction Record(std::string productId, ProductType type);  // a purchase that completed now
+    // A purchase that completes now; nothing when the books could not keep it.
+    std::optional<Transaction> Record(std::string productId, ProductType type);
     void Confirm(int number);
 
 private:

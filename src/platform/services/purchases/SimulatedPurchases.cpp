@@ -148,17 +148,26 @@ void SimulatedPurchases::InitiatePurchase(std::string_view productId) {
 void SimulatedPurchases::Answer(std::string productId, ProductType type, bool buy) {
     purchasing_ = false;
     Product* product = products_.Find(productId);
-    if (!buy) {
+    auto fail = [&](PurchaseFailureReason reason) {
         Product gone;
         gone.definition = {productId, productId, type};
-        Fail(product ? *product : gone, PurchaseFailureReason::UserCancelled);
+        Fail(product ? *product : gone, reason);
+    };
+    if (!buy) {
+        fail(PurchaseFailureReason::UserCancelled);
         return;
     }
-    Transaction t = ledger_.Record(productId, type);
+    const std::optional<Transaction> t = ledger_.Record(productId, type);
+    if (!t) {
+        engine::Log::Error("purchases: the sale of " + productId +
+                           " could not be recorded; nothing was charged and it may be bought again");
+        fail(PurchaseFailureReason::Unknown);
+        return;
+    }
     engine::Log::Info("purchases: " + productId + " bought, transaction " +
-                      TransactionId(platform_, t.number));
+                      TransactionId(platform_, t->number));
     if (product) RefreshReceipt(*product);
-    Post([this, number = t.number] { Deliver(number); });
+    Post([this, number = t->number] { Deliver(number); });
 }
 
 void SimulatedPurchases::Fail(Product product, PurchaseFailureReason reason) {

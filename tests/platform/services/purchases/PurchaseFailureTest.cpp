@@ -90,6 +90,38 @@ TEST(PurchaseFailures, AnOwnedOrUnconfirmedProductCannotBeBoughtAgain) {
     EXPECT_EQ(rig.service->ledger().transactions().size(), 2u);
 }
 
+// The service's books on a disk that is full until told otherwise.
+class FullDisk final : public prefs::Store {
+public:
+    bool full = true;
+
+private:
+    bool Persist(std::string_view, const Value&) override { return !full; }
+};
+
+// A sale the service could not write down is no sale: it fails, nothing is
+// delivered now or after a restart, and the player may buy it again.
+TEST(PurchaseFailures, ASaleTheBooksCannotKeepFailsAndMayBeBoughtAgain) {
+    FullDisk books;
+    PurchaseRig rig(&books);
+    ASSERT_EQ(rig.Knob("confirm", "buy"), "");
+    rig.Initialize();
+    rig.journal.clear();
+    rig.shop->controller->InitiatePurchase(kCoins);
+    rig.Ticks(3);
+    EXPECT_EQ(rig.journal, (Journal{"failed coins_5000 Unknown"}));
+    EXPECT_TRUE(rig.service->ledger().transactions().empty());
+
+    books.full = false;
+    rig.Open();
+    ASSERT_EQ(rig.Knob("confirm", "buy"), "");
+    rig.Initialize();
+    rig.journal.clear();
+    rig.shop->controller->InitiatePurchase(kCoins);
+    rig.Ticks(3);
+    EXPECT_EQ(rig.journal, (Journal{"bought coins_5000"}));
+}
+
 TEST(PurchaseFailures, APurchaseBeforeInitialisationFindsPurchasingUnavailable) {
     PurchaseRig rig;
     rig.service->InitiatePurchase(kCoins);
