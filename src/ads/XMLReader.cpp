@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ads/AdManager.h"
@@ -37,21 +39,51 @@ std::string_view FileName(std::string_view url) {
 
 // ---------------------------------------------------------------- values
 
-// Published documents write plain digits; the locale never changes how they read.
-std::optional<int> WholeNumber(std::string_view text) {
-    int value = 0;
+// What a number of the common file may be, as the game uses it. A value outside its field's range
+// is refused like one that does not parse, before it reaches a timer, the coin balance or a count.
+struct Range {
+    double low, high;
+    const char* unit;  // what the field counts, for the log line
+};
+constexpr double kIntMin = std::numeric_limits<int>::min();
+constexpr double kIntMax = std::numeric_limits<int>::max();
+// Waits on the game clock. None runs backwards, and one of more than a day never ends within a
+// session; the bound also keeps -AdDelay and every due time far from the ends of an int.
+constexpr Range kSeconds{0, 86400, "seconds"};
+// Rating and sharing pay a few hundred coins; a million is no reward a file means.
+constexpr Range kCoins{0, 1'000'000, "coins"};
+// Level, session and visit numbers count from 1, so 0 matches none: the way a file says "never".
+constexpr Range kNumbers{0, kIntMax, "a level, session or visit number"};
+// Network codes and page switches are only compared: a code of no network is one not activated and
+// a switch that does not hold its own number is off, so every whole number means something.
+constexpr Range kAnyWhole{kIntMin, kIntMax, "a whole number"};
+
+enum class Parsed { Number, NotANumber, OutOfRange };
+
+// Published documents write plain digits; the locale never changes how they read. Digits too many
+// for the type are a number out of range, not garbage.
+template <class T>
+Parsed ParseNumber(std::string_view text, const Range& range, T& out) {
+    T value{};
     const char* end = text.data() + text.size();
-    auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
-    return value;
+    std::from_chars_result read;
+    if constexpr (std::is_floating_point_v<T>) {
+        read = std::from_chars(text.data(), end, value, std::chars_format::general);
+    } else {
+        read = std::from_chars(text.data(), end, value);
+    }
+    if (text.empty() || read.ptr != end) return Parsed::NotANumber;
+    if (read.ec == std::errc::result_out_of_range) return Parsed::OutOfRange;
+    if (read.ec != std::errc() || std::isnan(static_cast<double>(value))) return Parsed::NotANumber;
+    if (const double wide = static_cast<double>(value); !(wide >= range.low && wide <= range.high))
+        return Parsed::OutOfRange;
+    out = value;
+    return Parsed::Number;
 }
 
-std::optional<float> DecimalNumber(std::string_view text) {
-    float value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
-    return value;
+std::string OutOfRange(const Range& range) {
+    return "outside " + std::to_string(static_cast<long long>(range.low)) + " to " +
+           std::to_string(static_cast<long long>(range.high)) + " (" + range.unit + ")";
 }
 
 std::vector<std::string_view> Pieces(std::string_view text) {
@@ -95,29 +127,19 @@ public:
         out = *value;
         return true;
     }
-    bool Whole(const char* element, const char* attribute, int& out) const {
-        std::optional<std::string_view> value = Value(element, attribute);
-        if (!value) return false;
-        std::optional<int> number = WholeNumber(*value);
-        if (!number) return Bad(element, attribute, *value, "is not a whole number");
-        out = *number;
-        return true;
+    bool Whole(const char* element, const char* attribute, const Range& range, int& out) const {
+        return Number(element, attribute, range, "a whole number", out);
     }
-    bool Decimal(const char* element, const char* attribute, float& out) const {
-        std::optional<std::string_view> value = Value(element, attribute);
-        if (!value) return false;
-        std::optional<float> number = DecimalNumber(*value);
-        if (!number) return Bad(element, attribute, *value, "is not a decimal number");
-        out = *number;
-        return true;
+    bool Decimal(const char* element, const char* attribute, const Range& range, float& out) const {
+        return Number(element, attribute, range, "a decimal number", out);
     }
     // Clears the list, then appends piece by piece up to the first bad one.
-    bool List(const char* element, const char* attribute, std::vector<int>& out) const {
+    bool List(const char* element, const char* attribute, const Range& range, std::vector<int>& out) const {
         std::optional<std::string_view> value = Value(element, attribute);
         if (!value) return false;
         out.clear();
         for (std::string_view piece : Pieces(*value)) {
-            std::optional<int> number = Piece(element, attribute, *value, piece);
+            std::optional<int> number = Piece(element, attribute, *value, piece, range);
             if (!number) return false;
             out.push_back(*number);
         }
@@ -125,7 +147,7 @@ public:
     }
     // Overwrites the slots from slot 0, one a piece; slots beyond the pieces keep their values.
     template <class Slots>
-    bool Overwrite(const char* element, const char* attribute, Slots& out) const {
+    bool Overwrite(const char* element, const char* attribute, const Range& range, Slots& out) const {
         std::optional<std::string_view> value = Value(element, attribute);
         if (!value) return false;
         size_t slot = 0;
@@ -134,7 +156,7 @@ public:
                 return Bad(element, attribute, *value,
                            "has more than the " + std::to_string(out.size()) + " values there are slots for");
             }
-            std::optional<int> number = Piece(element, attribute, *value, piece);
+            std::optional<int> number = Piece(element, attribute, *value, piece, range);
             if (!number) return false;
             out[slot++] = *number;
         }
@@ -169,15 +191,39 @@ private:
         }
         return std::string_view(found.value());
     }
+    template <class T>
+    bool Number(const char* element, const char* attribute, const Range& range, const char* kind,
+                T& out) const {
+        std::optional<std::string_view> value = Value(element, attribute);
+        if (!value) return false;
+        switch (ParseNumber(*value, range, out)) {
+            case Parsed::Number:
+                return true;
+            case Parsed::NotANumber:
+                return Bad(element, attribute, *value, std::string("is not ") + kind);
+            case Parsed::OutOfRange:
+                return Bad(element, attribute, *value, "is " + OutOfRange(range));
+        }
+        return false;
+    }
     std::optional<int> Piece(const char* element, const char* attribute, std::string_view value,
-                             std::string_view piece) const {
+                             std::string_view piece, const Range& range) const {
         if (piece.empty()) {
             Bad(element, attribute, value, "has an empty piece");
             return std::nullopt;
         }
-        std::optional<int> number = WholeNumber(piece);
-        if (!number) Bad(element, attribute, value, "has \"" + std::string(piece) + "\", not a whole number");
-        return number;
+        int number = 0;
+        switch (ParseNumber(piece, range, number)) {
+            case Parsed::Number:
+                return number;
+            case Parsed::NotANumber:
+                Bad(element, attribute, value, "has \"" + std::string(piece) + "\", not a whole number");
+                break;
+            case Parsed::OutOfRange:
+                Bad(element, attribute, value, "has \"" + std::string(piece) + "\", " + OutOfRange(range));
+                break;
+        }
+        return std::nullopt;
     }
     bool Bad(const char* element, const char* attribute, std::string_view value,
              const std::string& problem) const {
@@ -273,26 +319,26 @@ void XMLReader::ReadAllCommonXmlData() {
     }
     AdManager& m = *manager;
     const Reading r(kCommonFile, MainNode);
-    if (!r.List("PopUpLvls", "RateInLvls", m.RatingPopInLevels)) return;
-    if (!r.List("PopUpLvls", "ShareInLvls", m.SharingPopInLevels)) return;
-    if (!r.Whole("Coins", "RateCoins", m.RateCoins)) return;
-    if (!r.Whole("Coins", "ShareCoins", m.ShareCoins)) return;
-    if (!r.List("DiscountPop", "Menu", m.DiscountPopInMenu)) return;
-    if (!r.Overwrite("DiscountPop", "UPLS", m.UnlockPopIn_UP_LS)) return;
-    if (!r.List("AdType", "RotationType", m.RotationAdsList)) return;
-    if (!r.List("AdType", "RotationRewardType", m.RotationVideoAdsList)) return;
+    if (!r.List("PopUpLvls", "RateInLvls", kNumbers, m.RatingPopInLevels)) return;
+    if (!r.List("PopUpLvls", "ShareInLvls", kNumbers, m.SharingPopInLevels)) return;
+    if (!r.Whole("Coins", "RateCoins", kCoins, m.RateCoins)) return;
+    if (!r.Whole("Coins", "ShareCoins", kCoins, m.ShareCoins)) return;
+    if (!r.List("DiscountPop", "Menu", kNumbers, m.DiscountPopInMenu)) return;
+    if (!r.Overwrite("DiscountPop", "UPLS", kNumbers, m.UnlockPopIn_UP_LS)) return;
+    if (!r.List("AdType", "RotationType", kAnyWhole, m.RotationAdsList)) return;
+    if (!r.List("AdType", "RotationRewardType", kAnyWhole, m.RotationVideoAdsList)) return;
     m.SetInitialAdIndex();
     if (!r.Text("Desc", "RateDesc", m.RateDesc)) return;
     if (!r.Text("Desc", "ShareDesc", m.ShareDesc)) return;
-    if (!r.Decimal("Addelay", "lcaddelay", m.LcAdDelay)) return;
-    if (!r.Decimal("Addelay", "lfaddelay", m.LfAdDelay)) return;
-    if (!r.Decimal("Addelay", "prelfdelay", m.PreLfAdDelay)) return;
-    if (!r.Decimal("Addelay", "upldelay", m.LsAdDelay)) return;
+    if (!r.Decimal("Addelay", "lcaddelay", kSeconds, m.LcAdDelay)) return;
+    if (!r.Decimal("Addelay", "lfaddelay", kSeconds, m.LfAdDelay)) return;
+    if (!r.Decimal("Addelay", "prelfdelay", kSeconds, m.PreLfAdDelay)) return;
+    if (!r.Decimal("Addelay", "upldelay", kSeconds, m.LsAdDelay)) return;
     m.UpgradeAdDelay = m.LsAdDelay;
-    if (!r.Whole("Addelay", "Addelay", m.AdDelay)) return;
+    if (!r.Whole("Addelay", "Addelay", kSeconds, m.AdDelay)) return;
     m.LastAdShownTime = -m.AdDelay;
     if (!r.Text("shareLink", "urlFB", m.ShareUrl)) return;
-    if (!r.Overwrite("AdIn", "pages", m.AdInPages)) return;
+    if (!r.Overwrite("AdIn", "pages", kAnyWhole, m.AdInPages)) return;
     if (MainNode.child("Notification") &&
         !r.PushIdentifiers("Notification", OneSignalAppID, GoogleProjectID)) {
         return;

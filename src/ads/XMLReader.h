@@ -22,9 +22,10 @@ class DownloadService;
 // defaults stay in force.
 //
 // Both files are read in the order their values are listed; the first
-// missing element or attribute, unparsable number, empty list piece or value
-// beyond a fixed array's slots ends the reading, so what came before it stays
-// applied and the rest keeps its previous value. A picture link may be
+// missing element or attribute, unparsable number, number outside what its
+// field can mean (a negative delay, a pause of more than a day), empty list
+// piece or value beyond a fixed array's slots ends the reading, so what came
+// before it stays applied and the rest keeps its previous value. A picture link may be
 // relative to the file that gives it, so that the copy shipped with the game
 // can name its own pictures; a link that leaves its file's family (a file:
 // link in a file served over http) is refused with a log line.

@@ -1,5 +1,6 @@
 #include "app/WindowPlay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -15,8 +16,27 @@
 
 namespace {
 
-std::filesystem::path SavedDataCopy(const Recording& recording) {
-    return recording.file.string() + ".data";
+namespace fs = std::filesystem;
+
+fs::path SavedDataCopy(const fs::path& file) {
+    return file.string() + ".data";
+}
+fs::path SavedDataCopy(const Recording& recording) {
+    return SavedDataCopy(recording.file);
+}
+
+// Absolute, with "..", "." and the symbolic links of the part that exists resolved; "a/b/" is "a/b".
+fs::path Resolved(const fs::path& path, std::error_code& error) {
+    const fs::path absolute = fs::absolute(path, error);
+    if (error) return {};
+    fs::path resolved = fs::weakly_canonical(absolute, error);
+    if (!resolved.has_filename()) resolved = resolved.parent_path();
+    return resolved;
+}
+
+// Whether `inner` is `outer` or lies inside it, name by name: "a/bc" is not inside "a/b".
+bool Within(const fs::path& inner, const fs::path& outer) {
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
 }
 
 // The saved data, as the game found it, copied beside the recording, before the game opens it.
@@ -121,4 +141,26 @@ int PlayInWindow(const Config& config, desktop::FrontEnd& window, const Recordin
         engine::Log::Info("window: recorded to " + recording->file.string());
     }
     return 0;
+}
+
+std::string RecordingProblem(const fs::path& dataDir, const fs::path& file) {
+    const fs::path copy = SavedDataCopy(file);
+    std::error_code error;
+    const fs::path resolvedCopy = Resolved(copy, error);
+    if (error) return copy.string() + ": " + error.message();
+    const fs::path resolvedData = Resolved(dataDir, error);
+    if (error) return "data folder " + dataDir.string() + ": " + error.message();
+    std::string where;
+    if (resolvedCopy == resolvedData) {
+        where = "is the data folder " + dataDir.string();
+    } else if (Within(resolvedCopy, resolvedData)) {
+        where = "is inside the data folder " + dataDir.string();
+    } else if (Within(resolvedData, resolvedCopy)) {
+        where = "holds the data folder " + dataDir.string();
+    } else {
+        return {};
+    }
+    return "its copy of the saved data, " + copy.string() + ", " + where +
+           "; that copy is emptied and rewritten before the game plays, so it must lie outside the data "
+           "folder";
 }

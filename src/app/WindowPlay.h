@@ -23,3 +23,10 @@ struct Recording {
     std::string config;  // the configuration file named on the command line, for the replay's; none
 };
 int PlayInWindow(const Config& config, desktop::FrontEnd& window, const Recording* recording = nullptr);
+
+// Why a recording to `file` cannot be made on the data folder `dataDir`, or an empty text. The
+// copy of the saved data beside it is emptied and filled before the game opens its data, so it may
+// be neither the data folder nor inside it nor around it. Both paths are compared as the file
+// system takes them (absolute, with "..", "." and symbolic links resolved), so no spelling of the
+// same folder gets past.
+std::string RecordingProblem(const std::filesystem::path& dataDir, const std::filesystem::path& file);

@@ -159,6 +159,13 @@ int main(int argc, char** argv) {
         }
         config.remote.baseUrl = *args->remote;
     }
+    // Checked before the window opens: the copy would be made over the data the game then plays.
+    if (args->record) {
+        if (std::string problem = RecordingProblem(config.dataDir, *args->record); !problem.empty()) {
+            std::cerr << "commando: --record " << *args->record << ": " << problem << '\n';
+            return 2;
+        }
+    }
     try {
         Game::Content();  // bad content stops the game here, not in the middle of a run
     } catch (const ContentError& e) {

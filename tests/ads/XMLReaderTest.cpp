@@ -408,8 +408,67 @@ INSTANTIATE_TEST_SUITE_P(
         CommonCase{
             "NotificationWithoutIdentifiers", "onesignal=\"common-app_common-project\"", "", "AdInPages", {}},
         CommonCase{"OneIdentifierOnly", "common-app_common-project", "common-app", "AdInPages", {}},
-        CommonCase{"AnotherRoot", "GameData", "games", "", {}}),
+        CommonCase{"AnotherRoot", "GameData", "games", "", {}},
+        // A number outside what its field can mean ends the reading like one that does not parse.
+        CommonCase{"PauseOfADay",
+                   "Addelay=\"45\"",
+                   "Addelay=\"86400\"",
+                   "GoogleProjectID",
+                   {"AdDelay = 86400", "LastAdShownTime = -86400"}},
+        CommonCase{"PauseOfMoreThanADay", "Addelay=\"45\"", "Addelay=\"86401\"", "UpgradeAdDelay", {}},
+        CommonCase{"PauseNegative", "Addelay=\"45\"", "Addelay=\"-1\"", "UpgradeAdDelay", {}},
+        CommonCase{"PauseLowestInt", "Addelay=\"45\"", "Addelay=\"-2147483648\"", "UpgradeAdDelay", {}},
+        CommonCase{"PauseHighestInt", "Addelay=\"45\"", "Addelay=\"2147483647\"", "UpgradeAdDelay", {}},
+        CommonCase{"PausePastInt", "Addelay=\"45\"", "Addelay=\"99999999999\"", "UpgradeAdDelay", {}},
+        CommonCase{"DelayNegative", "lcaddelay=\"1.5\"", "lcaddelay=\"-0.5\"", "ShareDesc", {}},
+        CommonCase{"DelayHuge", "lfaddelay=\"2.25\"", "lfaddelay=\"1e30\"", "LcAdDelay", {}},
+        CommonCase{"DelayPastFloat", "prelfdelay=\"0.5\"", "prelfdelay=\"1e39\"", "LfAdDelay", {}},
+        CommonCase{"DelayInfinite", "upldelay=\"2.5\"", "upldelay=\"inf\"", "PreLfAdDelay", {}},
+        CommonCase{"CoinsNegative", "RateCoins=\"150\"", "RateCoins=\"-150\"", "SharingPopInLevels", {}},
+        CommonCase{"CoinsHighestInt", "ShareCoins=\"120\"", "ShareCoins=\"2147483647\"", "RateCoins", {}},
+        CommonCase{"LevelNegative",
+                   "RateInLvls=\"3_5_8\"",
+                   "RateInLvls=\"3_-5_8\"",
+                   "",
+                   {"RatingPopInLevels = [3]"}},
+        CommonCase{"LevelZeroMatchesNone",
+                   "ShareInLvls=\"4_9\"",
+                   "ShareInLvls=\"0\"",
+                   "GoogleProjectID",
+                   {"SharingPopInLevels = [0]"}},
+        CommonCase{"SessionLowestInt",
+                   "Menu=\"1_4\"",
+                   "Menu=\"1_-2147483648\"",
+                   "ShareCoins",
+                   {"DiscountPopInMenu = [1]"}},
+        CommonCase{"VisitNegative",
+                   "UPLS=\"5_6\"",
+                   "UPLS=\"5_-6\"",
+                   "DiscountPopInMenu",
+                   {"UnlockPopIn_UP_LS = [5, 3]"}},
+        // A code of no network is one that is not activated, and a switch not on is off: any whole
+        // number means something there, but not one past the int range.
+        CommonCase{"UnknownNetwork",
+                   "RotationType=\"0_1_2\"",
+                   "RotationType=\"0_1_-2147483648\"",
+                   "GoogleProjectID",
+                   {"RotationAdsList = [0, 1, -2147483648]"}},
+        CommonCase{"NetworkPastInt",
+                   "RotationRewardType=\"0_0_3\"",
+                   "RotationRewardType=\"0_99999999999\"",
+                   "RotationAdsList",
+                   {"RotationVideoAdsList = [0]"}}),
     [](const ::testing::TestParamInfo<CommonCase>& info) { return info.param.name; });
+
+TEST_F(XMLReaderTest, ANumberOutsideItsRangeIsLoggedWithTheRange) {
+    files.Serve(kCommonPath, Replaced(kCommon, "Addelay=\"45\"", "Addelay=\"-2147483648\""));
+    Boot();
+    Settle();
+
+    EXPECT_TRUE(
+        sink.Contains("XMLReader: allcomman.xml: Addelay=\"-2147483648\" of <Addelay> is outside 0 to "
+                      "86400 (seconds); the rest of the file is not read and keeps its values"));
+}
 
 // ---------------------------------------------------------------- more games
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ScopedEnv.h"
 #include "ShellRun.h"
 #include "TempFolder.h"
 #include "scenes/ContentCorruptions.h"
@@ -118,6 +119,56 @@ TEST_F(DriverBinaryTest, BadStartsExitTwoWithAReason) {
         EXPECT_EQ(result.status, 2) << arguments;
         EXPECT_NE(result.output.find(reason), std::string::npos) << arguments << " gave: " << result.output;
         EXPECT_EQ(result.output.find("[no run]"), std::string::npos) << arguments;
+    }
+}
+
+// A recording keeps its copy of the saved data in FILE.data, emptied and filled before the game
+// plays. However the paths are spelled, a copy that is the data folder, lies inside it or holds it
+// is refused before the window opens, and the saved data stays as it was; a folder whose name only
+// begins like the copy's is no such folder, and the start goes on to the window (which no driver
+// opens here).
+TEST_F(DriverBinaryTest, ARecordingWhoseCopyMeetsTheDataFolderIsRefused) {
+    struct Case {
+        const char* data;    // the data folder, in the test's folder
+        const char* record;  // --record, in the test's folder
+        const char* reason;  // after "its copy of the saved data, FILE.data, "; none when it may go on
+    };
+    const Case cases[] = {
+        {"game.data", "game", "is the data folder"},
+        {"game.data/", "./game", "is the data folder"},
+        {"game.data", "absent/../game", "is the data folder"},
+        {"saves", "alias", "is the data folder"},  // alias.data is a link to saves
+        {"saves", "saves/game", "is inside the data folder"},
+        {"saves", "link/game", "is inside the data folder"},  // link is a link to saves
+        {"game.data/saves", "game", "holds the data folder"},
+        {"game.data2", "game", nullptr},
+    };
+    const testsupport::ScopedEnv noDisplay("SDL_VIDEODRIVER", "none-such");
+    for (const Case& c : cases) {
+        const testsupport::TempFolder root("record");
+        const fs::path data = root / c.data;
+        fs::create_directories(data);
+        std::ofstream(data / ".commando-data") << "saved data\n";
+        std::ofstream(data / "prefs.sqlite3") << "the player's progress";
+        fs::create_directory_symlink(root / "saves", root / "alias.data");
+        fs::create_directory_symlink(root / "saves", root / "link");
+
+        const std::string copy = (root / c.record).string() + ".data";
+        Result result = Commando("--config '" COMMANDO_ASSETS_DIR "/commando.toml' --data '" + data.string() +
+                                 "' --record '" + (root / c.record).string() + "'");
+        if (c.reason) {
+            EXPECT_EQ(result.status, 2) << c.record << " gave: " << result.output;
+            EXPECT_NE(result.output.find("commando: --record " + (root / c.record).string() +
+                                         ": its copy of the saved data, " + copy + ", " + c.reason + " " +
+                                         data.string()),
+                      std::string::npos)
+                << c.record << " gave: " << result.output;
+        } else {
+            EXPECT_EQ(result.status, 3) << c.record << " gave: " << result.output;
+            EXPECT_EQ(result.output.find("--record"), std::string::npos) << result.output;
+        }
+        std::ifstream kept(data / "prefs.sqlite3");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the player's progress") << c.record;
     }
 }
 
