@@ -8,6 +8,7 @@
 
 #include "app/Folders.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/prefs/SqliteStore.h"
 #include "platform/prefs/WriteFaults.h"
 
@@ -116,8 +117,9 @@ Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Applicat
         return {};
     });
     // Each scene change is a moment the player does not wait on: the stores'
-    // logs are copied into their files once its first frame has saved.
-    world_->OnSceneLoaded([this](const engine::Scene&) { checkpointDue_ = true; });
+    // logs are copied into their files once its first frame has saved. The
+    // boot scene opens the run, on stores just opened.
+    world_->OnSceneLoaded([this](const engine::Scene& scene) { checkpointDue_ = scene.buildIndex() != 0; });
     SceneServices services;
     services.lostSavesNotice =
         LostSavesNotice({store_.get(), purchaseStore_.get(), pushStore_.get(), gamesStore_.get()});

@@ -3,12 +3,15 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -219,6 +222,79 @@ struct SqliteStore::Connection {
     bool logged;  // the file keeps a write-ahead log
 };
 
+// Copies the log into the main file on a thread of its own, over a
+// connection of its own: a passive checkpoint runs beside the game's writes
+// and never blocks them, so the game never waits for the disk's flushes it
+// asks for. The thread starts at the first copy asked for and sleeps between.
+class SqliteStore::LogCopier {
+public:
+    explicit LogCopier(const fs::path& file) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, WriteFaults::VfsName());
+        db_.reset(raw);
+        if (rc != SQLITE_OK) throw OpenFailure{rc, raw ? ErrorMessage(raw) : sqlite3_errstr(rc)};
+        // Its close leaves the last word to the game's own connection.
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // A connection finds the file's log at its first read; until then a checkpoint has none to copy.
+        Exec(raw, "SELECT count(*) FROM sqlite_schema");
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~LogCopier() { Stop(); }
+    LogCopier(const LogCopier&) = delete;
+    LogCopier& operator=(const LogCopier&) = delete;
+
+    // Finishes the copy asked for, then stops.
+    void Stop() {
+        if (!thread_.joinable()) return;
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    void Request() {
+        {
+            const std::lock_guard lock(mutex_);
+            due_ = true;
+            copied_ = false;
+        }
+        wake_.notify_one();
+    }
+    // Whether everything asked for has been copied; a failure is handed over once, to be logged.
+    bool Copied(std::string& failure) {
+        const std::lock_guard lock(mutex_);
+        failure = std::exchange(failure_, {});
+        return copied_;
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return due_ || stop_; });
+            if (!due_) return;
+            due_ = false;
+            lock.unlock();
+            const int rc =
+                sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            const std::string failure = rc == SQLITE_OK ? std::string() : ErrorMessage(db_.get());
+            lock.lock();
+            failure_ = failure;
+            copied_ = rc == SQLITE_OK && !due_;
+        }
+    }
+
+    Db db_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool due_ = false;     // a copy was asked for and has not begun
+    bool stop_ = false;    // the store closes
+    bool copied_ = false;  // the last copy succeeded and none was asked for since
+    std::string failure_;  // why the last copy failed, until handed over
+    std::thread thread_;   // last: it starts once the rest is ready
+};
+
 void SqliteStore::CloseDb::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
 }
@@ -274,6 +350,9 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file, bool created,
         Exec(db, "PRAGMA synchronous=OFF");
         Exec(db, CreateTable);
         c.logged = useLog();
+        // The log's file and header are made now too, so that the first save
+        // appends to them rather than waiting for the disk to write both.
+        if (c.logged) Exec(db, "PRAGMA user_version=0");
     } else if (shell) {
         // A main file that lists no table keeps every save in its log, as the
         // game's earlier versions left it; a log SQLite could not read holds none.
@@ -319,6 +398,13 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file, bool created,
     // is safe.
     Exec(db, c.logged ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // The log file stays, emptied, when the store closes: making it again at
+    // the next start would wait for the disk to write the folder as well.
+    if (c.logged) {
+        int persist = 1;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+        Exec(db, "PRAGMA journal_size_limit=0");
+    }
     // The saves of an earlier version's shell move into the main file at once.
     if (shell && c.logged)
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -376,11 +462,19 @@ SqliteStore::SqliteStore(Connection connection, fs::path movedAside)
 }
 
 // A fault is this store's: the next store on the same file starts without it.
-// Closing copies the log into the main file, unless the last checkpoint has
+// Closing copies the log into the main file, unless the last copy has
 // already: then there is nothing to wait for the disk for.
 SqliteStore::~SqliteStore() {
+    bool copied = true;  // nothing was saved, or every save was copied
+    if (copier_) {
+        copier_->Stop();
+        std::string failure;
+        copied = copier_->Copied(failure);
+        copier_.reset();
+    }
     if (refused_) RefuseWrites(false);
-    if (logged_ && !unsettled_) sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (logged_ && !unsettled_ && copied)
+        sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 void SqliteStore::RefuseWrites(bool refused) {
@@ -435,15 +529,28 @@ void SqliteStore::RollbackWrites() {
     if (!sqlite3_get_autocommit(db_.get())) Execute("ROLLBACK", "roll back");
 }
 
-// Passive: it never waits, and what it cannot copy now waits for the next one.
+// What the copier cannot copy now waits for the next copy, or for the close.
 void SqliteStore::Settle() {
-    if (!logged_ || !unsettled_) return;
-    const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        engine::Log::Warning("prefs: could not copy the log of " + file_.string() +
-                             " into it: " + ErrorMessage(db_.get()) + "; its saves stay in the log");
-        return;
+    if (!logged_) return;
+    if (copier_) {
+        std::string failure;
+        copier_->Copied(failure);
+        if (!failure.empty()) {
+            engine::Log::Warning("prefs: could not copy the log of " + file_.string() +
+                                 " into it: " + failure + "; its saves stay in the log");
+        }
     }
+    if (!unsettled_) return;
+    if (!copier_) {
+        try {
+            copier_ = std::make_unique<LogCopier>(file_);
+        } catch (const OpenFailure& failure) {
+            engine::Log::Warning("prefs: cannot copy the log of " + file_.string() +
+                                 " into it: " + failure.message + "; it is copied when the store closes");
+            return;
+        }
+    }
+    copier_->Request();
     unsettled_ = false;
 }
 

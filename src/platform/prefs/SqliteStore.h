@@ -80,9 +80,11 @@ private:
     Db db_;
     Statement write_;         // after db_: finalized before the database closes
     bool logged_ = false;     // the file keeps a write-ahead log
-    bool unsettled_ = false;  // the log holds saves the main file has not
-    bool inGroup_ = false;    // between a begun group and its commit or rollback
-    bool refused_ = false;    // RefuseWrites is in force
+    bool unsettled_ = false;  // the log holds saves no copy was asked for yet
+    class LogCopier;
+    std::unique_ptr<LogCopier> copier_;  // made at the first checkpoint; stopped before db_ closes
+    bool inGroup_ = false;               // between a begun group and its commit or rollback
+    bool refused_ = false;               // RefuseWrites is in force
 };
 
 }  // namespace prefs

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -12,9 +14,16 @@ namespace {
 
 constexpr const char* kName = "commando-faults";
 
-int killCountdown = 0;                       // writes left before the kill; 0: no kill
-long long flushes = 0;                       // of store files to the disk, so far
+// The game's thread and a store's log copier both write through this layer.
+std::atomic<int> killCountdown = 0;          // writes left before the kill; 0: no kill
+std::atomic<long long> flushes = 0;          // of store files to the disk, so far
+std::mutex refusedMutex;                     // guards `refused`
 std::set<std::string, std::less<>> refused;  // databases whose writes fail
+
+bool Refused(const char* database) {
+    const std::lock_guard lock(refusedMutex);
+    return refused.contains(std::string_view(database));
+}
 
 sqlite3_vfs* Real(sqlite3_vfs* vfs) {
     return static_cast<sqlite3_vfs*>(vfs->pAppData);
@@ -33,9 +42,9 @@ sqlite3_file* Real(sqlite3_file* file) {
 }
 
 int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
-    if (killCountdown > 0 && --killCountdown == 0) raise(SIGKILL);
+    if (killCountdown.load() > 0 && killCountdown.fetch_sub(1) == 1) raise(SIGKILL);
     const char* database = reinterpret_cast<FaultFile*>(file)->database;
-    if (database && refused.contains(std::string_view(database))) return SQLITE_FULL;
+    if (database && Refused(database)) return SQLITE_FULL;
     sqlite3_file* real = Real(file);
     return real->pMethods->xWrite(real, data, amount, offset);
 }
@@ -105,6 +114,13 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
     ours->base.pMethods = nullptr;
     ours->database = nullptr;
     sqlite3_file* real = Real(file);
+    // A log that is already there is opened, not created: a created one makes
+    // its first flush flush the folder too, which only a new file needs.
+    if ((flags & SQLITE_OPEN_WAL) && (flags & SQLITE_OPEN_CREATE) && name) {
+        int exists = 0;
+        if (Real(vfs)->xAccess(Real(vfs), name, SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && exists)
+            flags &= ~SQLITE_OPEN_CREATE;
+    }
     const int rc = Real(vfs)->xOpen(Real(vfs), name, real, flags, outFlags);
     if (!real->pMethods) return rc;  // nothing to close: SQLite will not call us again
     ours->base.pMethods = MethodsLike(real->pMethods);
@@ -178,6 +194,7 @@ void WriteFaults::KillAtWrite(int n) {
 }
 
 void WriteFaults::RefuseWrites(const std::string& file, bool refusedNow) {
+    const std::lock_guard lock(refusedMutex);
     if (refusedNow) {
         refused.insert(file);
     } else {

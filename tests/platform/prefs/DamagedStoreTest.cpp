@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempFolder.h"
@@ -222,16 +224,31 @@ TEST(DamagedStoreTest, AfterACleanExitTheMainFileAloneHoldsEverySave) {
     EXPECT_TRUE(static_cast<const SqliteStore&>(*store).movedAside().empty());
 }
 
-// A checkpoint (a scene change) does the same for a game still running.
+// A checkpoint (a scene change) does the same for a game still running, on a
+// thread of the store's own: the main file alone soon holds the saves, while
+// the game plays on without waiting for the disk.
 TEST(DamagedStoreTest, ACheckpointCopiesTheLogIntoTheMainFile) {
+    engine::Log::SetStderrEnabled(false);
     testsupport::TempFolder folder("checkpoint");
-    const fs::path copy = folder / "copy";
     auto store = SqliteStore::Open(folder / "live");
     store->SetInt("TotalMoney", 700);
     store->Checkpoint();
-    fs::create_directories(copy);
-    fs::copy_file(folder / "live" / SqliteStore::FileName, copy / SqliteStore::FileName);
-    EXPECT_EQ(SqliteStore::Open(copy)->GetInt("TotalMoney"), 700);
+    store->SetInt("LevelsUnlocked", 3);  // a save beside the copy under way
+    // What a backup taking only the main file finds, tried until the copy is done or the time is up.
+    auto mainFileAlone = [&](int attempt) {
+        const fs::path copy = folder / ("copy" + std::to_string(attempt));
+        fs::create_directories(copy);
+        fs::copy_file(folder / "live" / SqliteStore::FileName, copy / SqliteStore::FileName);
+        return SqliteStore::Open(copy)->GetInt("TotalMoney");
+    };
+    int found = 0;
+    for (int attempt = 0; attempt < 1000 && found != 700; ++attempt) {
+        found = mainFileAlone(attempt);
+        if (found != 700) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(found, 700);
+    EXPECT_EQ(store->GetInt("LevelsUnlocked"), 3);
+    engine::Log::SetStderrEnabled(true);
 }
 
 // An earlier version of the game left every save in the log beside a main
