@@ -589,6 +589,33 @@ TEST(WindowTest, AfterTabAMouseDragOnTheOnScreenStickWalksAndOneOnTheRightLooks)
     mouse("mouseup 1");
 }
 
+// The cartridges left in the magazine of the gun in hand, as the HUD shows them.
+int Magazine(::Game& game) {
+    const engine::GameObject* ammo = game.world().Find("CanvasMain/HUD/Ammo");
+    const auto* text = ammo ? ammo->GetComponent<engine::Text>() : nullptr;
+    return text ? std::atoi(text->text.c_str()) : -1;
+}
+
+// xdotool's click presses and lets go at once, between two of the game's
+// frames: the gun fires one shot all the same.
+TEST(WindowTest, AClickQuickerThanAFrameFiresOneShot) {
+    MissionOneInWindow mission;
+    ASSERT_TRUE(mission.open()) << mission.problem;
+    ::Game& game = *mission.game;
+    auto frames = [&](int n) { mission.Frames(n, true); };
+    frames(300);  // the gun drawn
+    ASSERT_EQ(game.world().activeScene().name(), "Theme1");
+    const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
+    Shell("xdotool mousemove --window " + id.substr(0, id.find('\n')) + " 640 360");
+    frames(3);
+    ASSERT_TRUE(SDL_GetRelativeMouseMode()) << "the mouse looks around";
+    const int loaded = Magazine(game);
+    ASSERT_GT(loaded, 1);
+    Shell("xdotool click 1");
+    frames(30);
+    EXPECT_EQ(Magazine(game), loaded - 1);
+}
+
 // A recording of signed 16-bit samples at 44.1 kHz in stereo, as the mixer
 // asks for: how many are louder than a whisper, in all and after the first
 // half second of silence that follows the first sound.
