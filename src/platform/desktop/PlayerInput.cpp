@@ -79,10 +79,11 @@ std::string FrameLine(float seconds) {
 
 namespace {
 
-// A mission is played, not paused, and no advertisement covers it.
+// A mission is played, not paused, no advertisement covers it and no panel asks for the pointer.
 bool Playing(const engine::World& world) {
     const kit::CameraRig* camera = kit::CameraRig::main;
-    return camera && camera->isActiveAndEnabled() && world.time().timeScale > 0 && !world.suspended();
+    return camera && camera->isActiveAndEnabled() && world.time().timeScale > 0 && !world.suspended() &&
+           !world.FindObjectOfType<engine::PointerPanel>();
 }
 
 // A canvas point as the game's touches and mouse count it: pixels from the

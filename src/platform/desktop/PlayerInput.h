@@ -62,7 +62,8 @@ std::string FrameLine(float seconds);
 }  // namespace desk
 
 // The rules by which a desk's events reach the game. While a mission plays,
-// not paused, the mouse is the player's eyes (captured): its motion turns the
+// not paused and with no panel up that asks for the pointer (a PointerPanel:
+// the revive offer, a prompt), the mouse is the player's eyes (captured): its motion turns the
 // view, its buttons and wheel are keys. Otherwise it is a pointer that
 // presses buttons as a finger does. Esc (and a device's back key) is the back
 // key unless a shown button is bound to it; F11 switches full screen. Tab

@@ -104,4 +104,36 @@ TEST_F(PlayerInputTest, TwoClicksBeforeAFrameAreTwoClicksOfAFrameEach) {
                                              "Fire click"}));
 }
 
+// The revive offer, say: up while the world runs on, its button for the mouse.
+TEST_F(PlayerInputTest, APanelThatAsksForThePointerFreesTheMouseUntilItGoes) {
+    GameObject& panel = world.CreateObject("Offer", &hud);
+    panel.AddComponent<engine::RectTransform>(Vec2{520, 260});
+    panel.AddComponent<engine::PointerPanel>();
+    constexpr Vec2 kWatchAt{0, -80};
+    Button(panel, "Watch", kWatchAt);
+    panel.SetActive(false);
+    const desk::MouseButton down{1, true, kWatchAt}, up{1, false, kWatchAt};
+
+    Frame();
+    ASSERT_TRUE(input.captured());
+    input.Apply(world, down);
+    Frame();
+    panel.SetActive(true);  // while the trigger is held
+    Frame();
+    EXPECT_FALSE(input.captured());
+    EXPECT_FALSE(fire->held()) << "the gun stops with the panel";
+    input.Apply(world, up);
+    input.Apply(world, down);
+    input.Apply(world, up);
+    EXPECT_FALSE(Frame());
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Fire down", "Fire up", "Watch down", "Watch up", "Watch click"}));
+
+    panel.SetActive(false);
+    Frame();
+    EXPECT_TRUE(input.captured()) << "the mouse looks around again";
+    input.Apply(world, down);
+    EXPECT_TRUE(Frame());
+}
+
 }  // namespace
