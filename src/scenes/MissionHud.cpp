@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "mission/Cell.h"
+#include "mission/ControlsCaption.h"
 #include "mission/FPSHUD.h"
 #include "mission/GameManager.h"
 #include "mission/InputControl.h"
@@ -38,6 +39,14 @@ GameObject& MessagePanel(World& world, GameObject& parent, const char* name, Vec
     }
     panel.SetActive(false);
     return panel;
+}
+
+// The words of a panel's message at a desk, beside its own for a touch screen.
+void DeskWords(GameObject& panel, const char* mouseAndKeys) {
+    ControlsCaption& caption = panel.AddComponent<ControlsCaption>();
+    caption.text = panel.Find("Message")->GetComponent<engine::Text>();
+    caption.touch = caption.text->text;
+    caption.mouseAndKeys = mouseAndKeys;
 }
 
 GameObject& Banner(World& world, GameObject& parent, const char* name, Vec2 position, const char* text) {
@@ -196,7 +205,9 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
 
     // ---- mission-1 tutorial and the level help
     m.Help1 = &MessagePanel(world, canvas, "Help1", {300, 0}, "Touch the right half of the screen to aim");
+    DeskWords(*m.Help1, "Move the mouse to aim");
     m.Help2 = &MessagePanel(world, canvas, "Help2", {-300, 0}, "Touch the left half to move");
+    DeskWords(*m.Help2, "Walk with W, A, S, D or the arrow keys");
     m.Help3 = &MessagePanel(world, canvas, "Help3", {0, 0}, "Hold FIRE to shoot the enemy", "OK",
                             [&m] { m.hideShootHelp(); });
     m.Help4 = &MessagePanel(world, canvas, "Help4", {0, 0}, "Switch weapons with this button", "OK",

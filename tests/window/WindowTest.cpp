@@ -600,6 +600,49 @@ TEST(WindowTest, AfterTabAMouseDragOnTheOnScreenStickWalksAndOneOnTheRightLooks)
     mouse("mouseup 1");
 }
 
+// Mission 1's tutorial at a desk: the mouse's look answers the hint that asks
+// for a touch on the right half, and the keys' walk the one for the left half,
+// each hint naming the controls in the player's hands.
+TEST(WindowTest, TheMouseAndTheKeysAnswerTheFirstTutorialHints) {
+    MissionOneInWindow mission;
+    ASSERT_TRUE(mission.open()) << mission.problem;
+    ::Game& game = *mission.game;
+    auto frames = [&](int n) { mission.Frames(n, true); };
+    frames(60);
+    ASSERT_EQ(game.world().activeScene().name(), "Theme1");
+    auto shown = [&](const char* panel) {
+        return game.world().Find(std::string("CanvasMain/") + panel)->activeInHierarchy();
+    };
+    auto words = [&](const char* panel) {
+        return game.world()
+            .Find(std::string("CanvasMain/") + panel + "/Message")
+            ->GetComponent<engine::Text>()
+            ->text;
+    };
+    ASSERT_TRUE(shown("Help1"));
+    const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
+    Shell("xdotool mousemove --window " + id.substr(0, id.find('\n')) + " 640 360");
+    frames(3);
+    ASSERT_TRUE(SDL_GetRelativeMouseMode());
+    EXPECT_EQ(words("Help1"), "Move the mouse to aim");
+    Shell("xdotool keydown w");
+    frames(10);
+    Shell("xdotool keyup w");
+    frames(3);
+    EXPECT_TRUE(shown("Help1")) << "walking is not looking";
+    Shell("xdotool mousemove_relative -- 40 0");
+    frames(3);
+    EXPECT_FALSE(shown("Help1"));
+    frames(60);
+    ASSERT_TRUE(shown("Help2"));
+    EXPECT_EQ(words("Help2"), "Walk with W, A, S, D or the arrow keys");
+    Shell("xdotool keydown a");
+    frames(3);
+    Shell("xdotool keyup a");
+    frames(3);
+    EXPECT_FALSE(shown("Help2"));
+}
+
 // The cartridges left in the magazine of the gun in hand, as the HUD shows them.
 int Magazine(::Game& game) {
     const engine::GameObject* ammo = game.world().Find("CanvasMain/HUD/Ammo");

@@ -121,8 +121,23 @@ struct ControlOf {
 
 void PlayerInput::Apply(engine::World& world, const desk::Event& event) {
     if (record_) *record_ << desk::Line(event) << '\n';
+    TellControls(world, event);
     if (Wait(event)) return;
     std::visit([&](const auto& e) { Do(world, e); }, event);
+}
+
+// A finger on the screen is a touch screen's; a key or the mouse is a desk's, unless the mouse
+// plays as a finger. A gamepad says nothing.
+void PlayerInput::TellControls(engine::World& world, const desk::Event& event) {
+    using Controls = engine::Input::Controls;
+    const Controls atDesk = mouseAsFinger_ ? Controls::Touch : Controls::MouseAndKeys;
+    Controls& controls = world.input().controls;
+    if (std::holds_alternative<desk::Finger>(event)) controls = Controls::Touch;
+    if (const auto* key = std::get_if<desk::Key>(&event); key && !key->name.starts_with("Pad "))
+        controls = atDesk;
+    if (std::holds_alternative<desk::MouseMove>(event) || std::holds_alternative<desk::MouseButton>(event) ||
+        std::holds_alternative<desk::Wheel>(event))
+        controls = atDesk;
 }
 
 bool PlayerInput::Wait(const desk::Event& event) {
@@ -165,6 +180,8 @@ void PlayerInput::Do(engine::World& world, const desk::Key& e) {
     }
     if (e.down && e.name == "Tab") {
         mouseAsFinger_ = !mouseAsFinger_;
+        world.input().controls =
+            mouseAsFinger_ ? engine::Input::Controls::Touch : engine::Input::Controls::MouseAndKeys;
         LiftFinger(world);
         engine::Log::Info(mouseAsFinger_ ? "window: the mouse plays as a finger"
                                          : "window: the mouse looks around");

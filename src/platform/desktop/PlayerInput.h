@@ -103,7 +103,8 @@ private:
     // Whether the event waits for the end of the next frame: a release of a
     // press no frame has seen yet, and whatever the same control does after it.
     bool Wait(const desk::Event& event);
-    void LiftFinger(engine::World& world);  // the mouse's finger, when it is down
+    void TellControls(engine::World& world, const desk::Event& event);  // the input's `controls`
+    void LiftFinger(engine::World& world);                              // the mouse's finger, when it is down
 
     KeyboardMouse keys_;
     UiPointer pointer_;
