@@ -1,10 +1,10 @@
 #include "mission/GameManager.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "mission/Cell.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TouchControls.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "platform/kit/Player.h"
@@ -38,6 +39,7 @@ constexpr int kMeleeSlot = 3;
 constexpr int kGrenadeSlot = 4;
 constexpr int kGrenadesPerVideo = 3;
 constexpr int kMissionStartSound = 6;
+constexpr std::string_view kLookPad = "Touchpad";  // the touch control that turns the view
 
 void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -70,6 +72,11 @@ kit::Weapon* FirstGrenade(std::string_view operation) {
         return nullptr;
     }
     return weapons->grenadeOrder.front();
+}
+
+// Whether a touch control is pushed off its centre this frame.
+bool Pushed(const engine::TouchControls& controls, std::string_view control) {
+    return controls.GetAxis(control, "Horizontal") != 0 || controls.GetAxis(control, "Vertical") != 0;
 }
 
 // Where a touch or click began this frame, if one did.
@@ -213,16 +220,20 @@ void GameManager::Update() {
 }
 
 // The first two panels close with a touch on the half of the screen they
-// point at; the exact middle belongs to neither half.
+// point at; the exact middle belongs to neither half. Turning the view with the
+// look pad without a touch (a desk's mouse, a pad's stick) counts as the right
+// half's touch, and pushing the movement stick so (the keys) as the left half's.
 void GameManager::TutorialTouch() {
-    std::optional<engine::Vec2> point = BeganPoint(world().input());
-    if (!point) return;
+    const engine::TouchControls& controls = world().touchControls();
+    const std::optional<engine::Vec2> point = BeganPoint(world().input());
     const int half = world().screen().width / 2;
-    if (Shown(Help1) && point->x > half) {
+    const bool right = Pushed(controls, kLookPad) || (point && point->x > half);
+    const bool left = Pushed(controls, JoyStick) || (point && point->x < half);
+    if (Shown(Help1) && right) {
         Help1->SetActive(false);
         Invoke("HelpMove", 1, [this] { HelpMove(); });
     }
-    if (Shown(Help2) && point->x < half) {
+    if (Shown(Help2) && left) {
         Help2->SetActive(false);
         Invoke("showShootHelp", 2, [this] { showShootHelp(); });
     }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "mission/Cell.h"
+#include "mission/ControlsCaption.h"
 #include "mission/FPSHUD.h"
 #include "mission/GameManager.h"
 #include "mission/InputControl.h"
@@ -26,16 +27,26 @@ using namespace uibuild;
 
 constexpr Color kPanel{0.05f, 0.08f, 0.1f, 0.85f};
 
-// A panel with a message and, when given, one button under it.
+// A panel with a message and, when given, one button under it, which the pointer is for.
 GameObject& MessagePanel(World& world, GameObject& parent, const char* name, Vec2 position,
                          const char* message, const char* buttonName = nullptr,
                          std::function<void()> onButton = {}) {
     GameObject& panel = Picture(world, parent, name, position, {520, 200}, "panel", kPanel).gameObject();
     Label(world, panel, "Message", {0, 30}, {480, 100}, message, 30);
-    if (buttonName)
+    if (buttonName) {
         Press(world, panel, buttonName, {0, -60}, {180, 60}, "button", buttonName, std::move(onButton));
+        panel.AddComponent<engine::PointerPanel>();
+    }
     panel.SetActive(false);
     return panel;
+}
+
+// The words of a panel's message at a desk, beside its own for a touch screen.
+void DeskWords(GameObject& panel, const char* mouseAndKeys) {
+    ControlsCaption& caption = panel.AddComponent<ControlsCaption>();
+    caption.text = panel.Find("Message")->GetComponent<engine::Text>();
+    caption.touch = caption.text->text;
+    caption.mouseAndKeys = mouseAndKeys;
 }
 
 GameObject& Banner(World& world, GameObject& parent, const char* name, Vec2 position, const char* text) {
@@ -167,6 +178,7 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
                   charge ? "CHARGE THE CELL" : "COLLECT THE CELL", [&m] { m.cellActions(); });
         (charge ? m.CellActivator : m.CellCollector) = prompt.gameObject().GetComponent<engine::Image>();
         prompt.gameObject().AddComponent<engine::KeyBinding>(std::vector<std::string>{"E", "Pad X"});
+        prompt.gameObject().AddComponent<engine::PointerPanel>();
         // The charge's countdown starts with the charge.
         if (charge) {
             prompt.AddListener([&chargeTimer] {
@@ -193,7 +205,9 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
 
     // ---- mission-1 tutorial and the level help
     m.Help1 = &MessagePanel(world, canvas, "Help1", {300, 0}, "Touch the right half of the screen to aim");
+    DeskWords(*m.Help1, "Move the mouse to aim");
     m.Help2 = &MessagePanel(world, canvas, "Help2", {-300, 0}, "Touch the left half to move");
+    DeskWords(*m.Help2, "Walk with W, A, S, D or the arrow keys");
     m.Help3 = &MessagePanel(world, canvas, "Help3", {0, 0}, "Hold FIRE to shoot the enemy", "OK",
                             [&m] { m.hideShootHelp(); });
     m.Help4 = &MessagePanel(world, canvas, "Help4", {0, 0}, "Switch weapons with this button", "OK",
@@ -229,6 +243,7 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
         .AddComponent<engine::KeyBinding>(std::vector<std::string>{"P", "Escape", "Pad Start"});
     Press(world, pause, "Replay", {0, -50}, {260, 70}, "button", "REPLAY", [&m] { m.Replay(); });
     Press(world, pause, "Home", {0, -140}, {260, 70}, "button", "HOME", [&m] { m.Home(); });
+    pause.AddComponent<engine::PointerPanel>();
     pause.SetActive(false);
     m.PausePanel = &pause;
 
@@ -250,6 +265,7 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     save.bar = &countdown;
     Press(world, popup, "Watch", {0, -80}, {260, 70}, "button", "WATCH VIDEO",
           [&save] { save.WatchVideoToContinue(); });
+    popup.AddComponent<engine::PointerPanel>();
     popup.SetActive(false);
     m.SavePopUp = &popup;
 }

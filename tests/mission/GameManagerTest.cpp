@@ -279,6 +279,29 @@ TEST_F(GameManagerTutorialTest, PanelsCloseByHalfOfTheScreenAndTheMiddleClosesNo
     EXPECT_EQ(world.time().timeScale, 1);
 }
 
+// At a desk nothing touches the screen: the mouse turns the view through the
+// look pad and the keys push the movement stick.
+TEST_F(GameManagerTutorialTest, TurningTheViewAndWalkingAnswerTheirHalvesPanels) {
+    storedLevel = 1;
+    StartMission();
+    engine::TouchControls& controls = world.touchControls();
+    controls.SetAxis("Joystick", "Vertical", 1);
+    Frames(1);
+    EXPECT_TRUE(Shown(gm->Help1)) << "walking is not looking";
+    controls.Reset("Joystick");
+    controls.SetAxis("Touchpad", "Horizontal", -0.3f);
+    Frames(1);
+    EXPECT_FALSE(Shown(gm->Help1));
+    Advance(1);
+    ASSERT_TRUE(Shown(gm->Help2));
+    Frames(1);
+    EXPECT_TRUE(Shown(gm->Help2)) << "looking is not walking";
+    controls.Reset("Touchpad");
+    controls.SetAxis("Joystick", "Horizontal", 0.5f);
+    Frames(1);
+    EXPECT_FALSE(Shown(gm->Help2));
+}
+
 TEST_F(GameManagerTutorialTest, OtherMissionsDoNotExamineTouches) {
     storedLevel = 2;
     StartMission();

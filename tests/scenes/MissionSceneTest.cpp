@@ -25,7 +25,8 @@ protected:
         progress::Set(*store, progress::SelWeapon3, 1);
         game_ = std::make_unique<Game>(std::move(store), std::make_unique<engine::ScriptedApplication>());
         game_->world().LoadScene(scene);
-        for (int i = 0; i < 10; ++i) game_->Frame(1.0f / 60);
+        for (int i = 0; i < 10; ++i)
+            game_->Frame(1.0f / 60);
     }
 
     engine::CapturingSink log_;
@@ -53,7 +54,8 @@ TEST_P(MissionSceneTest, ShowsOnlyTheChosenLevelWithThePlayerAtItsStart) {
         EXPECT_GE(static_cast<int>(spec.enemies.size()), GameManager::instance->levelTarget);
         EXPECT_EQ(world.Find("Levels/Level" + std::to_string(level) + "/AmmoStation") != nullptr, level >= 3);
         ASSERT_NE(kit::WeaponManager::instance, nullptr);
-        EXPECT_EQ(kit::WeaponManager::instance->weaponOrder[1]->weaponName, Game::Content().weapons.primary[1].name);
+        EXPECT_EQ(kit::WeaponManager::instance->weaponOrder[1]->weaponName,
+                  Game::Content().weapons.primary[1].name);
     }
 }
 
@@ -69,13 +71,41 @@ TEST_F(MissionHudTest, TheHitFeedbackAndTheMinimapAreWiredToThePlayerAndTheHud) 
     const auto* marker = world.Find("CanvasMain/HUD/HitMarker")->GetComponent<kit::HitMarker>();
     ASSERT_NE(marker, nullptr);
     const WeaponContent& weapons = Game::Content().weapons;
-    EXPECT_EQ(marker->weapons.size(), weapons.primary.size() + weapons.secondary.size() + weapons.melee.size());
+    EXPECT_EQ(marker->weapons.size(),
+              weapons.primary.size() + weapons.secondary.size() + weapons.melee.size());
     const auto* flash = world.Find("CanvasMain/HUD/DamageFlash")->GetComponent<kit::DamageFlash>();
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(flash->player, world.Find("Player")->GetComponent<kit::Player>());
     const auto* map = world.Find("MiniMapCam")->GetComponent<engine::MapView>();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->screen, world.Find("CanvasMain/HUD/Minimap")->GetComponent<engine::RectTransform>());
+}
+
+// Mission 1's first hints name the controls the player last played with.
+TEST_F(MissionHudTest, TheTutorialsFirstHintsNameTheMouseAndKeysAtADesk) {
+    Open("Theme1", 1, 1);
+    engine::World& world = game_->world();
+    auto words = [&](const char* panel) {
+        return world.Find(std::string("CanvasMain/") + panel + "/Message")
+            ->GetComponent<engine::Text>()
+            ->text;
+    };
+    using Controls = engine::Input::Controls;
+    struct Row {
+        Controls controls;
+        const char* help1;
+        const char* help2;
+    };
+    for (const Row& row :
+         {Row{Controls::Touch, "Touch the right half of the screen to aim", "Touch the left half to move"},
+          Row{Controls::MouseAndKeys, "Move the mouse to aim", "Walk with W, A, S, D or the arrow keys"},
+          Row{Controls::Touch, "Touch the right half of the screen to aim", "Touch the left half to move"}}) {
+        world.input().controls = row.controls;
+        world.Find("CanvasMain/Help2")->SetActive(true);
+        game_->Frame(1.0f / 60);
+        EXPECT_EQ(words("Help1"), row.help1);
+        EXPECT_EQ(words("Help2"), row.help2);
+    }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
+#include "platform/kit/Player.h"
 #include "platform/prefs/SqliteStore.h"
 
 extern char** environ;
@@ -121,6 +122,16 @@ std::string Shell(const std::string& command) {
 struct Pixel {
     int x, y;
 };
+Pixel PixelOf(const engine::GameObject& widget) {
+    const auto* rect = widget.GetComponent<engine::RectTransform>();
+    if (!rect) {
+        ADD_FAILURE() << widget.Path() << " is no widget";
+        return {0, 0};
+    }
+    const engine::Rect r = rect->CanvasRect();
+    return {static_cast<int>(r.x + engine::kCanvasWidth / 2),
+            static_cast<int>(engine::kCanvasHeight / 2 - r.y)};
+}
 Pixel PixelOf(const std::string& scene, const std::string& path) {
     engine::Log::SetStderrEnabled(false);
     ::Game game(std::make_unique<prefs::MemoryStore>(), std::make_unique<engine::ScriptedApplication>());
@@ -130,14 +141,8 @@ Pixel PixelOf(const std::string& scene, const std::string& path) {
     for (int i = 0; i < 180; ++i)
         game.Frame(1.0f / 60);
     const engine::GameObject* object = game.world().Find(path);
-    const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect) {
-        ADD_FAILURE() << "no widget at " << path << " in " << scene;
-        return {0, 0};
-    }
-    const engine::Rect r = rect->CanvasRect();
-    return {static_cast<int>(r.x + engine::kCanvasWidth / 2),
-            static_cast<int>(engine::kCanvasHeight / 2 - r.y)};
+    if (!object) ADD_FAILURE() << "no widget at " << path << " in " << scene;
+    return object ? PixelOf(*object) : Pixel{0, 0};
 }
 
 // A screenshot's pixels, and whether they show something rather than one flat colour.
@@ -473,6 +478,12 @@ struct MissionOneInWindow {
         game->Start();
         game->Frame(1.0f / 60);
         game->world().LoadScene("Theme1");
+        // The first launch's gift stays open, and the boot waits for it; its
+        // panel and dimmed backdrop would lie over the mission's own panels.
+        if (engine::GameObject* gift = game->world().Find("WelcomeGiftPage")) {
+            gift->GetComponent<engine::Image>()->SetEnabled(false);
+            gift->Find("PopUp")->SetActive(false);
+        }
     }
     bool open() const { return window != nullptr; }
     // `count` frames of a sixtieth of a second; with `draw`, each is shown as well.
@@ -587,6 +598,109 @@ TEST(WindowTest, AfterTabAMouseDragOnTheOnScreenStickWalksAndOneOnTheRightLooks)
     moveTo(160, 490);
     EXPECT_EQ(axis(), 0) << "the mouse looks around again and its button fires";
     mouse("mouseup 1");
+}
+
+// Mission 1's tutorial at a desk: the mouse's look answers the hint that asks
+// for a touch on the right half, and the keys' walk the one for the left half,
+// each hint naming the controls in the player's hands.
+TEST(WindowTest, TheMouseAndTheKeysAnswerTheFirstTutorialHints) {
+    MissionOneInWindow mission;
+    ASSERT_TRUE(mission.open()) << mission.problem;
+    ::Game& game = *mission.game;
+    auto frames = [&](int n) { mission.Frames(n, true); };
+    frames(60);
+    ASSERT_EQ(game.world().activeScene().name(), "Theme1");
+    auto shown = [&](const char* panel) {
+        return game.world().Find(std::string("CanvasMain/") + panel)->activeInHierarchy();
+    };
+    auto words = [&](const char* panel) {
+        return game.world()
+            .Find(std::string("CanvasMain/") + panel + "/Message")
+            ->GetComponent<engine::Text>()
+            ->text;
+    };
+    ASSERT_TRUE(shown("Help1"));
+    const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
+    Shell("xdotool mousemove --window " + id.substr(0, id.find('\n')) + " 640 360");
+    frames(3);
+    ASSERT_TRUE(SDL_GetRelativeMouseMode());
+    EXPECT_EQ(words("Help1"), "Move the mouse to aim");
+    Shell("xdotool keydown w");
+    frames(10);
+    Shell("xdotool keyup w");
+    frames(3);
+    EXPECT_TRUE(shown("Help1")) << "walking is not looking";
+    Shell("xdotool mousemove_relative -- 40 0");
+    frames(3);
+    EXPECT_FALSE(shown("Help1"));
+    frames(60);
+    ASSERT_TRUE(shown("Help2"));
+    EXPECT_EQ(words("Help2"), "Walk with W, A, S, D or the arrow keys");
+    Shell("xdotool keydown a");
+    frames(3);
+    Shell("xdotool keyup a");
+    frames(3);
+    EXPECT_FALSE(shown("Help2"));
+}
+
+// The cartridges left in the magazine of the gun in hand, as the HUD shows them.
+int Magazine(::Game& game) {
+    const engine::GameObject* ammo = game.world().Find("CanvasMain/HUD/Ammo");
+    const auto* text = ammo ? ammo->GetComponent<engine::Text>() : nullptr;
+    return text ? std::atoi(text->text.c_str()) : -1;
+}
+
+// xdotool's click presses and lets go at once, between two of the game's
+// frames: the gun fires one shot all the same.
+TEST(WindowTest, AClickQuickerThanAFrameFiresOneShot) {
+    MissionOneInWindow mission;
+    ASSERT_TRUE(mission.open()) << mission.problem;
+    ::Game& game = *mission.game;
+    auto frames = [&](int n) { mission.Frames(n, true); };
+    frames(300);  // the gun drawn
+    ASSERT_EQ(game.world().activeScene().name(), "Theme1");
+    const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
+    Shell("xdotool mousemove --window " + id.substr(0, id.find('\n')) + " 640 360");
+    frames(3);
+    ASSERT_TRUE(SDL_GetRelativeMouseMode()) << "the mouse looks around";
+    const int loaded = Magazine(game);
+    ASSERT_GT(loaded, 1);
+    Shell("xdotool click 1");
+    frames(30);
+    EXPECT_EQ(Magazine(game), loaded - 1);
+}
+
+// The revive offer shows while the world runs on: the mouse is a pointer
+// over it, so that a click on WATCH VIDEO asks for the video and fires no shot.
+TEST(WindowTest, TheMouseTakesTheReviveOfferWithoutFiring) {
+    MissionOneInWindow mission;
+    ASSERT_TRUE(mission.open()) << mission.problem;
+    ::Game& game = *mission.game;
+    auto frames = [&](int n) { mission.Frames(n, true); };
+    frames(300);
+    ASSERT_EQ(game.world().activeScene().name(), "Theme1");
+    const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
+    const std::string xWindow = id.substr(0, id.find('\n'));
+    Shell("xdotool mousemove --window " + xWindow + " 640 360");
+    frames(3);
+    ASSERT_TRUE(SDL_GetRelativeMouseMode());
+    const int loaded = Magazine(game);
+
+    kit::Player::instance->ApplyDamage(kit::Player::instance->hitPoints);  // a last blow
+    frames(3);
+    const engine::GameObject* offer = game.world().Find("CanvasMain/SavePopUp");
+    ASSERT_TRUE(offer && offer->activeInHierarchy());
+    EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "the pointer shows over the offer";
+    engine::GameObject* watch = game.world().Find("CanvasMain/SavePopUp/Watch");
+    int asked = 0;
+    watch->GetComponent<engine::Button>()->AddListener([&asked] { ++asked; });
+    // Off the button's middle, clear of the enemy arrows that turn about the screen's centre.
+    const Pixel at = PixelOf(*watch);
+    Shell("xdotool mousemove --window " + xWindow + " " + std::to_string(at.x + 90) + " " +
+          std::to_string(at.y) + " click 1");
+    frames(10);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Magazine(game), loaded) << "the click fired the gun";
 }
 
 // A recording of signed 16-bit samples at 44.1 kHz in stereo, as the mixer

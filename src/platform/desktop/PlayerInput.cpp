@@ -1,6 +1,9 @@
 #include "platform/desktop/PlayerInput.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
@@ -76,10 +79,11 @@ std::string FrameLine(float seconds) {
 
 namespace {
 
-// A mission is played, not paused, and no advertisement covers it.
+// A mission is played, not paused, no advertisement covers it and no panel asks for the pointer.
 bool Playing(const engine::World& world) {
     const kit::CameraRig* camera = kit::CameraRig::main;
-    return camera && camera->isActiveAndEnabled() && world.time().timeScale > 0 && !world.suspended();
+    return camera && camera->isActiveAndEnabled() && world.time().timeScale > 0 && !world.suspended() &&
+           !world.FindObjectOfType<engine::PointerPanel>();
 }
 
 // A canvas point as the game's touches and mouse count it: pixels from the
@@ -91,11 +95,63 @@ engine::Vec2 ToScreen(engine::World& world, engine::Vec2 canvas) {
         (canvas.y + engine::kCanvasHeight / 2) * static_cast<float>(screen.height) / engine::kCanvasHeight};
 }
 
+// The control an event presses, lets go or moves on, if it is one of a key, a mouse button or a finger.
+struct Touched {
+    std::string control;
+    enum { Down, Up, Along } what;
+};
+
+struct ControlOf {
+    std::optional<Touched> operator()(const desk::Key& e) const {
+        return Touched{"key " + e.name, e.down ? Touched::Down : Touched::Up};
+    }
+    std::optional<Touched> operator()(const desk::MouseButton& e) const {
+        return Touched{"mouse " + std::to_string(e.button), e.down ? Touched::Down : Touched::Up};
+    }
+    std::optional<Touched> operator()(const desk::Finger& e) const {
+        const bool up = e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Canceled;
+        return Touched{"finger " + std::to_string(e.id), e.phase == engine::TouchPhase::Began ? Touched::Down
+                                                         : up                                 ? Touched::Up
+                                                              : Touched::Along};
+    }
+    std::optional<Touched> operator()(const auto&) const { return std::nullopt; }
+};
+
 }  // namespace
 
 void PlayerInput::Apply(engine::World& world, const desk::Event& event) {
     if (record_) *record_ << desk::Line(event) << '\n';
+    TellControls(world, event);
+    if (Wait(event)) return;
     std::visit([&](const auto& e) { Do(world, e); }, event);
+}
+
+// A finger on the screen is a touch screen's; a key or the mouse is a desk's, unless the mouse
+// plays as a finger. A gamepad says nothing.
+void PlayerInput::TellControls(engine::World& world, const desk::Event& event) {
+    using Controls = engine::Input::Controls;
+    const Controls atDesk = mouseAsFinger_ ? Controls::Touch : Controls::MouseAndKeys;
+    Controls& controls = world.input().controls;
+    if (std::holds_alternative<desk::Finger>(event)) controls = Controls::Touch;
+    if (const auto* key = std::get_if<desk::Key>(&event); key && !key->name.starts_with("Pad "))
+        controls = atDesk;
+    if (std::holds_alternative<desk::MouseMove>(event) || std::holds_alternative<desk::MouseButton>(event) ||
+        std::holds_alternative<desk::Wheel>(event))
+        controls = atDesk;
+}
+
+bool PlayerInput::Wait(const desk::Event& event) {
+    const std::optional<Touched> touched = std::visit(ControlOf{}, event);
+    if (!touched) return false;
+    const bool queued = std::any_of(waiting_.begin(), waiting_.end(), [&](const desk::Event& e) {
+        return std::visit(ControlOf{}, e)->control == touched->control;
+    });
+    if (queued || (touched->what == Touched::Up && pressedSinceFrame_.contains(touched->control))) {
+        waiting_.push_back(event);
+        return true;
+    }
+    if (touched->what == Touched::Down) pressedSinceFrame_.insert(touched->control);
+    return false;
 }
 
 void PlayerInput::BeforeFrame(engine::World& world, float frameSeconds) {
@@ -104,6 +160,12 @@ void PlayerInput::BeforeFrame(engine::World& world, float frameSeconds) {
 }
 
 void PlayerInput::AfterFrame(engine::World& world) {
+    // The frame saw every press so far: what waited for it goes in now, and waits again
+    // where it presses something new and lets it go.
+    pressedSinceFrame_.clear();
+    for (const desk::Event& event : std::exchange(waiting_, {})) {
+        if (!Wait(event)) std::visit([&](const auto& e) { Do(world, e); }, event);
+    }
     const bool capture = Playing(world) && !mouseAsFinger_;
     if (capture == captured_) return;
     captured_ = capture;
@@ -118,6 +180,8 @@ void PlayerInput::Do(engine::World& world, const desk::Key& e) {
     }
     if (e.down && e.name == "Tab") {
         mouseAsFinger_ = !mouseAsFinger_;
+        world.input().controls =
+            mouseAsFinger_ ? engine::Input::Controls::Touch : engine::Input::Controls::MouseAndKeys;
         LiftFinger(world);
         engine::Log::Info(mouseAsFinger_ ? "window: the mouse plays as a finger"
                                          : "window: the mouse looks around");

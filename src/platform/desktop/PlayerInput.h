@@ -1,8 +1,10 @@
 #pragma once
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/desktop/KeyboardMouse.h"
 #include "platform/desktop/UiPointer.h"
@@ -60,7 +62,8 @@ std::string FrameLine(float seconds);
 }  // namespace desk
 
 // The rules by which a desk's events reach the game. While a mission plays,
-// not paused, the mouse is the player's eyes (captured): its motion turns the
+// not paused and with no panel up that asks for the pointer (a PointerPanel:
+// the revive offer, a prompt), the mouse is the player's eyes (captured): its motion turns the
 // view, its buttons and wheel are keys. Otherwise it is a pointer that
 // presses buttons as a finger does. Esc (and a device's back key) is the back
 // key unless a shown button is bound to it; F11 switches full screen. Tab
@@ -68,6 +71,10 @@ std::string FrameLine(float seconds);
 // the pointer stays free in a mission and the left button, besides pressing
 // buttons, is a touch of its own, so the on-screen stick and look pad play as
 // on a phone.
+//
+// A key, mouse button or finger that goes down and up again before a frame
+// has run stays down for that frame: the release waits for the frame's end,
+// so that a click quicker than a frame is still one click.
 //
 // The window feeds it what SDL reports; the headless driver feeds it a
 // recording's commands, so that a game recorded in the window replays
@@ -93,13 +100,19 @@ private:
     void Do(engine::World& world, const desk::Sticks& e);
     void Do(engine::World& world, const desk::FocusLost& e);
     void Do(engine::World& world, const desk::CanvasSize& e);
-    void LiftFinger(engine::World& world);  // the mouse's finger, when it is down
+    // Whether the event waits for the end of the next frame: a release of a
+    // press no frame has seen yet, and whatever the same control does after it.
+    bool Wait(const desk::Event& event);
+    void TellControls(engine::World& world, const desk::Event& event);  // the input's `controls`
+    void LiftFinger(engine::World& world);                              // the mouse's finger, when it is down
 
     KeyboardMouse keys_;
     UiPointer pointer_;
     bool captured_ = false;
     bool mouseAsFinger_ = false;  // Tab: the pointer stays free in a mission, its left button a finger
     bool fingerDown_ = false;     // the left button is down as that finger
+    std::set<std::string> pressedSinceFrame_;  // controls ("key W", "mouse 1", "finger 0") gone down
+    std::vector<desk::Event> waiting_;         // for the end of the next frame, in order
     std::ostream* record_ = nullptr;
 };
 

@@ -54,6 +54,14 @@ public:
     float mouseSensitivity = 1;  // 1 is the front end's own speed
     bool invertLook = false;     // moving the mouse forward looks down
 
+    // What the player plays with, as the front end last heard from it: the
+    // game's hints name those controls.
+    enum class Controls {
+        Touch,         // a touch screen, or a mouse that plays as a finger
+        MouseAndKeys,  // the mouse looks around, the keys walk
+    };
+    Controls controls = Controls::Touch;
+
 private:
     struct ButtonState {
         bool held = false;

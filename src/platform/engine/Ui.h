@@ -124,6 +124,11 @@ private:
     bool held_ = false;
 };
 
+// A panel of buttons that asks for the pointer while it shows (a prompt, an
+// offer, a stopped game's menu): a desktop's mouse, otherwise the player's
+// eyes and trigger in a mission, is a pointer over it until it goes.
+class PointerPanel : public Component {};
+
 // The keys of a desktop that press a button as a finger would, held for as
 // long as the key is: the scene's binding for players at a keyboard. Keys are
 // named as printed on them ("Space", "C", "Escape"), the mouse's buttons
