@@ -278,7 +278,9 @@ private:
             lock.unlock();
             const int rc =
                 sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            const std::string failure = rc == SQLITE_OK ? std::string() : ErrorMessage(db_.get());
+            // Busy: the game's connection was in the way; the next copy, or the close, does it.
+            const std::string failure =
+                rc == SQLITE_OK || rc == SQLITE_BUSY ? std::string() : ErrorMessage(db_.get());
             lock.lock();
             failure_ = failure;
             copied_ = rc == SQLITE_OK && !due_;
