@@ -228,15 +228,7 @@ struct SqliteStore::Connection {
 // asks for. The thread starts at the first copy asked for and sleeps between.
 class SqliteStore::LogCopier {
 public:
-    explicit LogCopier(const fs::path& file) {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, WriteFaults::VfsName());
-        db_.reset(raw);
-        if (rc != SQLITE_OK) throw OpenFailure{rc, raw ? ErrorMessage(raw) : sqlite3_errstr(rc)};
-        // Its close leaves the last word to the game's own connection.
-        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        // A connection finds the file's log at its first read; until then a checkpoint has none to copy.
-        Exec(raw, "SELECT count(*) FROM sqlite_schema");
+    explicit LogCopier(fs::path file) : file_(std::move(file)) {
         thread_ = std::thread([this] { Run(); });
     }
     ~LogCopier() { Stop(); }
@@ -269,12 +261,37 @@ public:
     }
 
 private:
+    // Its connection is made here too, so that not even opening it falls on the game.
+    bool Connect() {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE, WriteFaults::VfsName());
+        db_.reset(raw);
+        if (rc != SQLITE_OK) {
+            Fail(raw ? ErrorMessage(raw) : sqlite3_errstr(rc));
+            return false;
+        }
+        // Its close leaves the last word to the game's own connection.
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // A connection finds the file's log at its first read; until then a checkpoint has none to copy.
+        if (sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            Fail(ErrorMessage(raw));
+            return false;
+        }
+        return true;
+    }
+    void Fail(std::string failure) {
+        const std::lock_guard lock(mutex_);
+        failure_ = std::move(failure);
+    }
+
     void Run() {
+        const bool connected = Connect();
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return due_ || stop_; });
             if (!due_) return;
             due_ = false;
+            if (!connected) continue;  // told once; the close copies what is left
             lock.unlock();
             const int rc =
                 sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -287,6 +304,7 @@ private:
         }
     }
 
+    fs::path file_;
     Db db_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -351,6 +369,10 @@ SqliteStore::Connection SqliteStore::Connect(const fs::path& file, bool created,
     if (created) {
         Exec(db, "PRAGMA synchronous=OFF");
         Exec(db, CreateTable);
+        // Made here, the log is one SQLite opens rather than creates, and its
+        // first flush does not flush the folder as well: a power cut may lose
+        // a new store's first saves, which its main file does not need.
+        std::ofstream(WithSuffix(file, "-wal"), std::ios::binary | std::ios::app);
         c.logged = useLog();
         // The log's file and header are made now too, so that the first save
         // appends to them rather than waiting for the disk to write both.
@@ -543,15 +565,7 @@ void SqliteStore::Settle() {
         }
     }
     if (!unsettled_) return;
-    if (!copier_) {
-        try {
-            copier_ = std::make_unique<LogCopier>(file_);
-        } catch (const OpenFailure& failure) {
-            engine::Log::Warning("prefs: cannot copy the log of " + file_.string() +
-                                 " into it: " + failure.message + "; it is copied when the store closes");
-            return;
-        }
-    }
+    if (!copier_) copier_ = std::make_unique<LogCopier>(file_);
     copier_->Request();
     unsettled_ = false;
 }
