@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/WeaponSelection.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -13,14 +14,15 @@ namespace {
 constexpr const char* kEquipped = "EQUIPED";
 constexpr const char* kEquip = "EQUIP";
 
-void SetText(engine::Text* label, const std::string& text) {
-    if (label) label->text = text;
-}
-
 }  // namespace
 
 void HandGunSelection::Start() {
     CheckGunStatus();
+}
+
+void HandGunSelection::SetCaption(int gun, const std::string& text, bool price) {
+    if (engine::Text* caption = Caption(gun)) caption->text = text;
+    if (engine::GameObject* coin = priceCoins[static_cast<size_t>(gun - 1)]) coin->SetActive(price);
 }
 
 engine::Text* HandGunSelection::Caption(int gun) const {
@@ -36,14 +38,14 @@ engine::Text* HandGunSelection::Caption(int gun) const {
 
 void HandGunSelection::ShowOffer(int gun) {
     if (progress::IsUnlocked(world().prefs(), progress::SWepStatus(gun))) {
-        SetText(Caption(gun), kEquip);
+        SetCaption(gun, kEquip);
     } else if (gun - 1 < static_cast<int>(costs.size())) {
-        SetText(Caption(gun), std::to_string(costs[static_cast<size_t>(gun - 1)]));
+        SetCaption(gun, std::to_string(costs[static_cast<size_t>(gun - 1)]), true);
     }
 }
 
 void HandGunSelection::CheckGunStatus() {
-    if (progress::IsUnlocked(world().prefs(), progress::SWepStatus(1))) SetText(buy1Text, kEquipped);
+    if (progress::IsUnlocked(world().prefs(), progress::SWepStatus(1))) SetCaption(1, kEquipped);
     ShowOffer(2);
     ShowOffer(3);
 }
@@ -52,7 +54,7 @@ void HandGunSelection::Buy1() {
     prefs::Store& store = world().prefs();
     if (!progress::IsUnlocked(store, progress::SWepStatus(1))) return;
     progress::Set(store, progress::SelWeapon2, 1);
-    SetText(buy1Text, kEquipped);
+    SetCaption(1, kEquipped);
     ShowOffer(2);
     ShowOffer(3);
 }
@@ -87,8 +89,8 @@ void HandGunSelection::Buy(int gun) {
         }
         if (WeaponSelection::instance) WeaponSelection::instance->RefreshMoney();
     }
-    SetText(buy1Text, kEquip);
-    SetText(Caption(gun), kEquipped);
+    SetCaption(1, kEquip);
+    SetCaption(gun, kEquipped);
     ShowOffer(gun == 2 ? 3 : 2);
     progress::Set(store, progress::SelWeapon2, gun);
 }

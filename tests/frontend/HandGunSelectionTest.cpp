@@ -62,6 +62,11 @@ TEST_P(HandGunPurchaseTest, ButtonsEquipOrBuyAndRecaption) {
         expected[static_cast<size_t>(g - 1)] = caption == "price" ? Price(g) : caption;
     }
     EXPECT_EQ(Captions(), expected);
+    // A price is in coins, and shows the coin beside it; "EQUIP" and "EQUIPED" show none.
+    for (int g = 1; g <= 3; ++g) {
+        EXPECT_EQ(Shown(std::string(kButtons[g - 1]) + "/Coin"), std::string(p.captions[g - 1]) == "price")
+            << "hand gun " << g;
+    }
     EXPECT_EQ(progress::Get(store, progress::SelWeapon2), p.equippedAfter);
     const bool bought = p.gun > 1 && p.moneyLeft >= 0;
     EXPECT_EQ(progress::Get(store, progress::TotalMoney), bought ? p.moneyLeft : price + p.moneyLeft);
