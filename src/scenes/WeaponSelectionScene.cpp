@@ -112,10 +112,9 @@ void HandGunPanel(World& world, GameObject& canvas, WeaponSelection& screen,
 
 void StorePanel(World& world, GameObject& canvas, WeaponSelection& screen) {
     GameObject& panel = Picture(world, canvas, "StorePanel", {0, 0}, kFullScreen, "", kDim).gameObject();
-    GameObject& board = Picture(world, panel, "Board", {0, 0}, {900, 440}, "panel", kBoard).gameObject();
-    Label(world, board, "Title", {0, 175}, {860, 60}, "COIN STORE", 40);
-    BuildCoinPacks(world, board, kBoard);
-    Press(world, board, "Close", {0, -175}, {200, 60}, "button", "CLOSE", [&screen] { screen.CloseStore(); });
+    GameObject& board = Picture(world, panel, "Board", {0, 0}, kCoinStoreBoard, "panel", kBoard).gameObject();
+    Label(world, board, "Title", {0, kCoinStoreBoard.y / 2 - 45}, {400, 60}, "COIN STORE", 40);
+    BuildCoinStore(world, board, [&screen] { screen.CloseStore(); });
     panel.SetActive(false);
     screen.StoreObj = &panel;
 }
