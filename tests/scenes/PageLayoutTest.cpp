@@ -293,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
         Page{"MissionFailed", "LevelFailed", "Canvas"}, Page{"WelcomeGift", "Boot", "WelcomeGiftPage"},
         Page{"CoinsAdded", "Boot", "CoinsAddedPopUp"}, Page{"MissionsOffer", "Boot", "LevelsInAppPage"},
         Page{"ArmouryOffer", "Boot", "UpgradesInAppPage"}, Page{"Rate", "Boot", "RatePage"},
-        Page{"Share", "Boot", "SharePage"}, Page{"MoreGames", "Boot", "LCMoreGames"}),
+        Page{"Share", "Boot", "SharePage"}, Page{"MoreGames", "Boot", "LCMoreGames"},
+        Page{"GrenadeOffer", "Theme3", "CanvasMain/GrenadeOffer"}),
     [](const ::testing::TestParamInfo<Page>& info) { return std::string(info.param.name); });
 
 }  // namespace
