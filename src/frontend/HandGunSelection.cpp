@@ -20,8 +20,15 @@ void HandGunSelection::Start() {
     CheckGunStatus();
 }
 
+// The equipped hand gun's button wears a face of its own, so that "EQUIPED" is seen, not only read.
 void HandGunSelection::SetCaption(int gun, const std::string& text, bool price) {
-    if (engine::Text* caption = Caption(gun)) caption->text = text;
+    if (engine::Text* caption = Caption(gun)) {
+        caption->text = text;
+        engine::GameObject* button = caption->gameObject().parent();
+        engine::Image* face = button ? button->GetComponent<engine::Image>() : nullptr;
+        const std::string& sprite = text == kEquipped ? equippedFace : offerFace;
+        if (face && !sprite.empty()) face->sprite = sprite;
+    }
     if (engine::GameObject* coin = priceCoins[static_cast<size_t>(gun - 1)]) coin->SetActive(price);
 }
 

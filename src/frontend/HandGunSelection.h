@@ -22,6 +22,8 @@ public:
     engine::Text* buy2Text = nullptr;
     engine::Text* buy3Text = nullptr;
     std::array<engine::GameObject*, 3> priceCoins{};  // a coin beside each caption, shown while it is a price
+    std::string equippedFace;                         // face of the button of the hand gun equipped (scene)
+    std::string offerFace;                            // and of the other two
     int gunIndx = 0;                                  // last index given to SelectHandGun
 
     // ------------------------------------------------------------ button handlers

@@ -206,8 +206,10 @@ void WeaponSelection::Refresh(const Category& category, bool updateonly, bool in
     }
     const bool selected = i == progress::Get(store, SelectionKey(category.number));
     if (selected) SetText(ButtonText, kSelected);
-    SetShown(selectedMark, owned && selected);
-    SetShown(ownedMark, owned && !selected);
+    // The hand gun panel marks its own guns; behind it a mark would only show through.
+    const bool marked = owned && category.number != 2;
+    SetShown(selectedMark, marked && selected);
+    SetShown(ownedMark, marked && !selected);
     // The primary on display is the one CONTINUE takes; the others wait for the action button.
     SetText(ownedText, category.number == 1 ? "OWNED: CONTINUE TAKES IT" : "OWNED: PRESS SELECT");
 }

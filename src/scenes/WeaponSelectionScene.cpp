@@ -82,6 +82,8 @@ void HandGunPanel(World& world, GameObject& canvas, WeaponSelection& screen,
     GameObject& board = Picture(world, panel, "Board", {0, 0}, {960, 480}, "panel", kBoard).gameObject();
     Label(world, board, "Title", {0, 195}, {900, 60}, "HANDGUNS", 40);
     HandGunSelection& hand = panel.AddComponent<HandGunSelection>();
+    hand.equippedFace = "btn-collect";
+    hand.offerFace = "button";
     engine::Text** captions[] = {&hand.buy1Text, &hand.buy2Text, &hand.buy3Text};
     void (HandGunSelection::*buys[])() = {&HandGunSelection::Buy1, &HandGunSelection::Buy2,
                                           &HandGunSelection::Buy3};
