@@ -130,9 +130,12 @@ Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Applicat
     if (scenes == Scenes::Game) {
         services.purchases = purchases_.get();
         services.products = &Content().products;
-        // The simulated store's console lists the catalogue's prices; the "price" knob may change them.
+        // The simulated store's console lists the catalogue's prices and names; the "price" knob may
+        // change the prices.
         for (const auto& [id, price] : Content().products.prices)
             purchases_->SetPrice(id, price);
+        for (const auto& [id, title] : Content().products.titles)
+            purchases_->SetTitle(id, title);
     }
     services.push = push_.get();
     services.deviceClock = &push_->clock();

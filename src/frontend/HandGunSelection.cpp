@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/WeaponSelection.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -13,14 +14,22 @@ namespace {
 constexpr const char* kEquipped = "EQUIPED";
 constexpr const char* kEquip = "EQUIP";
 
-void SetText(engine::Text* label, const std::string& text) {
-    if (label) label->text = text;
-}
-
 }  // namespace
 
 void HandGunSelection::Start() {
     CheckGunStatus();
+}
+
+// The equipped hand gun's button wears a face of its own, so that "EQUIPED" is seen, not only read.
+void HandGunSelection::SetCaption(int gun, const std::string& text, bool price) {
+    if (engine::Text* caption = Caption(gun)) {
+        caption->text = text;
+        engine::GameObject* button = caption->gameObject().parent();
+        engine::Image* face = button ? button->GetComponent<engine::Image>() : nullptr;
+        const std::string& sprite = text == kEquipped ? equippedFace : offerFace;
+        if (face && !sprite.empty()) face->sprite = sprite;
+    }
+    if (engine::GameObject* coin = priceCoins[static_cast<size_t>(gun - 1)]) coin->SetActive(price);
 }
 
 engine::Text* HandGunSelection::Caption(int gun) const {
@@ -36,14 +45,14 @@ engine::Text* HandGunSelection::Caption(int gun) const {
 
 void HandGunSelection::ShowOffer(int gun) {
     if (progress::IsUnlocked(world().prefs(), progress::SWepStatus(gun))) {
-        SetText(Caption(gun), kEquip);
+        SetCaption(gun, kEquip);
     } else if (gun - 1 < static_cast<int>(costs.size())) {
-        SetText(Caption(gun), std::to_string(costs[static_cast<size_t>(gun - 1)]));
+        SetCaption(gun, std::to_string(costs[static_cast<size_t>(gun - 1)]), true);
     }
 }
 
 void HandGunSelection::CheckGunStatus() {
-    if (progress::IsUnlocked(world().prefs(), progress::SWepStatus(1))) SetText(buy1Text, kEquipped);
+    if (progress::IsUnlocked(world().prefs(), progress::SWepStatus(1))) SetCaption(1, kEquipped);
     ShowOffer(2);
     ShowOffer(3);
 }
@@ -52,7 +61,7 @@ void HandGunSelection::Buy1() {
     prefs::Store& store = world().prefs();
     if (!progress::IsUnlocked(store, progress::SWepStatus(1))) return;
     progress::Set(store, progress::SelWeapon2, 1);
-    SetText(buy1Text, kEquipped);
+    SetCaption(1, kEquipped);
     ShowOffer(2);
     ShowOffer(3);
 }
@@ -87,8 +96,8 @@ void HandGunSelection::Buy(int gun) {
         }
         if (WeaponSelection::instance) WeaponSelection::instance->RefreshMoney();
     }
-    SetText(buy1Text, kEquip);
-    SetText(Caption(gun), kEquipped);
+    SetCaption(1, kEquip);
+    SetCaption(gun, kEquipped);
     ShowOffer(gun == 2 ? 3 : 2);
     progress::Set(store, progress::SelWeapon2, gun);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
 
 namespace engine {
+class GameObject;
 class Text;
-}
+}  // namespace engine
 
 // The hand gun panel of the weapon screen: three fixed buttons, one per hand
 // gun, each captioned "EQUIPED", "EQUIP" or its price. Hand gun 1 is free;
@@ -18,7 +21,10 @@ public:
     engine::Text* buy1Text = nullptr;  // captions of the three buttons
     engine::Text* buy2Text = nullptr;
     engine::Text* buy3Text = nullptr;
-    int gunIndx = 0;  // last index given to SelectHandGun
+    std::array<engine::GameObject*, 3> priceCoins{};  // a coin beside each caption, shown while it is a price
+    std::string equippedFace;                         // face of the button of the hand gun equipped (scene)
+    std::string offerFace;                            // and of the other two
+    int gunIndx = 0;                                  // last index given to SelectHandGun
 
     // ------------------------------------------------------------ button handlers
     void Buy1();
@@ -38,4 +44,5 @@ private:
     // "EQUIP" when owned, else its price.
     void ShowOffer(int gun);
     engine::Text* Caption(int gun) const;
+    void SetCaption(int gun, const std::string& text, bool price = false);
 };

@@ -72,6 +72,8 @@ void LevelSelection::Start() {
         const Face face = n > LevelsUnlocked ? kLockedFace : n == LevelsUnlocked ? kHighestFace : kOpenFace;
         button->sprite = lvlButtonSprites[face];
     }
+    // Pointed at before the unlock state was read: the lock note waits for it.
+    ShowPointed();
 }
 
 // ---------------------------------------------------------------- buttons
@@ -93,6 +95,22 @@ void LevelSelection::DisplayLevel(int levelNum) {
     if (levelInfoText) levelInfoText->text = "MISSION " + std::to_string(index + 1);
     levelToLoad = index;
     engine::Log::Info("LevelSelection: pointing at mission " + std::to_string(index + 1));
+    ShowPointed();
+}
+
+void LevelSelection::ShowPointed() {
+    for (size_t i = 0; i < selectionFrames.size(); ++i) {
+        if (selectionFrames[i]) selectionFrames[i]->SetActive(static_cast<int>(i) == levelToLoad);
+    }
+    const int mission = levelToLoad + 1;
+    const bool locked = LevelsUnlocked < mission;
+    if (lockedNote) lockedNote->SetActive(locked);
+    // Missions open one after another, so winning the one before opens this one.
+    if (lockedText && locked) {
+        lockedText->text = "LOCKED: WIN MISSION " + std::to_string(mission - 1) +
+                           " TO OPEN IT,\nOR UNLOCK EVERY MISSION NOW";
+    }
+    if (playText) playText->text = locked ? "UNLOCK ALL" : "PLAY";
 }
 
 void LevelSelection::LoadLevel(int /*level*/) {

@@ -135,11 +135,11 @@ void WeaponSelection::RefreshMoney() {
 WeaponSelection::Category WeaponSelection::CategoryOf(int number) {
     switch (number) {
         case 1:
-            return {1, pIndex, pWeapons, pSpecs, PrimaryPrices};
+            return {1, pIndex, pWeapons, pSpecs, PrimaryPrices, pGunNames};
         case 2:
-            return {2, sIndex, sWeapons, sSpecs, SecPrices};
+            return {2, sIndex, sWeapons, sSpecs, SecPrices, sGunNames};
         default:
-            return {3, mIndex, mWeapons, mSpecs, MeleePrices};
+            return {3, mIndex, mWeapons, mSpecs, MeleePrices, mGunNames};
     }
 }
 
@@ -182,10 +182,9 @@ void WeaponSelection::Refresh(const Category& category, bool updateonly, bool in
     } else {
         SetShown(*Entry(category.models, i), true);
         if (auto* spec = Entry(category.specs, i)) SetShown(*spec, true);
-        if (category.number == 1) {
-            if (auto* name = Entry(pGunNames, i)) SetText(gunNameTxt, *name);
-        }
     }
+    // Every category titles the weapon it shows; the name of another would pass for it.
+    if (auto* name = Entry(category.names, i)) SetText(gunNameTxt, *name);
 
     prefs::Store& store = world().prefs();
     const bool owned = progress::IsUnlocked(store, progress::WeaponStatus(category.number, i));
@@ -205,7 +204,14 @@ void WeaponSelection::Refresh(const Category& category, bool updateonly, bool in
         SetShown(buyBtn, !owned);
         SetShown(continueBtn, owned);
     }
-    if (i == progress::Get(store, SelectionKey(category.number))) SetText(ButtonText, kSelected);
+    const bool selected = i == progress::Get(store, SelectionKey(category.number));
+    if (selected) SetText(ButtonText, kSelected);
+    // The hand gun panel marks its own guns; behind it a mark would only show through.
+    const bool marked = owned && category.number != 2;
+    SetShown(selectedMark, marked && selected);
+    SetShown(ownedMark, marked && !selected);
+    // The primary on display is the one CONTINUE takes; the others wait for the action button.
+    SetText(ownedText, category.number == 1 ? "OWNED: CONTINUE TAKES IT" : "OWNED: PRESS SELECT");
 }
 
 void WeaponSelection::HideAllWeaponsAndSpecs() {

@@ -37,18 +37,22 @@ public:
     int sIndex = 1;
     int mIndex = 1;
     std::vector<engine::GameObject*> pWeapons, sWeapons, mWeapons;  // models; their lengths are the counts
-    std::vector<engine::GameObject*> pSpecs, sSpecs, mSpecs;  // stats panels, parallel to the models
-    std::vector<std::string> pGunNames;                       // primary names, parallel to pWeapons
-    std::vector<int> PrimaryPrices, SecPrices, MeleePrices;   // coins, entry n - 1 for weapon n
-    int ActiveUpdate = 1;                       // active category: 1 primary, 2 secondary, 3 melee
-    engine::GameObject* Lock = nullptr;         // marker shown on a weapon not owned
-    engine::Text* Price = nullptr;              // price of the weapon on display
-    engine::Text* ButtonText = nullptr;         // action caption: "Buy", "Select" or "Selected"
-    engine::GameObject* buyBtn = nullptr;       // the action button
-    engine::GameObject* continueBtn = nullptr;  // on to the mission selection
-    engine::GameObject* nextBtn = nullptr;      // paging
+    std::vector<engine::GameObject*> pSpecs, sSpecs, mSpecs;        // stats panels, parallel to the models
+    std::vector<std::string> pGunNames;                             // primary names, parallel to pWeapons
+    std::vector<std::string> sGunNames, mGunNames;                  // and the other two categories'
+    std::vector<int> PrimaryPrices, SecPrices, MeleePrices;         // coins, entry n - 1 for weapon n
+    int ActiveUpdate = 1;                        // active category: 1 primary, 2 secondary, 3 melee
+    engine::GameObject* Lock = nullptr;          // marker shown on a weapon not owned
+    engine::GameObject* ownedMark = nullptr;     // shown on an owned weapon the category has not selected
+    engine::Text* ownedText = nullptr;           // inside it: how that weapon is taken
+    engine::GameObject* selectedMark = nullptr;  // shown on the weapon the category has selected
+    engine::Text* Price = nullptr;               // price of the weapon on display
+    engine::Text* ButtonText = nullptr;          // action caption: "Buy", "Select" or "Selected"
+    engine::GameObject* buyBtn = nullptr;        // the action button
+    engine::GameObject* continueBtn = nullptr;   // on to the mission selection
+    engine::GameObject* nextBtn = nullptr;       // paging
     engine::GameObject* prevBtn = nullptr;
-    engine::Text* gunNameTxt = nullptr;                // primary weapon name
+    engine::Text* gunNameTxt = nullptr;                // name of the weapon on display
     engine::Text* MoneyText = nullptr;                 // coin balance
     std::array<engine::GameObject*, 3> TypeButtons{};  // category tabs, entry c - 1 for category c; each
                                                        // carries its drop shadow as a child named "Shadow"
@@ -99,6 +103,7 @@ private:
         const std::vector<engine::GameObject*>& models;
         const std::vector<engine::GameObject*>& specs;
         const std::vector<int>& prices;
+        const std::vector<std::string>& names;
     };
     Category CategoryOf(int number);
     void Refresh(const Category& category, bool updateonly, bool inc);

@@ -137,8 +137,11 @@ void BuildCoinsAddedPopUp(World& world) {
 }
 
 void BuildWelcomeGiftPage(World& world) {
-    GameObject& root = SurvivingCanvas(world, "WelcomeGiftPage", kPopupOrder, true);
+    GameObject& root = SurvivingCanvas(world, "WelcomeGiftPage", kPopupOrder, false);
     WelcomeGiftPage& page = root.AddComponent<WelcomeGiftPage>();
+    // The gift opens before the menu ever has: its backdrop stands in for it, dimmed as a popup's page.
+    uibuild::Picture(world, root, "Backdrop", {0, 0}, uibuild::kFullScreen, "menu-background");
+    uibuild::Picture(world, root, "Dim", {0, 0}, uibuild::kFullScreen, "", kDim);
     GameObject& panel = uibuild::Picture(world, root, "PopUp", {0, 0}, {680, 460}, "panel").gameObject();
     page.PopUp = &panel;
     uibuild::Label(world, panel, "Title", {0, 160}, {620, 70}, "WELCOME, COMMANDO!", 40);

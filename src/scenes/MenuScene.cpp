@@ -33,8 +33,13 @@ GameObject& Panel(World& world, GameObject& parent, const char* name, const char
                   GameObject*& board, Vec2 boardSize, const char* title) {
     GameObject& panel = Picture(world, parent, name, {0, 0}, kFullScreen, "", kDim).gameObject();
     board = &Picture(world, panel, boardName, {0, 0}, boardSize, "panel", kBoard).gameObject();
-    Label(world, *board, "Title", {0, boardSize.y / 2 - 45}, {boardSize.x - 40, 60}, title, 40);
+    Label(world, *board, "Title", {0, boardSize.y / 2 - 45}, {400, 60}, title, 40);
     return panel;
+}
+
+// The player's coins above the way to spend them, with a purchase's "+N COINS" under them.
+void BuildCoinCounter(World& world, GameObject& canvas) {
+    ::BuildCoinCounter(world, canvas, "Coins", {470, 130}, {240, 56}, canvas, "CoinsGain", {470, 80});
 }
 
 void BuildButtons(World& world, GameObject& canvas, Menu& menu) {
@@ -99,12 +104,10 @@ void BuildSettings(World& world, GameObject& canvas, Menu& menu) {
 
 void BuildStore(World& world, GameObject& canvas, Menu& menu) {
     GameObject& panel =
-        Panel(world, canvas, "StorePanel", "StoreBoard", menu.StoreBoard, {900, 440}, "COIN STORE");
+        Panel(world, canvas, "StorePanel", "StoreBoard", menu.StoreBoard, kCoinStoreBoard, "COIN STORE");
     menu.StorePanel = &panel;
     Store& store = panel.AddComponent<Store>();
-    GameObject& board = *menu.StoreBoard;
-    BuildCoinPacks(world, board, kBoard);
-    Press(world, board, "Close", {0, -175}, {200, 60}, "button", "CLOSE", [&store] { store.Close(); });
+    BuildCoinStore(world, *menu.StoreBoard, [&store] { store.Close(); });
     panel.SetActive(false);
 }
 
@@ -148,20 +151,22 @@ void BuildSocialBar(World& world, GameObject& canvas) {
           social.InstagramRewardCoins, &SocialBtnsController::InstagramBtnClick);
 }
 
-// A row on the settings board that offers every network, every time, and a share.
+// A row on the settings board that offers every network, every time, and a share: each
+// network by its round mark, the share by its word.
 template <class Handler>
-void FollowButton(World& world, GameObject& board, const char* name, float x, const char* sprite,
+void FollowButton(World& world, GameObject& board, const char* name, float x, Vec2 size, const char* sprite,
                   const char* caption) {
-    engine::Button& button = Press(world, board, name, {x, -105}, {80, 50}, sprite, caption, {});
+    engine::Button& button = Press(world, board, name, {x, -105}, size, sprite, caption, {});
     button.gameObject().AddComponent<Handler>().RewardCoins = kFollowCoins;
 }
 
 void BuildFollowRow(World& world, GameObject& board) {
-    FollowButton<FBLikeHandler>(world, board, "FBLike", -190, "btn-facebook", "FB");
-    FollowButton<YoutubeSubscribeHandler>(world, board, "YoutubeSubscribe", -95, "btn-youtube", "YT");
-    FollowButton<TwitterFollowHandler>(world, board, "TwitterFollow", 0, "btn-twitter", "TW");
-    FollowButton<InstagramFollowHandler>(world, board, "InstagramFollow", 95, "btn-instagram", "IG");
-    FollowButton<FBShareHandler>(world, board, "FBShare", 190, "btn-share", "SHARE");
+    constexpr Vec2 kMark{60, 60};
+    FollowButton<FBLikeHandler>(world, board, "FBLike", -200, kMark, "round-facebook", "");
+    FollowButton<YoutubeSubscribeHandler>(world, board, "YoutubeSubscribe", -125, kMark, "round-youtube", "");
+    FollowButton<TwitterFollowHandler>(world, board, "TwitterFollow", -50, kMark, "round-twitter", "");
+    FollowButton<InstagramFollowHandler>(world, board, "InstagramFollow", 25, kMark, "round-instagram", "");
+    FollowButton<FBShareHandler>(world, board, "FBShare", 160, {150, 56}, "btn-share", "SHARE");
 }
 
 void BuildExitPrompt(World& world) {
@@ -188,9 +193,11 @@ void BuildMenuScene(World& world) {
     Picture(world, canvas, "Background", {0, 0}, kFullScreen, "menu-background");
     Label(world, canvas, "Title", {0, 230}, {800, 110}, "COMMANDO", 80);
     BuildButtons(world, canvas, menu);
+    BuildCoinCounter(world, canvas);
+    // Under the settings panel, which dims everything built before it.
+    BuildSocialBar(world, canvas);
     BuildSettings(world, canvas, menu);
     BuildFollowRow(world, *menu.SettingsBoard);
-    BuildSocialBar(world, canvas);
     BuildStore(world, canvas, menu);
     BuildStory(world, canvas, menu);
     BuildExitPrompt(world);

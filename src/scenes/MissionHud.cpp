@@ -251,7 +251,9 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     GameObject& offer =
         MessagePanel(world, canvas, "GrenadeOffer", {0, 0}, "Out of grenades! Watch a video for 3 more",
                      "Close", [&m] { m.CloseWatchVideoForGrenade(); });
-    Press(world, offer, "Watch", {0, -120}, {220, 60}, "button", "WATCH VIDEO",
+    // Side by side on the panel's one row of buttons.
+    offer.Find("Close")->transform().SetLocalPosition({-130, -60, 0});
+    Press(world, offer, "Watch", {125, -60}, {250, 60}, "button", "WATCH VIDEO",
           [&m] { m.AddGrenadeAfterVideo(); });
     m.watchVideoForGrenadePopUp = &offer;
 

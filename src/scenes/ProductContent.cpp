@@ -45,6 +45,26 @@ int Position(const std::string& file, const toml::table& root, const std::string
     return static_cast<int>(v);
 }
 
+// An optional table of texts by product id ("prices", "titles"), each id one of the lists'.
+std::map<std::string, std::string> TextsById(const std::string& file, const toml::table& root,
+                                             const std::string& field, const std::string& what,
+                                             const std::set<std::string>& ids) {
+    std::map<std::string, std::string> texts;
+    const toml::node* node = root.get(field);
+    if (!node) return texts;
+    const toml::table* table = node->as_table();
+    if (!table) Fail(file, field, "must be a table of " + what + " texts by product id");
+    for (const auto& [key, value] : *table) {
+        const std::string id(key.str());
+        if (!ids.contains(id)) Fail(file, field + "." + id, "names no product of the lists");
+        std::optional<std::string> text = value.value<std::string>();
+        if (!value.is_string() || !text || text->empty())
+            Fail(file, field + "." + id, "must be a " + what + " text");
+        texts.emplace(id, *text);
+    }
+    return texts;
+}
+
 }  // namespace
 
 ProductContent LoadProducts(const std::filesystem::path& file) {
@@ -70,17 +90,7 @@ ProductContent LoadProducts(const ContentText& source) {
     content.unlockAllUpgradesIndex = Position(file, root, "unlock_all_upgrades_index", count);
     content.upgradesDiscountIndex = Position(file, root, "upgrades_discount_index", count);
 
-    if (const toml::node* node = root.get("prices")) {
-        const toml::table* prices = node->as_table();
-        if (!prices) Fail(file, "prices", "must be a table of price texts by product id");
-        for (const auto& [key, value] : *prices) {
-            const std::string id(key.str());
-            if (!seen.contains(id)) Fail(file, "prices." + id, "names no product of the lists");
-            std::optional<std::string> text = value.value<std::string>();
-            if (!value.is_string() || !text || text->empty())
-                Fail(file, "prices." + id, "must be a price text");
-            content.prices.emplace(id, *text);
-        }
-    }
+    content.prices = TextsById(file, root, "prices", "price", seen);
+    content.titles = TextsById(file, root, "titles", "title", seen);
     return content;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/CoinBalance.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
@@ -25,6 +26,7 @@ using Type = InAppPopBuyItem::InAppType;
 
 constexpr int kOfferOrder = 700;              // with the kit's other popups, over every page
 constexpr Color kFaded{0.7f, 0.7f, 0.7f, 1};  // the crossed-out full price
+constexpr Color kRow{0.2f, 0.26f, 0.3f, 1};   // the no-ads row, lighter than the board it sits on
 
 // Coin packs in the order of the consumable products.
 constexpr const char* kCoinPacks[] = {"5,000 COINS", "15,000 COINS", "30,000 COINS", "75,000 COINS",
@@ -133,25 +135,44 @@ void BuildPurchasePages(World& world, const SceneServices& services) {
         Type::UnlockAllUpgradsType, Type::UnlockAllUpgradesDiscountType, upgrades);
 }
 
+CoinBalance& BuildCoinCounter(World& world, GameObject& parent, const char* name, Vec2 position, Vec2 size,
+                              GameObject& gainParent, const char* gainName, Vec2 gainPosition) {
+    GameObject& counter = Picture(world, parent, name, position, size, "coins-box").gameObject();
+    CoinBalance& coins = counter.AddComponent<CoinBalance>();
+    // Right of the pill's coin.
+    coins.balanceText = &Label(world, counter, "Money", {size.y * 0.45f, 0},
+                               {size.x - size.y * 1.3f, size.y - 4}, "0", static_cast<int>(size.y * 0.54f));
+    coins.gainText = &Label(world, gainParent, gainName, gainPosition, {420, 36}, "", 26);
+    coins.gainText->color = kGold;
+    coins.gain = &coins.gainText->gameObject();
+    coins.gain->SetActive(false);
+    return coins;
+}
+
 // Each pack's button carries the price caption, "BUY" until the store has told us more.
-void BuildCoinPacks(World& world, GameObject& board, Color packColor) {
+void BuildCoinStore(World& world, GameObject& board, std::function<void()> close) {
+    constexpr float kTop = kCoinStoreBoard.y / 2;
+    BuildCoinCounter(world, board, "Balance", {330, kTop - 45}, {200, 48}, board, "Gain", {0, -75});
+
     for (int i = 0; i < static_cast<int>(std::size(kCoinPacks)); ++i) {
-        GameObject& pack = Picture(world, board, "Pack" + std::to_string(i + 1), {-340.0f + 170 * i, 20},
-                                   {160, 220}, "pack", packColor)
-                               .gameObject();
-        Label(world, pack, "Coins", {0, 50}, {150, 60}, kCoinPacks[i], 22);
-        engine::Button& buy = Press(world, pack, "Buy", {0, -60}, {130, 56}, "button", "BUY", {});
+        GameObject& pack =
+            Picture(world, board, "Pack" + std::to_string(i + 1), {-340.0f + 170 * i, 55}, {160, 220}, "pack")
+                .gameObject();
+        Label(world, pack, "Coins", {0, 60}, {150, 60}, kCoinPacks[i], 22);
+        engine::Button& buy = Press(world, pack, "Buy", {0, -70}, {130, 56}, "button", "BUY", {});
         BuyItem& item = buy.gameObject().AddComponent<BuyItem>();
         item.Index = i;
         item.inAppCategory = BuyItem::InAppCategory::Consumable;
         buy.AddListener([&item] { item.BuyClicked(item.Index); });
     }
     // The no-ads product, first of the non-consumables; unpressable once owned.
-    GameObject& noAds = Picture(world, board, "NoAds", {0, -150}, {420, 70}, "pack", packColor).gameObject();
-    Label(world, noAds, "Caption", {-90, 0}, {220, 60}, "NO ADS", 24);
+    GameObject& noAds = Picture(world, board, "NoAds", {0, -135}, {440, 70}, "panel", kRow).gameObject();
+    Label(world, noAds, "Caption", {-100, 0}, {200, 60}, "NO ADS", 26);
     engine::Button& buy = Press(world, noAds, "Buy", {120, 0}, {150, 56}, "button", "BUY", {});
     BuyItem& item = buy.gameObject().AddComponent<BuyItem>();
     item.Index = 0;
     item.inAppCategory = BuyItem::InAppCategory::NonConsumable;
     buy.AddListener([&item] { item.BuyClicked(item.Index); });
+
+    Press(world, board, "Close", {0, -kTop + 55}, {200, 60}, "button", "CLOSE", std::move(close));
 }

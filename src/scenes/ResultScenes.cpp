@@ -34,7 +34,13 @@ struct RowButton {
     const char* caption;
     int sound;
     std::function<void()> onClick;
+    Vec2 size = kButtonSize;
+    int fontSize = 28;
 };
+
+// Wider, and in smaller type, so that the caption fits beside the button's mark.
+constexpr Vec2 kMoreGamesSize{250, 90};
+constexpr int kMoreGamesType = 22;
 
 GameObject& ButtonRow(World& world, GameObject& canvas, std::initializer_list<RowButton> buttons) {
     const float width = kButtonSpacing * static_cast<float>(buttons.size());
@@ -42,7 +48,8 @@ GameObject& ButtonRow(World& world, GameObject& canvas, std::initializer_list<Ro
     float x = -kButtonSpacing * static_cast<float>(buttons.size() - 1) / 2;
     for (const RowButton& b : buttons) {
         engine::Button& button =
-            uibuild::Press(world, row, b.name, {x, 0}, kButtonSize, b.sprite, b.caption, b.onClick);
+            uibuild::Press(world, row, b.name, {x, 0}, b.size, b.sprite, b.caption, b.onClick);
+        button.gameObject().Find("Text")->GetComponent<engine::Text>()->fontSize = b.fontSize;
         button.gameObject().AddComponent<ButtonSound>().sound = b.sound;
         x += kButtonSpacing;
     }
@@ -93,14 +100,15 @@ void BuildLevelCompleteScene(World& world, const RewardContent& rewards) {
     screen.notSavedText = &notSaved;
     BuildServiceButtons(world, canvas);
 
-    screen.buttonsObj = &ButtonRow(
-        world, canvas,
-        {
-            {"Home", "btn-home", "HOME", kClickSound, [&screen] { screen.Home(); }},
-            {"Replay", "btn-replay", "REPLAY", kSelectSound, [&screen] { screen.Replay(); }},
-            {"Next", "btn-next", "NEXT", kSelectSound, [&screen] { screen.Next(); }},
-            {"MoreGames", "btn-moregames", "MORE GAMES", kClickSound, [&screen] { screen.mGames(); }},
-        });
+    screen.buttonsObj =
+        &ButtonRow(world, canvas,
+                   {
+                       {"Home", "btn-home", "HOME", kClickSound, [&screen] { screen.Home(); }},
+                       {"Replay", "btn-replay", "REPLAY", kSelectSound, [&screen] { screen.Replay(); }},
+                       {"Next", "btn-next", "NEXT", kSelectSound, [&screen] { screen.Next(); }},
+                       {"MoreGames", "btn-moregames-row", "MORE GAMES", kClickSound,
+                        [&screen] { screen.mGames(); }, kMoreGamesSize, kMoreGamesType},
+                   });
 }
 
 void BuildLevelFailedScene(World& world) {
@@ -115,11 +123,12 @@ void BuildLevelFailedScene(World& world) {
     uibuild::Label(world, board, "Message", {0, 20}, {640, 200},
                    "The aliens held their base this time.\nRegroup and go in again, Commando.", 30);
 
-    screen.buttonsObj = &ButtonRow(
-        world, canvas,
-        {
-            {"Home", "btn-home", "HOME", kClickSound, [&screen] { screen.Home(); }},
-            {"Retry", "btn-retry", "RETRY", kSelectSound, [&screen] { screen.Retry(); }},
-            {"MoreGames", "btn-moregames", "MORE GAMES", kClickSound, [&screen] { screen.mGames(); }},
-        });
+    screen.buttonsObj =
+        &ButtonRow(world, canvas,
+                   {
+                       {"Home", "btn-home", "HOME", kClickSound, [&screen] { screen.Home(); }},
+                       {"Retry", "btn-retry", "RETRY", kSelectSound, [&screen] { screen.Retry(); }},
+                       {"MoreGames", "btn-moregames-row", "MORE GAMES", kClickSound,
+                        [&screen] { screen.mGames(); }, kMoreGamesSize, kMoreGamesType},
+                   });
 }

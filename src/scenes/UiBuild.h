@@ -22,6 +22,7 @@ using engine::World;
 inline constexpr Vec2 kFullScreen{engine::kCanvasWidth, engine::kCanvasHeight};
 inline constexpr Color kDim{0, 0, 0, 0.6f};                // behind a popup, the page under it stays visible
 inline constexpr Color kBoard{0.05f, 0.08f, 0.1f, 0.92f};  // the boards that carry a screen's texts
+inline constexpr Color kGold{1, 0.85f, 0.35f, 1};          // coins coming in
 
 engine::GameObject& Canvas(engine::World& world, std::string name, int sortingOrder = 0);
 // A plain object with a rectangle: a panel or group.

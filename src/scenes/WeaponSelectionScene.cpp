@@ -19,6 +19,7 @@ namespace {
 using namespace uibuild;
 
 constexpr Color kShadow{0, 0, 0, 0.5f};
+constexpr Color kSelectedMark{0.3f, 0.72f, 0.3f, 0.95f};
 constexpr Vec3 kTurntable{0, 1.2f, 3};  // in front of the screen's camera, metres
 constexpr int kVideosForAWeapon = 3;    // what the watch caption names
 
@@ -81,6 +82,8 @@ void HandGunPanel(World& world, GameObject& canvas, WeaponSelection& screen,
     GameObject& board = Picture(world, panel, "Board", {0, 0}, {960, 480}, "panel", kBoard).gameObject();
     Label(world, board, "Title", {0, 195}, {900, 60}, "HANDGUNS", 40);
     HandGunSelection& hand = panel.AddComponent<HandGunSelection>();
+    hand.equippedFace = "btn-collect";
+    hand.offerFace = "button";
     engine::Text** captions[] = {&hand.buy1Text, &hand.buy2Text, &hand.buy3Text};
     void (HandGunSelection::*buys[])() = {&HandGunSelection::Buy1, &HandGunSelection::Buy2,
                                           &HandGunSelection::Buy3};
@@ -99,6 +102,9 @@ void HandGunPanel(World& world, GameObject& canvas, WeaponSelection& screen,
         engine::Button& buy = Press(world, card, "Buy", {0, -100}, {200, 64}, "button", "EQUIP",
                                     [&hand, action = buys[i]] { (hand.*action)(); });
         *captions[i] = buy.gameObject().Find("Text")->GetComponent<engine::Text>();
+        GameObject& coin = Picture(world, buy.gameObject(), "Coin", {-68, 0}, {36, 36}, "coin").gameObject();
+        coin.SetActive(false);
+        hand.priceCoins[i] = &coin;
     }
     Press(world, board, "Close", {0, -195}, {200, 60}, "button", "CLOSE",
           [&screen] { screen.HideHandGuns(); });
@@ -108,10 +114,9 @@ void HandGunPanel(World& world, GameObject& canvas, WeaponSelection& screen,
 
 void StorePanel(World& world, GameObject& canvas, WeaponSelection& screen) {
     GameObject& panel = Picture(world, canvas, "StorePanel", {0, 0}, kFullScreen, "", kDim).gameObject();
-    GameObject& board = Picture(world, panel, "Board", {0, 0}, {900, 440}, "panel", kBoard).gameObject();
-    Label(world, board, "Title", {0, 175}, {860, 60}, "COIN STORE", 40);
-    BuildCoinPacks(world, board, kBoard);
-    Press(world, board, "Close", {0, -175}, {200, 60}, "button", "CLOSE", [&screen] { screen.CloseStore(); });
+    GameObject& board = Picture(world, panel, "Board", {0, 0}, kCoinStoreBoard, "panel", kBoard).gameObject();
+    Label(world, board, "Title", {0, kCoinStoreBoard.y / 2 - 45}, {400, 60}, "COIN STORE", 40);
+    BuildCoinStore(world, board, [&screen] { screen.CloseStore(); });
     panel.SetActive(false);
     screen.StoreObj = &panel;
 }
@@ -142,8 +147,12 @@ void BuildWeaponSelectionScene(World& world, const WeaponContent& weapons) {
              screen.sSpecs, screen.SecPrices);
     Category(world, turntable, canvas, weapons.melee, WeaponKind::Melee, "Melee", screen.mWeapons,
              screen.mSpecs, screen.MeleePrices);
-    for (const WeaponSpec& gun : weapons.primary)
-        screen.pGunNames.push_back(gun.name);
+    for (const auto& [list, names] :
+         {std::pair{&weapons.primary, &screen.pGunNames}, std::pair{&weapons.secondary, &screen.sGunNames},
+          std::pair{&weapons.melee, &screen.mGunNames}}) {
+        for (const WeaponSpec& gun : *list)
+            names->push_back(gun.name);
+    }
 
     screen.gunNameTxt = &Label(world, canvas, "GunName", {0, 160}, {700, 60}, "", 40);
     screen.prevBtn = &Press(world, canvas, "Prev", {-230, 20}, {90, 90}, "btn-prev", "<", [&screen] {
@@ -153,12 +162,22 @@ void BuildWeaponSelectionScene(World& world, const WeaponContent& weapons) {
                           screen.next();
                       }).gameObject();
 
-    GameObject& lock = Picture(world, canvas, "Lock", {0, -130}, {300, 120}, "lock", kBoard).gameObject();
+    // The price plate: a padlock, then the price in coins, the watch caption under them.
+    GameObject& lock = Picture(world, canvas, "Lock", {0, -130}, {340, 124}, "panel", kBoard).gameObject();
     screen.Lock = &lock;
-    screen.Price = &Label(world, lock, "Price", {0, 30}, {280, 50}, "", 34);
+    Picture(world, lock, "Padlock", {-130, 24}, {48, 48}, "lock");
+    Picture(world, lock, "Coin", {-72, 24}, {40, 40}, "coin");
+    screen.Price = &Label(world, lock, "Price", {28, 24}, {150, 50}, "", 34);
+    screen.Price->alignment = engine::Text::Align::Left;
     WatchToUnlockWeapon& watch = lock.AddComponent<WatchToUnlockWeapon>();
     watch.TotalViews = kVideosForAWeapon;
-    watch.WatchText = &Label(world, lock, "Watch", {0, -25}, {280, 60}, "", 20);
+    watch.WatchText = &Label(world, lock, "Watch", {0, -30}, {300, 56}, "", 20);
+    // In the plate's place on an owned weapon: whether it is the one taken.
+    screen.selectedMark =
+        &Picture(world, canvas, "Selected", {0, -130}, {340, 70}, "panel", kSelectedMark).gameObject();
+    Label(world, *screen.selectedMark, "Text", {0, 0}, {320, 60}, "SELECTED", 30);
+    screen.ownedMark = &Picture(world, canvas, "Owned", {0, -130}, {400, 70}, "panel", kBoard).gameObject();
+    screen.ownedText = &Label(world, *screen.ownedMark, "Text", {0, 0}, {380, 60}, "", 20);
 
     engine::Button& buy = Press(world, canvas, "Buy", {0, -250}, {260, 80}, "button", "Buy",
                                 [&screen] { screen.BuyButtonAction(); });

@@ -490,7 +490,7 @@ TEST_F(XMLReaderTest, MoreGamesTakeThePresentLinksInNumberOrderAndAsManyTargets)
     EXPECT_EQ(manager->MgLinkToList,
               (Lines{"market://details?id=a", "market://details?id=b", "market://details?id=c"}));
     const std::string pictures = DescribeAdSettings(*manager);
-    EXPECT_NE(pictures.find("MgImgList = [256 x 256, 512 x 256, 256 x 256]\n"), std::string::npos)
+    EXPECT_NE(pictures.find("MgImgList = [480 x 280, 512 x 256, 480 x 280]\n"), std::string::npos)
         << pictures;
 }
 
@@ -544,7 +544,7 @@ TEST_F(XMLReaderTest, APictureThatIsNoImageArrivesEmpty) {
     Settle();
 
     const std::string settings = DescribeAdSettings(*manager);
-    EXPECT_NE(settings.find("MgImgList = [0 x 0, 256 x 256]\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("MgImgList = [0 x 0, 480 x 280]\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("menuAdImg = 0 x 0\n"), std::string::npos) << settings;
     EXPECT_EQ(world.activeScene().name(), "Menu");
 }
@@ -755,7 +755,7 @@ TEST_P(XMLReaderShippedCopy, EveryCategoryReadsToTheEndAndShowsItsMenuPicture) {
 
     const bool ours = GetParam() == AdManager::GameCategory::Action;
     const std::string settings = DescribeAdSettings(*manager);
-    EXPECT_NE(settings.find("MgImgList = [256 x 256, 256 x 256, 256 x 256]\n"), std::string::npos)
+    EXPECT_NE(settings.find("MgImgList = [480 x 280, 480 x 280, 480 x 280]\n"), std::string::npos)
         << settings;
     EXPECT_NE(settings.find("menuAdImg = 512 x 256\n"), std::string::npos) << settings;
     EXPECT_EQ(manager->ExitLink, "https://commando.example.com/exit.html");

@@ -62,6 +62,15 @@ TEST_P(HandGunPurchaseTest, ButtonsEquipOrBuyAndRecaption) {
         expected[static_cast<size_t>(g - 1)] = caption == "price" ? Price(g) : caption;
     }
     EXPECT_EQ(Captions(), expected);
+    // A price is in coins, and shows the coin beside it; "EQUIP" and "EQUIPED" show none. The
+    // equipped gun's button wears its own face.
+    for (int g = 1; g <= 3; ++g) {
+        const std::string caption = p.captions[static_cast<size_t>(g - 1)];
+        EXPECT_EQ(Shown(std::string(kButtons[g - 1]) + "/Coin"), caption == "price") << "hand gun " << g;
+        EXPECT_EQ(Object(kButtons[g - 1]).GetComponent<engine::Image>()->sprite,
+                  caption == "EQUIPED" ? "btn-collect" : "button")
+            << "hand gun " << g;
+    }
     EXPECT_EQ(progress::Get(store, progress::SelWeapon2), p.equippedAfter);
     const bool bought = p.gun > 1 && p.moneyLeft >= 0;
     EXPECT_EQ(progress::Get(store, progress::TotalMoney), bought ? p.moneyLeft : price + p.moneyLeft);

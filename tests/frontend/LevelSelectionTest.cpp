@@ -72,6 +72,50 @@ INSTANTIATE_TEST_SUITE_P(LevelSelection, PointingTest,
                                            Pointing{19, 20, false}, Pointing{20, 20, false},
                                            Pointing{25, 20, true}, Pointing{-2, 1, true}));
 
+struct Selection {
+    const char* name;
+    int unlocked;      // "LevelsUnlocked"
+    int saved;         // "SelectedLevel"
+    int pressed;       // mission button pressed after opening; 0 for none
+    int pointed;       // the one mission framed, detailed and started
+    const char* note;  // the lock note's words, or null when the mission is open
+};
+
+class SelectionTest : public LevelSelectionTest, public ::testing::WithParamInterface<Selection> {};
+
+// The frame on the grid, the detail area and play follow one selection,
+// whichever tile carries the highest face; a locked mission says what opens it.
+TEST_P(SelectionTest, FrameDetailAndPlayFollowTheMissionPointedAt) {
+    const Selection& s = GetParam();
+    progress::Set(store, progress::LevelsUnlocked, s.unlocked);
+    progress::Set(store, progress::SelectedLevel, s.saved);
+    OpenScreen();
+    if (s.pressed) Press(Button(s.pressed));
+    for (int n = 1; n <= 20; ++n)
+        EXPECT_EQ(Shown(Button(n) + "/Selected"), n == s.pointed) << "mission " << n;
+    EXPECT_EQ(Text("Canvas/Detail/Name"), "MISSION " + std::to_string(s.pointed));
+    EXPECT_EQ(Shown("Canvas/Detail/Locked"), s.note != nullptr);
+    if (s.note) {
+        EXPECT_EQ(Text("Canvas/Detail/Locked/Text"), s.note);
+    }
+    EXPECT_EQ(Text("Canvas/Play/Text"), s.note ? "UNLOCK ALL" : "PLAY");
+    Press("Canvas/Play");
+    EXPECT_TRUE(log.Contains("loading level " + std::to_string(s.pointed)));
+    EXPECT_EQ(progress::Get(store, progress::SelectedLevel), s.note ? s.saved : s.pointed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelSelection, SelectionTest,
+    ::testing::Values(Selection{"OpensAfterTheLastPlayedNotOnTheHighest", 5, 3, 0, 4, nullptr},
+                      Selection{"PressedHighest", 5, 3, 5, 5, nullptr},
+                      Selection{"PressedLower", 5, 3, 2, 2, nullptr},
+                      Selection{"PressedLocked", 5, 3, 7, 7,
+                                "LOCKED: WIN MISSION 6 TO OPEN IT,\nOR UNLOCK EVERY MISSION NOW"},
+                      Selection{"FirstVisitNext", 1, 0, 2, 2,
+                                "LOCKED: WIN MISSION 1 TO OPEN IT,\nOR UNLOCK EVERY MISSION NOW"},
+                      Selection{"AllWon", 21, 20, 0, 20, nullptr}),
+    [](const ::testing::TestParamInfo<Selection>& info) { return std::string(info.param.name); });
+
 TEST_F(LevelSelectionTest, PointingAtALockedMissionShowsIt) {
     OpenScreen();
     Press(Button(12));

@@ -74,6 +74,52 @@ TEST_F(WeaponSelectionTest, OpeningKeepsSavedSelectionsAndShowsTheSavedPrimary) 
     EXPECT_EQ(Text("Canvas/Buy/Text"), "Selected");
 }
 
+struct Display {
+    const char* name;
+    int category;
+    int shown;         // weapon paged to
+    bool owned;        // of weapon `shown`
+    int selected;      // the category's selection key
+    const char* mark;  // "Lock", "Selected" or "Owned": the one plate on show
+};
+
+class DisplayTest : public WeaponSelectionTest, public ::testing::WithParamInterface<Display> {};
+
+// Each tab titles the weapon it shows, prices it in coins, and marks an owned
+// one as selected or as waiting to be taken.
+TEST_P(DisplayTest, TheTabTitlesThePricesAndMarksTheWeaponOnDisplay) {
+    const Display& d = GetParam();
+    if (d.owned) progress::Set(store, Status(d.category, d.shown), "Unlocked");
+    progress::Set(store, Selection(d.category), d.selected);
+    OpenScreen();
+    Press(Tab(d.category));
+    for (int n = 1; n < d.shown; ++n)
+        Press("Canvas/Next");
+    const WeaponSpec& weapon = List(d.category)[static_cast<size_t>(d.shown - 1)];
+    EXPECT_EQ(Text("Canvas/GunName"), weapon.name);
+    for (const char* mark : {"Lock", "Selected", "Owned"})
+        EXPECT_EQ(Shown(std::string("Canvas/") + mark), std::string(mark) == d.mark) << mark;
+    if (std::string(d.mark) == "Lock") {
+        EXPECT_TRUE(Shown("Canvas/Lock/Coin"));
+        EXPECT_EQ(Text("Canvas/Lock/Price"), std::to_string(weapon.price));
+    }
+    if (std::string(d.mark) == "Owned") {
+        EXPECT_EQ(Text("Canvas/Owned/Text"),
+                  d.category == 1 ? "OWNED: CONTINUE TAKES IT" : "OWNED: PRESS SELECT");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WeaponSelection, DisplayTest,
+                         ::testing::Values(Display{"FreePrimary", 1, 1, true, 1, "Selected"},
+                                           Display{"PrimaryForSale", 1, 2, false, 1, "Lock"},
+                                           Display{"OwnedPrimaryNotTaken", 1, 2, true, 1, "Owned"},
+                                           Display{"MeleeTitlesItsOwn", 3, 1, true, 1, "Selected"},
+                                           Display{"MeleeForSale", 3, 2, false, 1, "Lock"},
+                                           Display{"OwnedMeleeNotSelected", 3, 2, true, 1, "Owned"}),
+                         [](const ::testing::TestParamInfo<Display>& info) {
+                             return std::string(info.param.name);
+                         });
+
 class WeaponCategoryTest : public WeaponSelectionTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WeaponCategoryTest, BuyingWithExactlyThePriceLeavesNoCoins) {

@@ -23,6 +23,11 @@ TEST(ProductContent, TheGamesCatalogueLoads) {
     EXPECT_EQ(products.consumable.size(), 5u);
     EXPECT_EQ(products.nonConsumable.size(), 6u);
     EXPECT_EQ(products.prices.size(), 11u);
+    // The purchase sheet names each product: none of ours may fall back to its id.
+    for (const auto* list : {&products.consumable, &products.nonConsumable}) {
+        for (const std::string& id : *list)
+            EXPECT_TRUE(products.titles.contains(id)) << id << " has no title";
+    }
 }
 
 struct Broken {
@@ -44,22 +49,25 @@ TEST_P(ProductContentBroken, NamesTheFileTheFieldAndTheProblem) {
 }
 INSTANTIATE_TEST_SUITE_P(
     ProductCases, ProductContentBroken,
-    ::testing::Values(Broken{kIndices, "consumable: missing"},
-                      Broken{std::string("consumable = [\"c0\"]\nnon_consumable = []\n") + kIndices,
-                             "consumable: needs at least 5 ids, has 1"},
-                      Broken{std::string("consumable = [\"c0\", \"c1\", \"c2\", \"c3\", 4]\n") + kIndices,
-                             "consumable[4]: must be a product id"},
-                      Broken{std::string("consumable = [\"c0\", \"c1\", \"c2\", \"c3\", \"c4\"]\n"
-                                         "non_consumable = [\"n0\", \"n1\", \"c2\", \"n3\"]\n") +
-                                 kIndices,
-                             "c2: is listed twice"},
-                      Broken{std::string(kLists) + "unlock_all_levels_index = 6\n",
-                             "unlock_all_levels_index: must be a position in "
-                             "non_consumable, 0 to 5"},
-                      Broken{std::string(kLists) + kIndices + "[prices]\nn9 = \"$1\"\n",
-                             "prices.n9: names no product of the lists"},
-                      Broken{std::string(kLists) + kIndices + "[prices]\nn1 = 2\n",
-                             "prices.n1: must be a price text"}));
+    ::testing::Values(
+        Broken{kIndices, "consumable: missing"},
+        Broken{std::string("consumable = [\"c0\"]\nnon_consumable = []\n") + kIndices,
+               "consumable: needs at least 5 ids, has 1"},
+        Broken{std::string("consumable = [\"c0\", \"c1\", \"c2\", \"c3\", 4]\n") + kIndices,
+               "consumable[4]: must be a product id"},
+        Broken{std::string("consumable = [\"c0\", \"c1\", \"c2\", \"c3\", \"c4\"]\n"
+                           "non_consumable = [\"n0\", \"n1\", \"c2\", \"n3\"]\n") +
+                   kIndices,
+               "c2: is listed twice"},
+        Broken{std::string(kLists) + "unlock_all_levels_index = 6\n",
+               "unlock_all_levels_index: must be a position in "
+               "non_consumable, 0 to 5"},
+        Broken{std::string(kLists) + kIndices + "[prices]\nn9 = \"$1\"\n",
+               "prices.n9: names no product of the lists"},
+        Broken{std::string(kLists) + kIndices + "[prices]\nn1 = 2\n", "prices.n1: must be a price text"},
+        Broken{std::string(kLists) + kIndices + "[titles]\nc9 = \"Coins\"\n",
+               "titles.c9: names no product of the lists"},
+        Broken{std::string(kLists) + kIndices + "[titles]\nc0 = \"\"\n", "titles.c0: must be a title text"}));
 
 }  // namespace
 }  // namespace storetest

@@ -46,6 +46,7 @@ struct ProductDefinition {
 
 struct ProductMetadata {
     std::string localizedPriceString;  // as the store formats it, currency included, e.g. "$0.99"
+    std::string localizedTitle;        // the product's name in the store, e.g. "5,000 Coins"
 };
 
 // One product as the store knows it. Its receipt follows the purchases as they complete.

@@ -24,7 +24,7 @@ PurchaseSheet::~PurchaseSheet() {
 void PurchaseSheet::Show(const Product& product, std::function<void(bool buy)> onAnswer) {
     if (!built()) Build();
     onAnswer_ = std::move(onAnswer);
-    product_->text = product.definition.id;
+    product_->text = product.metadata.localizedTitle;
     price_->text = product.metadata.localizedPriceString;
     root_->SetActive(true);
 }

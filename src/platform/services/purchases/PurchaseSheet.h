@@ -13,7 +13,7 @@ class Text;
 namespace purchases {
 
 // The store's confirmation sheet: an object "PurchaseSheet" on its own canvas
-// in the surviving set, with the product ("PurchaseSheet/Product"), its price
+// in the surviving set, with the product's name ("PurchaseSheet/Product"), its price
 // ("PurchaseSheet/Price") and the buttons "PurchaseSheet/Buy" and
 // "PurchaseSheet/Cancel". It is the store's, not the game's: the game goes on
 // underneath while the player makes up their mind.

@@ -81,6 +81,9 @@ void SimulatedPurchases::AnswerInitialization() {
         auto price = prices_.find(definition.id);
         product.metadata.localizedPriceString =
             price == prices_.end() ? std::string(kDefaultPrice) : price->second;
+        // A product the console gives no name is shown by its id, as a store's own console does.
+        auto title = titles_.find(definition.id);
+        product.metadata.localizedTitle = title == titles_.end() ? definition.id : title->second;
         product.availableToPurchase = !withdrawn_.contains(definition.id);
         RefreshReceipt(product);
         offered.push_back(std::move(product));
@@ -245,6 +248,10 @@ void SimulatedPurchases::RestoreTransactions(std::function<void(bool success)> h
 
 void SimulatedPurchases::SetPrice(std::string_view productId, std::string priceText) {
     prices_.insert_or_assign(std::string(productId), std::move(priceText));
+}
+
+void SimulatedPurchases::SetTitle(std::string_view productId, std::string title) {
+    titles_.insert_or_assign(std::string(productId), std::move(title));
 }
 
 std::string SimulatedPurchases::SetKnob(std::string_view knob, std::string_view value) {

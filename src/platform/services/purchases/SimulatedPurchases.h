@@ -21,7 +21,8 @@ enum class Platform { GooglePlay, AppleAppStore };
 
 // The purchase service as the game sees it, over the service's own store
 // (`store`, never the game's). It offers every product the game registers, at
-// the price its console lists (kDefaultPrice when it lists none). A purchase
+// the price and under the name its console lists (kDefaultPrice and the id
+// when it lists none). A purchase
 // shows the confirmation sheet, then completes or fails; a completed one is
 // written to the books before it is delivered and stays there, unconfirmed,
 // until the listener returns Complete or the game calls ConfirmPendingPurchase.
@@ -69,6 +70,7 @@ public:
 
     // The console and the knobs.
     void SetPrice(std::string_view productId, std::string priceText);
+    void SetTitle(std::string_view productId, std::string title);
     std::string SetKnob(std::string_view knob, std::string_view value);  // what was wrong, or empty
 
     // State, for the front ends and tests.
@@ -107,6 +109,7 @@ private:
 
     // The console and the knobs.
     std::map<std::string, std::string, std::less<>> prices_;
+    std::map<std::string, std::string, std::less<>> titles_;
     std::set<std::string, std::less<>> withdrawn_;
     Platform platform_ = Platform::GooglePlay;
     std::optional<InitializationFailureReason> initFailure_;

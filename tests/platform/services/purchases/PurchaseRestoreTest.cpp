@@ -75,6 +75,16 @@ TEST(PurchaseOwnership, ANonConsumableStaysOwnedAfterARestart) {
     EXPECT_TRUE(fs::exists(folder / "purchases.sqlite3"));
 }
 
+// The sheet names a product as the console lists it; one listed without a name shows its id.
+TEST(PurchaseListing, TheConsolesNamesReachTheProducts) {
+    PurchaseRig rig;
+    rig.service->SetTitle(kNoAds, "No Ads");
+    rig.Initialize();
+    rig.Ticks(2);
+    EXPECT_EQ(rig.Product(kNoAds).metadata.localizedTitle, "No Ads");
+    EXPECT_EQ(rig.Product(kCoins).metadata.localizedTitle, kCoins);
+}
+
 TEST(PurchaseOwnership, ABrokenEntryOfTheBooksIsLeftOut) {
     prefs::MemoryStore books;
     books.SetInt("transactions", 3);
