@@ -479,10 +479,11 @@ struct MissionOneInWindow {
         game->Frame(1.0f / 60);
         game->world().LoadScene("Theme1");
         // The first launch's gift stays open, and the boot waits for it; its
-        // panel and dimmed backdrop would lie over the mission's own panels.
+        // panel, dim and the menu's backdrop under them would lie over the mission.
         if (engine::GameObject* gift = game->world().Find("WelcomeGiftPage")) {
-            gift->GetComponent<engine::Image>()->SetEnabled(false);
-            gift->Find("PopUp")->SetActive(false);
+            for (const char* part : {"Backdrop", "Dim", "PopUp"}) {
+                if (engine::GameObject* shown = gift->Find(part)) shown->SetActive(false);
+            }
         }
     }
     bool open() const { return window != nullptr; }
