@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace desktop {
+
+class UiDrawList;
+
+// How the shown widgets lie against each other, as a player sees and touches
+// them. The elements are the widgets of the draw list that show something (a
+// picture or a text not wholly transparent) or are a button's own widget; the
+// marks on the view are no element. A shown element that covers the whole
+// canvas is a backdrop (a popup's dimmer): whatever is drawn before the last
+// one is hidden under it on purpose and left out, the backdrop too.
+//
+// The faults, one line each:
+// - two elements overlap where neither belongs to the other (is its
+//   ancestor in the scene), however little;
+// - an element sticks out of an element it belongs to (a label out of its
+//   button, a button out of its panel), or out of the canvas;
+// - a pressable button that a pointer at its centre does not press.
+std::vector<std::string> LayoutFaults(const UiDrawList& list);
+
+// Why a pointer at the centre of the button at `object` does not press it;
+// empty when it does.
+std::string HitProblem(const UiDrawList& list, const engine::GameObject& object);
+
+}  // namespace desktop
