@@ -44,17 +44,21 @@ GameObject& Banner(World& world, GameObject& parent, const char* name, Vec2 posi
     return banner;
 }
 
-// Under the rest of the HUD: the red flush of a blow taken, the cross-hair and
-// the mark of a shot that lands with any weapon the player may hold.
+// Marks on the view, under the rest of the HUD and never in a pointer's way:
+// the red flush of a blow taken, the cross-hair and the mark of a shot that
+// lands with any weapon the player may hold.
 void AddHitFeedback(World& world, GameObject& hud, const GameObject& player) {
-    kit::DamageFlash& flash =
-        Picture(world, hud, "DamageFlash", {0, 0}, kFullScreen, "", {0.85f, 0.05f, 0.02f, 0})
-            .gameObject()
-            .AddComponent<kit::DamageFlash>();
+    GameObject& flashObject =
+        Picture(world, hud, "DamageFlash", {0, 0}, kFullScreen, "", {0.85f, 0.05f, 0.02f, 0}).gameObject();
+    flashObject.AddComponent<engine::ViewOverlay>();
+    kit::DamageFlash& flash = flashObject.AddComponent<kit::DamageFlash>();
     flash.player = player.GetComponent<kit::Player>();
-    Label(world, hud, "Crosshair", {0, 0}, {40, 40}, "+", 34).color = {1, 1, 1, 0.85f};
+    engine::Text& crosshair = Label(world, hud, "Crosshair", {0, 0}, {40, 40}, "+", 34);
+    crosshair.color = {1, 1, 1, 0.85f};
+    crosshair.gameObject().AddComponent<engine::ViewOverlay>();
     engine::Text& mark = Label(world, hud, "HitMarker", {0, 0}, {60, 60}, "\u00d7", 56);
     mark.color = {1, 0.25f, 0.15f, 0};
+    mark.gameObject().AddComponent<engine::ViewOverlay>();
     kit::HitMarker& marker = mark.gameObject().AddComponent<kit::HitMarker>();
     // The player is still hidden while the scene is built: look among hidden objects too.
     if (const auto* weapons = player.GetComponentInChildren<kit::WeaponManager>(true)) {
@@ -153,9 +157,11 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
              .gameObject();
     m.CollectText->SetActive(false);
 
+    // Its copies, one per near enemy, are marks on the view like the cross-hair.
     GameObject& indicator =
         Picture(world, canvas, "EnemyIndicator", {0, 0}, {60, 300}, "indicator", {1, 0.2f, 0.1f, 0.8f})
             .gameObject();
+    indicator.AddComponent<engine::ViewOverlay>();
     indicator.SetActive(false);
     m.EnemyIndicator = &indicator;
 
@@ -200,6 +206,9 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
                             [&m] { m.hideSwitchHelp(); });
     m.Level1Help = &MessagePanel(world, canvas, "LevelHelp", {0, 0}, "Kill the enemies of the base to win",
                                  "Close", [&m] { m.ShowLevelHelp(false); });
+    // The keys that open help close it, and Esc closes it as it closes the pause panel.
+    m.Level1Help->Find("Close")->AddComponent<engine::KeyBinding>(
+        std::vector<std::string>{"H", "Escape", "Pad Back"});
 
     // ---- the briefing types itself out when the mission opens, then closes;
     // mission 1 has its tutorial instead
