@@ -93,7 +93,7 @@ std::vector<std::string> LayoutFaults(const UiDrawList& list) {
                 if (!Inside(boxB, boxA)) faults.push_back(Describe(b) + " sticks out of " + Describe(a));
             } else if (BelongsTo(*a.object, *b.object)) {
                 if (!Inside(boxA, boxB)) faults.push_back(Describe(a) + " sticks out of " + Describe(b));
-            } else if (Overlap(boxA, boxB)) {
+            } else if (Overlap(boxA, boxB) && !Inside(boxB, boxA)) {
                 faults.push_back(Describe(b) + " overlaps " + Describe(a));
             }
         }

@@ -20,7 +20,8 @@ class UiDrawList;
 //
 // The faults, one line each:
 // - two elements overlap where neither belongs to the other (is its
-//   ancestor in the scene), however little;
+//   ancestor in the scene), however little, unless the later one lies wholly
+//   on the earlier (a caption on a sheet it is no child of);
 // - an element sticks out of an element it belongs to (a label out of its
 //   button, a button out of its panel), or out of the canvas;
 // - a pressable button that a pointer at its centre does not press.

@@ -77,6 +77,17 @@ TEST(UiLayoutTest, FaultsAreOverlapsSpillsAndCoveredCentres) {
              s.Label(close, "Text", {0, 0}, {180, 60});
          },
          {}},
+        {"a caption lies on a sheet drawn before it; a sheet drawn over a button covers it",
+         [](Scene& s) {
+             s.Picture(s.canvas, "Sheet", {0, 0}, {1000, 580});
+             s.Label(s.canvas, "Title", {0, 220}, {900, 70});
+             s.Button(s.canvas, "Accept", {140, -320}, {240, 80});
+             s.Picture(s.canvas, "Toast", {140, -300}, {400, 100});
+         },
+         {"Canvas/Accept (140,-320 240x80) overlaps Canvas/Sheet (0,0 1000x580)",
+          "Canvas/Toast (140,-300 400x100) overlaps Canvas/Sheet (0,0 1000x580)",
+          "Canvas/Toast (140,-300 400x100) overlaps Canvas/Accept (140,-320 240x80)",
+          "the centre of Canvas/Accept (140,-320 240x80) is under Canvas/Toast (140,-300 400x100)"}},
         {"a child sticks out of what it belongs to, and out of the screen",
          [](Scene& s) {
              GameObject& grenade = s.Button(s.canvas, "Grenade", {190, -280}, {100, 100});
