@@ -41,7 +41,8 @@ bool OwnButton(const UiItem& item) {
 }
 
 bool Element(const UiItem& item) {
-    if (item.overlay) return false;
+    // A mark on the view, or a popup still growing from nothing.
+    if (item.overlay || std::fabs(item.rect.width) < 1 || std::fabs(item.rect.height) < 1) return false;
     const bool picture = item.image && item.image->color.a > 0 && item.image->fillAmount > 0;
     const bool text = item.text && item.text->color.a > 0;
     return picture || text || OwnButton(item);

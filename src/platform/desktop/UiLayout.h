@@ -14,7 +14,8 @@ class UiDrawList;
 // How the shown widgets lie against each other, as a player sees and touches
 // them. The elements are the widgets of the draw list that show something (a
 // picture or a text not wholly transparent) or are a button's own widget; the
-// marks on the view are no element. A shown element that covers the whole
+// marks on the view and widgets of no size (a popup growing from nothing) are
+// no element. A shown element that covers the whole
 // canvas is a backdrop (a popup's dimmer): whatever is drawn before the last
 // one is hidden under it on purpose and left out, the backdrop too.
 //

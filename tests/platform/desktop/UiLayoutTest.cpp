@@ -104,9 +104,10 @@ TEST(UiLayoutTest, FaultsAreOverlapsSpillsAndCoveredCentres) {
              s.Label(s.canvas, "Banner", {0, 120}, {300, 60});
          },
          {"Canvas/Banner (0,120 300x60) overlaps Canvas/Popup (0,0 400x200)"}},
-        {"marks on the view and clear pictures take no place",
+        {"marks on the view, clear pictures and a popup still growing from nothing take no place",
          [](Scene& s) {
              s.Button(s.canvas, "Close", {0, -60}, {180, 60});
+             s.Button(s.canvas, "Growing", {0, -60}, {180, 60}).transform().SetLocalScale({0, 0, 1});
              s.Picture(s.canvas, "Indicator", {0, 0}, {60, 300}).AddComponent<engine::ViewOverlay>();
              s.Picture(s.canvas, "Flash", {0, -60}, {100, 100}, 0);
          },
