@@ -499,7 +499,7 @@ void HeadlessDriver::Do(const script::Command& c, const script::ExpectHittable& 
 void HeadlessDriver::Do(const script::Command& c, const script::ExpectNoOverlap&) {
     if (!NeedRun(c)) return;
     const std::vector<std::string> faults =
-        desktop::LayoutFaults(desktop::UiDrawList::Collect(game_->world()));
+        desktop::LayoutFaults(desktop::UiDrawList::Collect(game_->world()), game_->world().tweens());
     Expectation(c, faults.empty(), "no overlap", std::to_string(faults.size()) + " faults");
     for (const std::string& fault : faults)
         out_ << "  " << fault << '\n';

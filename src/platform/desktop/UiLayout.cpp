@@ -6,6 +6,7 @@
 
 #include "platform/desktop/UiDrawList.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Tween.h"
 
 namespace desktop {
 
@@ -38,6 +39,12 @@ const Box kCanvas{-engine::kCanvasWidth / 2, -engine::kCanvasHeight / 2, engine:
 
 bool OwnButton(const UiItem& item) {
     return item.button && &item.button->gameObject() == item.object;
+}
+
+bool Moving(const engine::GameObject& object, const engine::TweenSystem& tweens) {
+    for (const engine::GameObject* o = &object; o; o = o->parent())
+        if (tweens.IsTweening(*o)) return true;
+    return false;
 }
 
 bool Element(const UiItem& item) {
@@ -73,14 +80,14 @@ const UiItem* ItemOf(const UiDrawList& list, const engine::GameObject& object) {
 
 }  // namespace
 
-std::vector<std::string> LayoutFaults(const UiDrawList& list) {
+std::vector<std::string> LayoutFaults(const UiDrawList& list, const engine::TweenSystem& tweens) {
     const std::vector<UiItem>& items = list.items();
     size_t first = 0;
     for (size_t i = 0; i < items.size(); ++i)
         if (Element(items[i]) && Backdrop(items[i])) first = i + 1;
     std::vector<const UiItem*> elements;
     for (size_t i = first; i < items.size(); ++i)
-        if (Element(items[i])) elements.push_back(&items[i]);
+        if (Element(items[i]) && !Moving(*items[i].object, tweens)) elements.push_back(&items[i]);
 
     std::vector<std::string> faults;
     for (size_t i = 0; i < elements.size(); ++i) {

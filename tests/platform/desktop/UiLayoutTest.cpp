@@ -7,6 +7,7 @@
 #include "platform/desktop/UiDrawList.h"
 #include "platform/desktop/UiLayout.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Tween.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/Store.h"
 
@@ -46,7 +47,9 @@ struct Scene {
         object.AddComponent<engine::Button>();
         return object;
     }
-    std::vector<std::string> Faults() { return desktop::LayoutFaults(desktop::UiDrawList::Collect(world)); }
+    std::vector<std::string> Faults() {
+        return desktop::LayoutFaults(desktop::UiDrawList::Collect(world), world.tweens());
+    }
 };
 
 struct Case {
@@ -104,10 +107,14 @@ TEST(UiLayoutTest, FaultsAreOverlapsSpillsAndCoveredCentres) {
              s.Label(s.canvas, "Banner", {0, 120}, {300, 60});
          },
          {"Canvas/Banner (0,120 300x60) overlaps Canvas/Popup (0,0 400x200)"}},
-        {"marks on the view, clear pictures and a popup still growing from nothing take no place",
+        {"marks on the view, clear pictures and a popup on its way in take no place",
          [](Scene& s) {
              s.Button(s.canvas, "Close", {0, -60}, {180, 60});
              s.Button(s.canvas, "Growing", {0, -60}, {180, 60}).transform().SetLocalScale({0, 0, 1});
+             s.Label(s.canvas, "Banner", {100, 200}, {300, 60});
+             GameObject& popup = s.Picture(s.canvas, "Popup", {240, 100}, {300, 300});
+             s.Label(popup, "Title", {0, 100}, {380, 60});
+             s.world.tweens().MoveFrom(popup, {.y = 1000}, {.time = 1});
              s.Picture(s.canvas, "Indicator", {0, 0}, {60, 300}).AddComponent<engine::ViewOverlay>();
              s.Picture(s.canvas, "Flash", {0, -60}, {100, 100}, 0);
          },
