@@ -156,7 +156,7 @@ void BuildMenuAdPage(World& world) {
     page.MenuAdImg = &uibuild::Picture(world, root, "MenuAdImg", {0, 0}, {900, 520}, "", Color{1, 1, 1, 0});
     page.MenuAdImg->gameObject().AddComponent<engine::Button>().AddListener([&page] { page.MenuAdClick(); });
     // A sibling of the picture, not a child, so that the picture's fade leaves it to its own grow-in.
-    page.CloseBtn = &uibuild::Press(world, root, "Close", {430, 240}, {70, 70}, "btn-close", "X", [&page] {
+    page.CloseBtn = &uibuild::Press(world, root, "Close", {410, 220}, {60, 60}, "btn-close", "X", [&page] {
                          page.Close();
                      }).gameObject();
 }

@@ -191,7 +191,7 @@ void BuildMenuScene(World& world) {
     Menu& menu = world.CreateObject("Menu").AddComponent<Menu>();
     GameObject& canvas = uibuild::Canvas(world, "Canvas");
     Picture(world, canvas, "Background", {0, 0}, kFullScreen, "menu-background");
-    Label(world, canvas, "Title", {0, 230}, {800, 110}, "COMMANDO", 80);
+    Label(world, canvas, "Title", {0, 230}, {620, 110}, "COMMANDO", 80);
     BuildButtons(world, canvas, menu);
     BuildSettings(world, canvas, menu);
     BuildFollowRow(world, *menu.SettingsBoard);
