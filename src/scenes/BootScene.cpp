@@ -126,12 +126,12 @@ void BuildCoinsAddedPopUp(World& world) {
     CoinsAddedPopUp& popup = root.AddComponent<CoinsAddedPopUp>();
     GameObject& panel = uibuild::Picture(world, root, "PopUp", {0, 0}, {640, 420}, "panel").gameObject();
     popup.PopUp = &panel;
-    popup.Desc = &uibuild::Label(world, panel, "Desc", {0, 120}, {580, 60}, "", 34);
+    popup.Desc = &uibuild::Label(world, panel, "Desc", {0, 120}, {500, 60}, "", 34);
     popup.RewardDesc = &uibuild::Label(world, panel, "RewardDesc", {0, 40}, {580, 60}, "", 30);
     uibuild::Press(world, panel, "WatchVideo", {0, -100}, {420, 90}, "button",
                    "WATCH VIDEO +" + std::to_string(kAnotherVideoCoins),
                    [&popup] { popup.WatchVideoClick(); });
-    popup.CloseBtn = &uibuild::Press(world, panel, "Close", {290, 180}, {70, 70}, "btn-close", "X", [&popup] {
+    popup.CloseBtn = &uibuild::Press(world, panel, "Close", {285, 175}, {50, 50}, "btn-close", "X", [&popup] {
                           popup.Close();
                       }).gameObject();
 }
