@@ -161,7 +161,8 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     bind(Press(world, hud, "Help", {520, 320}, {70, 70}, "btn-help", "?", [&m] { m.ShowLevelHelp(true); }),
          {"H", "Pad Back"});
 
-    m.RefillCircle = &Picture(world, hud, "RefillCircle", {0, -160}, {120, 120}, "ring", {0.2f, 0.8f, 1, 1});
+    // The station's refill fills a ring beside the ammunition it tops up.
+    m.RefillCircle = &Picture(world, hud, "RefillCircle", {395, -300}, {80, 80}, "ring", {0.2f, 0.8f, 1, 1});
     // The banners in the middle keep to bands of their own, top down: the charge, a head shot,
     // the mission's end, then the cell's call or the grenades' word (never in the same mission).
     GameObject& charging =
