@@ -6,6 +6,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PopupQueue.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -36,9 +37,11 @@ void MenuAdPage::SetMenuAdTexture() {
     if (MenuAdImg && AdManager::instance) MenuAdImg->texture = AdManager::instance->menuAdImg;
 }
 
+// Its place among the popups is kept from the asking, through the delay.
 void MenuAdPage::Open() {
     const float delay = AdManager::instance ? AdManager::instance->menuAdDelay : 0;
-    Invoke("showMenuAd", delay, [this] { showMenuAd(); });
+    engine::PopupQueue::Of(world()).Open(
+        gameObject(), [this, delay] { Invoke("showMenuAd", delay, [this] { showMenuAd(); }); }, delay);
 }
 
 void MenuAdPage::showMenuAd() {

@@ -22,7 +22,7 @@ public:
     engine::GameObject* CloseBtn = nullptr;  // shown only after the picture had time to be seen
 
     // ------------------------------------------------------------ operations
-    void Open();  // shows the page after AdManager's menuAdDelay seconds
+    void Open();  // shows the page after AdManager's menuAdDelay seconds, once no other popup is up
     void showMenuAd();
     void Close();             // bound to the close button
     void MenuAdClick();       // bound to the picture

@@ -5,6 +5,7 @@
 #include "ads/PopupMotion.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PopupQueue.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 
@@ -23,9 +24,11 @@ void WelcomeGiftPage::OnDestroy() {
 }
 
 void WelcomeGiftPage::Open() {
-    engine::Log::Error("----------- welcomegift open");
-    gameObject().SetActive(true);
-    popup::SpringIn(world(), PopUp);
+    engine::PopupQueue::Of(world()).Open(gameObject(), [this] {
+        engine::Log::Error("----------- welcomegift open");
+        gameObject().SetActive(true);
+        popup::SpringIn(world(), PopUp);
+    });
 }
 
 // The gift is thanked for by the page itself, so the coins come without the coins popup.

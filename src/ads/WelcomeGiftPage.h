@@ -23,7 +23,7 @@ public:
     engine::Text* Desc = nullptr;         // the scene's words for the gift; the code leaves it alone
 
     // ------------------------------------------------------------ operations
-    void Open();
+    void Open();           // as soon as no other popup is up
     void Close();          // hides the page and hands the start-up back to AdManager
     void claimBtnClick();  // bound to the claim button
 

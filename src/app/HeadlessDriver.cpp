@@ -11,6 +11,8 @@
 #include "ads/AdSettingsDump.h"
 #include "app/DataFolder.h"
 #include "platform/desktop/FrontEnd.h"
+#include "platform/desktop/UiDrawList.h"
+#include "platform/desktop/UiLayout.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/prefs/SqliteStore.h"
@@ -494,4 +496,26 @@ void HeadlessDriver::Do(const script::Command& c, const script::ExpectAxis& a) {
     const float value = game_->world().touchControls().GetAxis(a.control, a.axis);
     Expectation(c, std::fabs(value - a.value) < 0.005f, a.control + " " + a.axis + " " + Number(a.value),
                 a.control + " " + a.axis + " " + Number(value));
+}
+
+void HeadlessDriver::Do(const script::Command& c, const script::ExpectHittable& a) {
+    if (!NeedRun(c)) return;
+    const engine::GameObject* object = game_->world().Find(a.path);
+    const std::string expected = a.path + " pressed by a pointer at its centre";
+    if (!object) {
+        Expectation(c, false, expected, "no object at " + a.path);
+        return;
+    }
+    const std::string problem = desktop::HitProblem(desktop::UiDrawList::Collect(game_->world()), *object);
+    Expectation(c, problem.empty(), expected, problem);
+}
+
+// Each fault is a line of its own under the count of them.
+void HeadlessDriver::Do(const script::Command& c, const script::ExpectNoOverlap&) {
+    if (!NeedRun(c)) return;
+    const std::vector<std::string> faults =
+        desktop::LayoutFaults(desktop::UiDrawList::Collect(game_->world()), game_->world().tweens());
+    Expectation(c, faults.empty(), "no overlap", std::to_string(faults.size()) + " faults");
+    for (const std::string& fault : faults)
+        out_ << "  " << fault << '\n';
 }

@@ -104,6 +104,8 @@ private:
     void Do(const script::Command& c, const script::ExpectFill& a);
     void Do(const script::Command& c, const script::ExpectTimescale& a);
     void Do(const script::Command& c, const script::ExpectAxis& a);
+    void Do(const script::Command& c, const script::ExpectHittable& a);
+    void Do(const script::Command& c, const script::ExpectNoOverlap&);
 
     Config config_;
     std::ostream& out_;

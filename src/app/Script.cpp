@@ -117,7 +117,7 @@ std::string Usage(std::string_view usage) {
 
 Parsed ParseExpect(Words& words) {
     std::optional<std::string> what = words.Next();
-    if (!what) return Usage("expect scene|shown|hidden|text|pref|log|timescale|axis ...");
+    if (!what) return Usage("expect scene|shown|hidden|hittable|no-overlap|text|pref|log|timescale|axis ...");
     if (*what == "scene") {
         auto a = words.Exactly(1);
         if (!a) return Usage("expect scene NAME");
@@ -127,6 +127,15 @@ Parsed ParseExpect(Words& words) {
         auto a = words.Exactly(1);
         if (!a) return Usage("expect " + *what + " PATH");
         return ExpectShown{(*a)[0], *what == "shown"};
+    }
+    if (*what == "hittable") {
+        auto a = words.Exactly(1);
+        if (!a) return Usage("expect hittable PATH");
+        return ExpectHittable{(*a)[0]};
+    }
+    if (*what == "no-overlap") {
+        if (!words.Exactly(0)) return Usage("expect no-overlap");
+        return ExpectNoOverlap{};
     }
     if (*what == "text") {
         std::optional<std::string> path = words.Next();

@@ -128,16 +128,24 @@ struct ExpectFill {
 struct ExpectTimescale {
     float scale;
 };
+// A pointer at the centre of the button at `path` presses it.
+struct ExpectHittable {
+    std::string path;
+};
+// No two shown widgets overlap, none sticks out of its own or of the screen,
+// and every shown button takes a press at its centre (see desktop::LayoutFaults).
+struct ExpectNoOverlap {};
 struct ExpectAxis {
     std::string control;
     std::string axis;
     float value;  // -1..1, to a hundredth
 };
 
-using Action = std::variant<Fresh, Seed, Clock, Start, Quit, Reinstall, Frames, Advance, Fps, OneFrame,
-                            RealTime, Press, Touch, Axis, Button, BackKey, Desk, Net, PrefSet, Load, Service,
-                            Screen, Say, EchoCommands, Screenshot, DumpConfig, Bot, ExpectScene, ExpectShown,
-                            ExpectText, ExpectPref, ExpectLog, ExpectFill, ExpectTimescale, ExpectAxis>;
+using Action =
+    std::variant<Fresh, Seed, Clock, Start, Quit, Reinstall, Frames, Advance, Fps, OneFrame, RealTime, Press,
+                 Touch, Axis, Button, BackKey, Desk, Net, PrefSet, Load, Service, Screen, Say, EchoCommands,
+                 Screenshot, DumpConfig, Bot, ExpectScene, ExpectShown, ExpectText, ExpectPref, ExpectLog,
+                 ExpectFill, ExpectTimescale, ExpectAxis, ExpectHittable, ExpectNoOverlap>;
 
 struct Command {
     int line;          // 1-based line of the script

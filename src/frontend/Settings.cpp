@@ -56,6 +56,8 @@ void Settings::ApplyLook() {
     world().input().invertLook = inverted;
     if (lookSpeedText) lookSpeedText->text = "LOOK SPEED: " + std::to_string(speed) + "%";
     if (invertLookText) invertLookText->text = inverted ? "INVERT LOOK: ON" : "INVERT LOOK: OFF";
+    const bool fps = progress::Get(world().prefs(), progress::ShowFpsCounter) != 0;
+    if (fpsCounterText) fpsCounterText->text = fps ? "FPS COUNTER: ON" : "FPS COUNTER: OFF";
 }
 
 void Settings::ChangeLookSpeed() {
@@ -68,6 +70,14 @@ void Settings::ChangeLookSpeed() {
 
 void Settings::ToggleInvertLook() {
     progress::Set(world().prefs(), progress::InvertLook, world().input().invertLook ? 0 : 1);
+    ApplyLook();
+}
+
+void Settings::ToggleFpsCounter() {
+    prefs::Store& store = world().prefs();
+    progress::Set(store, progress::ShowFpsCounter,
+                  progress::Get(store, progress::ShowFpsCounter) != 0 ? 0 : 1);
+    if (auto& show = progress::Run(world()).ShowFpsCounterAsSaved) show();
     ApplyLook();
 }
 

@@ -10,7 +10,8 @@ class World;
 
 // The menu's settings panel, on the panel's object: sound on or off for the
 // whole game, a choice that lasts for the run only and is never saved;
-// and the mouse's look in a mission at a desktop, speed and way up, saved.
+// the mouse's look in a mission at a desktop, speed and way up, and the
+// frames-per-second counter, saved.
 class Settings : public engine::Component {
 public:
     engine::GameObject* soundOnBtn = nullptr;   // shown while sound is on
@@ -18,16 +19,19 @@ public:
     static bool& SoundOn(engine::World& world);  // the run's sound switch, on when a run starts
     engine::Text* lookSpeedText = nullptr;      // "LOOK SPEED: 100%"
     engine::Text* invertLookText = nullptr;     // "INVERT LOOK: OFF"
+    engine::Text* fpsCounterText = nullptr;     // "FPS COUNTER: ON"
 
     // ------------------------------------------------------------ button handlers
     void ToggleSound();      // flips SoundOn and the master volume with it
     void ChangeLookSpeed();  // the next of 50, 75, 100, 150 and 200 percent, after 200 back to 50
     void ToggleInvertLook();
+    void ToggleFpsCounter();  // saved; a counter already shown goes or comes back at once
     void Close();
 
 protected:
     void Awake() override;  // a panel built while sound is off shows the off button; the saved look applies
 
 private:
-    void ApplyLook();  // the saved look into the world's input and the panel's labels
+    // The saved look into the world's input, and every saved choice into the panel's labels.
+    void ApplyLook();
 };

@@ -6,6 +6,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
+#include "progress/Keys.h"
+#include "progress/RunState.h"
 
 FPSHUD* FPSHUD::instance = nullptr;
 
@@ -25,10 +27,18 @@ void FPSHUD::Awake() {
     }
     instance = this;
     world().DontDestroyOnLoad(gameObject());
+    progress::Run(world()).ShowFpsCounterAsSaved = [this] { ShowAsSaved(); };
+    ShowAsSaved();
+}
+
+void FPSHUD::ShowAsSaved() {
+    gameObject().SetActive(progress::Get(world().prefs(), progress::ShowFpsCounter) != 0);
 }
 
 void FPSHUD::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    progress::Run(world()).ShowFpsCounterAsSaved = nullptr;
 }
 
 void FPSHUD::Start() {

@@ -68,6 +68,8 @@ inline constexpr IntKey EnableFullScreen{"EnableFullScreen", 0};
 // The mouse's look in a mission at a desktop: speed in percent, and 1 when forward looks down.
 inline constexpr IntKey MouseSensitivity{"MouseSensitivity", 100};
 inline constexpr IntKey InvertLook{"InvertLook", 0};
+// 1 while the frames-per-second counter shows, from the first mission on.
+inline constexpr IntKey ShowFpsCounter{"ShowFpsCounter", 1};
 
 // ---------------------------------------------------------------------------
 // Monetisation, store and services: coins, purchases, ads, ratings, social

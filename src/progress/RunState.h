@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -23,6 +24,7 @@ struct RunState {
     bool SoundOn = true;               // the settings panel's sound switch
     std::string LevelToLoad = "Menu";  // the loading screen's next scene; the menu until a mission is chosen
     MissionResult lastMission;         // the counters of the mission that ran last
+    std::function<void()> ShowFpsCounterAsSaved;  // set by the counter kept, called after the setting changes
 };
 
 // The state of the run that `world` plays.

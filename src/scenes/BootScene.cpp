@@ -126,12 +126,12 @@ void BuildCoinsAddedPopUp(World& world) {
     CoinsAddedPopUp& popup = root.AddComponent<CoinsAddedPopUp>();
     GameObject& panel = uibuild::Picture(world, root, "PopUp", {0, 0}, {640, 420}, "panel").gameObject();
     popup.PopUp = &panel;
-    popup.Desc = &uibuild::Label(world, panel, "Desc", {0, 120}, {580, 60}, "", 34);
+    popup.Desc = &uibuild::Label(world, panel, "Desc", {0, 120}, {500, 60}, "", 34);
     popup.RewardDesc = &uibuild::Label(world, panel, "RewardDesc", {0, 40}, {580, 60}, "", 30);
     uibuild::Press(world, panel, "WatchVideo", {0, -100}, {420, 90}, "button",
                    "WATCH VIDEO +" + std::to_string(kAnotherVideoCoins),
                    [&popup] { popup.WatchVideoClick(); });
-    popup.CloseBtn = &uibuild::Press(world, panel, "Close", {290, 180}, {70, 70}, "btn-close", "X", [&popup] {
+    popup.CloseBtn = &uibuild::Press(world, panel, "Close", {285, 175}, {50, 50}, "btn-close", "X", [&popup] {
                           popup.Close();
                       }).gameObject();
 }
@@ -159,7 +159,7 @@ void BuildMenuAdPage(World& world) {
     page.MenuAdImg = &uibuild::Picture(world, root, "MenuAdImg", {0, 0}, {900, 520}, "", Color{1, 1, 1, 0});
     page.MenuAdImg->gameObject().AddComponent<engine::Button>().AddListener([&page] { page.MenuAdClick(); });
     // A sibling of the picture, not a child, so that the picture's fade leaves it to its own grow-in.
-    page.CloseBtn = &uibuild::Press(world, root, "Close", {430, 240}, {70, 70}, "btn-close", "X", [&page] {
+    page.CloseBtn = &uibuild::Press(world, root, "Close", {410, 220}, {60, 60}, "btn-close", "X", [&page] {
                          page.Close();
                      }).gameObject();
 }

@@ -89,13 +89,18 @@ void BuildSettings(World& world, GameObject& canvas, Menu& menu) {
          }).gameObject();
     settings.soundOffBtn->SetActive(false);
     // The mouse's look in a mission, for players at a desktop.
-    settings.lookSpeedText = Press(world, board, "LookSpeed", {0, 45}, {360, 60}, "button",
+    settings.lookSpeedText = Press(world, board, "LookSpeed", {0, 55}, {360, 48}, "button",
                                    "LOOK SPEED: 100%", [&settings] { settings.ChangeLookSpeed(); })
                                  .gameObject()
                                  .Find("Text")
                                  ->GetComponent<engine::Text>();
-    settings.invertLookText = Press(world, board, "InvertLook", {0, -25}, {360, 60}, "button",
+    settings.invertLookText = Press(world, board, "InvertLook", {0, 2}, {360, 48}, "button",
                                     "INVERT LOOK: OFF", [&settings] { settings.ToggleInvertLook(); })
+                                  .gameObject()
+                                  .Find("Text")
+                                  ->GetComponent<engine::Text>();
+    settings.fpsCounterText = Press(world, board, "FpsCounter", {0, -51}, {360, 48}, "button",
+                                    "FPS COUNTER: ON", [&settings] { settings.ToggleFpsCounter(); })
                                   .gameObject()
                                   .Find("Text")
                                   ->GetComponent<engine::Text>();
@@ -191,7 +196,7 @@ void BuildMenuScene(World& world) {
     Menu& menu = world.CreateObject("Menu").AddComponent<Menu>();
     GameObject& canvas = uibuild::Canvas(world, "Canvas");
     Picture(world, canvas, "Background", {0, 0}, kFullScreen, "menu-background");
-    Label(world, canvas, "Title", {0, 230}, {800, 110}, "COMMANDO", 80);
+    Label(world, canvas, "Title", {0, 230}, {620, 110}, "COMMANDO", 80);
     BuildButtons(world, canvas, menu);
     BuildCoinCounter(world, canvas);
     // Under the settings panel, which dims everything built before it.

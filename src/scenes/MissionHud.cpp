@@ -26,17 +26,13 @@ namespace {
 using namespace uibuild;
 
 constexpr Color kPanel{0.05f, 0.08f, 0.1f, 0.85f};
+constexpr Color kBacking{0, 0, 0, 0.45f};  // behind the HUD's texts, so that they read on snow as on rock
 
-// A panel with a message and, when given, one button under it, which the pointer is for.
+// A small panel with a message, shown as the game goes on.
 GameObject& MessagePanel(World& world, GameObject& parent, const char* name, Vec2 position,
-                         const char* message, const char* buttonName = nullptr,
-                         std::function<void()> onButton = {}) {
-    GameObject& panel = Picture(world, parent, name, position, {520, 200}, "panel", kPanel).gameObject();
-    Label(world, panel, "Message", {0, 30}, {480, 100}, message, 30);
-    if (buttonName) {
-        Press(world, panel, buttonName, {0, -60}, {180, 60}, "button", buttonName, std::move(onButton));
-        panel.AddComponent<engine::PointerPanel>();
-    }
+                         const char* message) {
+    GameObject& panel = Picture(world, parent, name, position, {300, 110}, "panel", kPanel).gameObject();
+    Label(world, panel, "Message", {0, 0}, {276, 90}, message, 24);
     panel.SetActive(false);
     return panel;
 }
@@ -49,23 +45,49 @@ void DeskWords(GameObject& panel, const char* mouseAndKeys) {
     caption.mouseAndKeys = mouseAndKeys;
 }
 
-GameObject& Banner(World& world, GameObject& parent, const char* name, Vec2 position, const char* text) {
-    GameObject& banner = Label(world, parent, name, position, {800, 90}, text, 56).gameObject();
+// A message with a button under it that waits for the player over the dimmed
+// screen, in a box that grows downward by `extraHeight` for more buttons.
+GameObject& MessagePanel(World& world, GameObject& parent, const char* name, const char* message,
+                         const char* buttonName, std::function<void()> onButton, float extraHeight = 0) {
+    GameObject& panel = Picture(world, parent, name, {0, 0}, kFullScreen, "", kDim).gameObject();
+    Picture(world, panel, "Box", {0, -extraHeight / 2}, {520, 200 + extraHeight}, "panel", kPanel);
+    Label(world, panel, "Message", {0, 30}, {480, 100}, message, 30);
+    Press(world, panel, buttonName, {0, -60}, {180, 60}, "button", buttonName, std::move(onButton));
+    panel.AddComponent<engine::PointerPanel>();
+    panel.SetActive(false);
+    return panel;
+}
+
+// A text over the view, on a backing of its own.
+engine::Text& HudText(World& world, GameObject& parent, const char* name, Vec2 position, Vec2 size,
+                      const char* text, int fontSize) {
+    engine::Text& label = Label(world, parent, name, position, size, text, fontSize);
+    label.gameObject().AddComponent<engine::Image>("").color = kBacking;
+    return label;
+}
+
+GameObject& Banner(World& world, GameObject& parent, const char* name, Vec2 position, Vec2 size,
+                   const char* text, int fontSize) {
+    GameObject& banner = HudText(world, parent, name, position, size, text, fontSize).gameObject();
     banner.SetActive(false);
     return banner;
 }
 
-// Under the rest of the HUD: the red flush of a blow taken, the cross-hair and
-// the mark of a shot that lands with any weapon the player may hold.
+// Marks on the view, under the rest of the HUD and never in a pointer's way:
+// the red flush of a blow taken, the cross-hair and the mark of a shot that
+// lands with any weapon the player may hold.
 void AddHitFeedback(World& world, GameObject& hud, const GameObject& player) {
-    kit::DamageFlash& flash =
-        Picture(world, hud, "DamageFlash", {0, 0}, kFullScreen, "", {0.85f, 0.05f, 0.02f, 0})
-            .gameObject()
-            .AddComponent<kit::DamageFlash>();
+    GameObject& flashObject =
+        Picture(world, hud, "DamageFlash", {0, 0}, kFullScreen, "", {0.85f, 0.05f, 0.02f, 0}).gameObject();
+    flashObject.AddComponent<engine::ViewOverlay>();
+    kit::DamageFlash& flash = flashObject.AddComponent<kit::DamageFlash>();
     flash.player = player.GetComponent<kit::Player>();
-    Label(world, hud, "Crosshair", {0, 0}, {40, 40}, "+", 34).color = {1, 1, 1, 0.85f};
+    engine::Text& crosshair = Label(world, hud, "Crosshair", {0, 0}, {40, 40}, "+", 34);
+    crosshair.color = {1, 1, 1, 0.85f};
+    crosshair.gameObject().AddComponent<engine::ViewOverlay>();
     engine::Text& mark = Label(world, hud, "HitMarker", {0, 0}, {60, 60}, "\u00d7", 56);
     mark.color = {1, 0.25f, 0.15f, 0};
+    mark.gameObject().AddComponent<engine::ViewOverlay>();
     kit::HitMarker& marker = mark.gameObject().AddComponent<kit::HitMarker>();
     // The player is still hidden while the scene is built: look among hidden objects too.
     if (const auto* weapons = player.GetComponentInChildren<kit::WeaponManager>(true)) {
@@ -86,13 +108,16 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     GameObject& hud = Node(world, canvas, "HUD", {0, 0}, kFullScreen);
     m.HUD = &hud;
     AddHitFeedback(world, hud, input.gameObject());
-    m.targetText = &Label(world, hud, "Target", {0, 320}, {200, 50}, "0/0", 40);
-    m.AmmoText = &Label(world, hud, "Ammo", {520, -330}, {220, 40}, "0/0", 32);
+    // Laid out so that nothing covers anything else: the read-outs along the top, the weapon in
+    // hand and its ammunition in the bottom right corner beside the gun's model, the stick under
+    // the left thumb with the weapon and grenade buttons beside it, the rest under the right thumb.
+    m.targetText = &HudText(world, hud, "Target", {0, 320}, {200, 50}, "0/0", 40);
+    m.AmmoText = &HudText(world, hud, "Ammo", {540, -312}, {200, 44}, "0/0", 32);
     GameObject& bar =
-        Picture(world, hud, "HealthBar", {-470, 320}, {300, 26}, "bar-back", {0, 0, 0, 0.6f}).gameObject();
+        Picture(world, hud, "HealthBar", {-470, 330}, {300, 26}, "bar-back", {0, 0, 0, 0.6f}).gameObject();
     m.HealthBarFill = &Picture(world, bar, "Fill", {0, 0}, {300, 26}, "bar-fill", {0.85f, 0.15f, 0.1f, 1});
     m.HealthText = &Label(world, bar, "Text", {0, 0}, {300, 26}, "100/100", 22);
-    m.curwepIcon = &Picture(world, hud, "Weapon", {520, -250}, {180, 90}, "icon-primary");
+    m.curwepIcon = &Picture(world, hud, "Weapon", {540, -245}, {160, 80}, "icon-primary");
     m.wepSprites = {"icon-primary", "icon-secondary", "icon-melee", "icon-grenade"};
     m.WepSrpites2 = {"next-secondary", "next-melee", "next-primary", "next-primary"};
 
@@ -103,7 +128,7 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
         .AddComponent<engine::OnScreenTouchpad>();
     {
         GameObject& base =
-            Picture(world, hud, "Joystick", {-480, -210}, {220, 220}, "joystick-base").gameObject();
+            Picture(world, hud, "Joystick", {-480, -210}, {260, 260}, "joystick-base").gameObject();
         engine::OnScreenJoystick& stick = base.AddComponent<engine::OnScreenJoystick>();
         stick.knob = Picture(world, base, "Knob", {0, 0}, {100, 100}, "joystick-knob")
                          .gameObject()
@@ -124,21 +149,21 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     bind(jump, {"Space", "Pad A"});
     bind(Press(world, hud, "Crouch", {440, 50}, {110, 110}, "btn-crouch", "", [&input] { input.Crouch(); }),
          {"C", "Pad B"});
-    bind(Press(world, hud, "Zoom", {330, -110}, {110, 110}, "btn-zoom", "", [&input] { input.Zoom(); }),
+    bind(Press(world, hud, "Zoom", {330, -70}, {100, 100}, "btn-zoom", "", [&input] { input.Zoom(); }),
          {"Mouse Right", "Pad Left Trigger"});
-    engine::Button& next = Press(world, hud, "SwitchWeapon", {330, -260}, {130, 80}, "next-secondary", "",
+    engine::Button& next = Press(world, hud, "SwitchWeapon", {-220, -310}, {120, 76}, "next-secondary", "",
                                  [&m] { m.ChangeweaponCyclic(); });
     m.nextwepIcon = next.gameObject().GetComponent<engine::Image>();
     bind(next, {"Q", "Pad Y"});
-    bind(Press(world, hud, "NextWeapon", {420, -330}, {70, 50}, "btn-next", ">",
+    bind(Press(world, hud, "NextWeapon", {-120, -310}, {56, 50}, "btn-next", ">",
                [&m] { m.Changeweapon(true); }),
          {"Wheel Up", "Pad Right"});
-    bind(Press(world, hud, "PrevWeapon", {240, -330}, {70, 50}, "btn-prev", "<",
+    bind(Press(world, hud, "PrevWeapon", {-320, -310}, {56, 50}, "btn-prev", "<",
                [&m] { m.Changeweapon(false); }),
          {"Wheel Down", "Pad Left"});
-    engine::Button& grenade = Press(world, hud, "Grenade", {190, -280}, {100, 100}, "btn-grenade", "",
+    engine::Button& grenade = Press(world, hud, "Grenade", {-10, -300}, {100, 100}, "btn-grenade", "",
                                     [&input] { input.GrenadeThrow(); });
-    m.grenadeCountText = &Label(world, grenade.gameObject(), "Count", {35, -35}, {40, 30}, "0", 24);
+    m.grenadeCountText = &Label(world, grenade.gameObject(), "Count", {30, -30}, {36, 30}, "0", 24);
     bind(grenade, {"G", "Pad Left Shoulder"});
     // Esc is the back key everywhere else; in a mission it pauses, as P does.
     bind(Press(world, hud, "Pause", {600, 320}, {70, 70}, "btn-pause", "", [&m] { m.PauseGame(true); }),
@@ -146,27 +171,32 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     bind(Press(world, hud, "Help", {520, 320}, {70, 70}, "btn-help", "?", [&m] { m.ShowLevelHelp(true); }),
          {"H", "Pad Back"});
 
-    m.RefillCircle = &Picture(world, hud, "RefillCircle", {0, -160}, {120, 120}, "ring", {0.2f, 0.8f, 1, 1});
+    // The station's refill fills a ring beside the ammunition it tops up.
+    m.RefillCircle = &Picture(world, hud, "RefillCircle", {395, -300}, {80, 80}, "ring", {0.2f, 0.8f, 1, 1});
+    // The banners in the middle keep to bands of their own, top down: the charge, a head shot,
+    // the mission's end, then the cell's call or the grenades' word (never in the same mission).
     GameObject& charging =
-        Picture(world, hud, "ChargingHUD", {0, 240}, {420, 60}, "panel", kPanel).gameObject();
+        Picture(world, hud, "ChargingHUD", {0, 255}, {420, 60}, "panel", kPanel).gameObject();
     m.chargingHUD = &charging;
     m.ChargeStatus =
-        &Picture(world, charging, "ChargeStatus", {0, 0}, {400, 30}, "bar-fill", {0.3f, 1, 0.4f, 1});
+        &Picture(world, charging, "ChargeStatus", {0, 11}, {400, 24}, "bar-fill", {0.3f, 1, 0.4f, 1});
     Timer& chargeTimer =
-        Label(world, charging, "TimeLeft", {0, -45}, {200, 30}, "", 24).gameObject().AddComponent<Timer>();
+        Label(world, charging, "TimeLeft", {0, -16}, {200, 24}, "", 22).gameObject().AddComponent<Timer>();
     chargeTimer.text = chargeTimer.gameObject().GetComponent<engine::Text>();
     charging.SetActive(false);
-    map.screen = Picture(world, hud, "Minimap", {-520, 200}, {220, 220}, "minimap-frame", {1, 1, 1, 0.8f})
+    map.screen = Picture(world, hud, "Minimap", {-520, 190}, {220, 220}, "minimap-frame", {1, 1, 1, 0.8f})
                      .gameObject()
                      .GetComponent<engine::RectTransform>();
     m.CollectText =
-        &Label(world, hud, "CollectText", {0, 180}, {600, 50}, "The cell is charged: collect it!", 30)
+        &HudText(world, hud, "CollectText", {0, 60}, {560, 44}, "The cell is charged: collect it!", 28)
              .gameObject();
     m.CollectText->SetActive(false);
 
+    // Its copies, one per near enemy, are marks on the view like the cross-hair.
     GameObject& indicator =
         Picture(world, canvas, "EnemyIndicator", {0, 0}, {60, 300}, "indicator", {1, 0.2f, 0.1f, 0.8f})
             .gameObject();
+    indicator.AddComponent<engine::ViewOverlay>();
     indicator.SetActive(false);
     m.EnemyIndicator = &indicator;
 
@@ -190,40 +220,47 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     }
 
     // ---- banners
-    m.MissionCompleteObj = &Banner(world, canvas, "MissionComplete", {0, 120}, "MISSION COMPLETE");
-    // The banner's titles drop in and its arrows slide in as it shows.
+    // "MISSION COMPLETE" is its two titles, which drop in as its arrows slide in.
+    m.MissionCompleteObj = &Banner(world, canvas, "MissionComplete", {0, 125}, {740, 60}, "", 48);
     {
         GameObject& banner = *m.MissionCompleteObj;
         MissionComletePage& page = banner.AddComponent<MissionComletePage>();
-        page.Title1 = &Label(world, banner, "Title1", {-160, 60}, {300, 60}, "MISSION", 48).gameObject();
-        page.Title2 = &Label(world, banner, "Title2", {160, 60}, {300, 60}, "COMPLETE", 48).gameObject();
-        page.Arrow1 = &Picture(world, banner, "Arrow1", {-380, 60}, {80, 40}, "arrow-right").gameObject();
-        page.Arrow2 = &Picture(world, banner, "Arrow2", {380, 60}, {80, 40}, "arrow-left").gameObject();
+        page.Title1 = &Label(world, banner, "Title1", {-160, 0}, {300, 60}, "MISSION", 48).gameObject();
+        page.Title2 = &Label(world, banner, "Title2", {160, 0}, {300, 60}, "COMPLETE", 48).gameObject();
+        page.Arrow1 = &Picture(world, banner, "Arrow1", {-340, 0}, {50, 40}, "arrow-right").gameObject();
+        page.Arrow2 = &Picture(world, banner, "Arrow2", {340, 0}, {50, 40}, "arrow-left").gameObject();
     }
-    m.headShotAnimObj = &Banner(world, canvas, "HeadShot", {0, 200}, "HEADSHOT!");
-    m.grenedeHelpTextAnim = &Banner(world, canvas, "GrenadeHelp", {0, 60}, "Grenades unlock from mission 3");
+    m.headShotAnimObj = &Banner(world, canvas, "HeadShot", {0, 190}, {560, 60}, "HEADSHOT!", 50);
+    m.grenedeHelpTextAnim =
+        &Banner(world, canvas, "GrenadeHelp", {0, 60}, {560, 44}, "Grenades unlock from mission 3", 28);
 
     // ---- mission-1 tutorial and the level help
-    m.Help1 = &MessagePanel(world, canvas, "Help1", {300, 0}, "Touch the right half of the screen to aim");
+    // The first two wait below the cross-hair, clear of the buttons; the others stop the game.
+    m.Help1 = &MessagePanel(world, canvas, "Help1", {150, -185}, "Touch the right half of the screen to aim");
     DeskWords(*m.Help1, "Move the mouse to aim");
-    m.Help2 = &MessagePanel(world, canvas, "Help2", {-300, 0}, "Touch the left half to move");
+    m.Help2 = &MessagePanel(world, canvas, "Help2", {-190, -185}, "Touch the left half to move");
     DeskWords(*m.Help2, "Walk with W, A, S, D or the arrow keys");
-    m.Help3 = &MessagePanel(world, canvas, "Help3", {0, 0}, "Hold FIRE to shoot the enemy", "OK",
+    m.Help3 = &MessagePanel(world, canvas, "Help3", "Hold FIRE to shoot the enemy", "OK",
                             [&m] { m.hideShootHelp(); });
-    m.Help4 = &MessagePanel(world, canvas, "Help4", {0, 0}, "Switch weapons with this button", "OK",
+    m.Help4 = &MessagePanel(world, canvas, "Help4", "Switch weapons with this button", "OK",
                             [&m] { m.hideSwitchHelp(); });
-    m.Level1Help = &MessagePanel(world, canvas, "LevelHelp", {0, 0}, "Kill the enemies of the base to win",
-                                 "Close", [&m] { m.ShowLevelHelp(false); });
+    m.Level1Help = &MessagePanel(world, canvas, "LevelHelp", "Kill the enemies of the base to win", "Close",
+                                 [&m] { m.ShowLevelHelp(false); });
+    // The keys that open help close it, and Esc closes it as it closes the pause panel.
+    m.Level1Help->Find("Close")->AddComponent<engine::KeyBinding>(
+        std::vector<std::string>{"H", "Escape", "Pad Back"});
 
     // ---- the briefing types itself out when the mission opens, then closes;
-    // mission 1 has its tutorial instead
+    // mission 1 has its tutorial instead. It plays on: it keeps off the buttons,
+    // between the stick, the grenade and the gun, and its tint backs it alone.
     if (!briefing.empty() && progress::Get(world.prefs(), progress::SelectedLevel) != 1) {
         GameObject& tint =
-            Picture(world, canvas, "BriefingTint", {0, 0}, kFullScreen, "", {0, 0, 0, 0.35f}).gameObject();
+            Picture(world, canvas, "BriefingTint", {-105, -185}, {456, 130}, "", {0, 0, 0, 0.35f})
+                .gameObject();
         GameObject& panel =
-            Picture(world, canvas, "Briefing", {0, -220}, {900, 150}, "panel", kPanel).gameObject();
+            Picture(world, canvas, "Briefing", {-105, -185}, {440, 120}, "panel", kPanel).gameObject();
         TypeWriter& writer = panel.AddComponent<TypeWriter>();
-        writer.TextMsg = &Label(world, panel, "Text", {0, 0}, {860, 130}, "", 26);
+        writer.TextMsg = &Label(world, panel, "Text", {0, 0}, {420, 110}, "", 22);
         writer.AllMessages = std::move(briefing);
         writer.letterPause = 0.03f;
         writer.autoClose = true;
@@ -232,11 +269,13 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
 
     // ---- frames per second, kept from the first mission on
     GameObject& fpsCanvas = uibuild::Canvas(world, "FPSCanvas", 10);
-    Label(world, fpsCanvas, "FPS", {560, -340}, {160, 30}, "", 20).gameObject().AddComponent<FPSHUD>();
+    // In the bottom right corner, where no page puts a button either; the settings can hide it.
+    engine::Text& fps = HudText(world, fpsCanvas, "FPS", {575, -348}, {130, 22}, "", 16);
+    fps.gameObject().AddComponent<FPSHUD>();
 
     // ---- pause panel
-    GameObject& pause =
-        Picture(world, canvas, "PausePanel", {0, 0}, {420, 400}, "panel", kPanel).gameObject();
+    GameObject& pause = Picture(world, canvas, "PausePanel", {0, 0}, kFullScreen, "", kDim).gameObject();
+    Picture(world, pause, "Box", {0, 0}, {420, 400}, "panel", kPanel);
     Label(world, pause, "Title", {0, 140}, {380, 60}, "PAUSED", 44);
     Press(world, pause, "Resume", {0, 40}, {260, 70}, "button", "RESUME", [&m] { m.PauseGame(false); })
         .gameObject()
@@ -248,12 +287,10 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     m.PausePanel = &pause;
 
     // ---- grenade offer: the watch button asks for a rewarded video
-    GameObject& offer =
-        MessagePanel(world, canvas, "GrenadeOffer", {0, 0}, "Out of grenades! Watch a video for 3 more",
-                     "Close", [&m] { m.CloseWatchVideoForGrenade(); });
-    // Side by side on the panel's one row of buttons.
-    offer.Find("Close")->transform().SetLocalPosition({-130, -60, 0});
-    Press(world, offer, "Watch", {125, -60}, {250, 60}, "button", "WATCH VIDEO",
+    GameObject& offer = MessagePanel(
+        world, canvas, "GrenadeOffer", "Out of grenades! Watch a video for 3 more", "Close",
+        [&m] { m.CloseWatchVideoForGrenade(); }, 80);
+    Press(world, offer, "Watch", {0, -130}, {250, 60}, "button", "WATCH VIDEO",
           [&m] { m.AddGrenadeAfterVideo(); });
     m.watchVideoForGrenadePopUp = &offer;
 

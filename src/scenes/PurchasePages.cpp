@@ -72,7 +72,7 @@ Page& BuildOffer(World& world, const char* name, const OfferTexts& texts, Type f
     Page& page = root.AddComponent<Page>();
     GameObject& panel = Picture(world, root, "PopUp", {0, 0}, {700, 460}, "panel").gameObject();
     page.PopUp = &panel;
-    Label(world, panel, "Title", {0, 170}, {640, 70}, texts.title, 40);
+    Label(world, panel, "Title", {0, 170}, {520, 70}, texts.title, 40);
 
     GameObject& unlockAll = uibuild::Node(world, panel, "UnlockAllPop", {0, -20}, {700, 340});
     page.UnlockAllPop = &unlockAll;
@@ -94,7 +94,7 @@ Page& BuildOffer(World& world, const char* name, const OfferTexts& texts, Type f
     }
     OfferButton(world, discountForm, {0, -80}, discount, false);
 
-    page.CloseBtn = &Press(world, panel, "Close", {320, 200}, {70, 70}, "btn-close", "X", [&page] {
+    page.CloseBtn = &Press(world, panel, "Close", {310, 190}, {60, 60}, "btn-close", "X", [&page] {
                          page.Close();
                      }).gameObject();
     return page;

@@ -44,7 +44,7 @@ void BuildRatePage(World& world, int sortingOrder) {
     RatePage& page = root.AddComponent<RatePage>();
     GameObject& panel = uibuild::Picture(world, root, "PopUp", {0, 0}, {640, 440}, "panel").gameObject();
     page.PopUp = &panel;
-    uibuild::Label(world, panel, "Title", {0, 170}, {580, 60}, "RATE US", 40);
+    uibuild::Label(world, panel, "Title", {0, 170}, {480, 60}, "RATE US", 40);
     page.Desc = &uibuild::Label(world, panel, "Desc", {0, 90}, {580, 90}, kRateDesc, 28);
     BuildStars(world, panel, page);
     // One place for both: a pick shows one of them.
@@ -55,7 +55,7 @@ void BuildRatePage(World& world, int sortingOrder) {
         &uibuild::Press(world, panel, "ThankYou", {0, -150}, {300, 80}, "button", "THANK YOU", [&page] {
              page.ThankYouClick();
          }).gameObject();
-    uibuild::Press(world, panel, "Close", {290, 190}, {70, 70}, "btn-close", "X", [&page] { page.Close(); });
+    uibuild::Press(world, panel, "Close", {285, 185}, {50, 50}, "btn-close", "X", [&page] { page.Close(); });
 }
 
 void BuildSharePage(World& world, int sortingOrder) {
@@ -63,11 +63,11 @@ void BuildSharePage(World& world, int sortingOrder) {
     SharePage& page = root.AddComponent<SharePage>();
     GameObject& panel = uibuild::Picture(world, root, "PopUp", {0, 0}, {640, 400}, "panel").gameObject();
     page.PopUp = &panel;
-    uibuild::Label(world, panel, "Title", {0, 150}, {580, 60}, "SHARE", 40);
+    uibuild::Label(world, panel, "Title", {0, 150}, {480, 60}, "SHARE", 40);
     page.Desc = &uibuild::Label(world, panel, "Desc", {0, 50}, {580, 110}, kShareDesc, 28);
     uibuild::Press(world, panel, "Share", {0, -120}, {300, 80}, "btn-facebook", "SHARE",
                    [&page] { page.ShareClick(); });
-    page.CloseBtn = &uibuild::Press(world, panel, "Close", {290, 170}, {70, 70}, "btn-close", "X", [&page] {
+    page.CloseBtn = &uibuild::Press(world, panel, "Close", {285, 165}, {50, 50}, "btn-close", "X", [&page] {
                          page.Close();
                      }).gameObject();
 }

@@ -2,6 +2,7 @@
 
 #include "ads/PopupMotion.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PopupQueue.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
@@ -30,6 +31,10 @@ void InAppOfferPage::OpenOffer(bool discount) {
 }
 
 void InAppOfferPage::Open() {
+    engine::PopupQueue::Of(world()).Open(gameObject(), [this] { Show(); });
+}
+
+void InAppOfferPage::Show() {
     gameObject().SetActive(true);
     if (UnlockAllPop) UnlockAllPop->SetActive(false);
     if (DiscountPop) DiscountPop->SetActive(false);

@@ -28,7 +28,7 @@ public:
     bool IsShowDiscountPop = false;              // the form the next opening shows
 
     // ------------------------------------------------------------ called by AdManager and buttons
-    void Open();
+    void Open();  // as soon as no other popup is up
     void Close();
     void OpenDiscountPop();
     void OpenOffer(bool discount) override;  // sets IsShowDiscountPop, then opens
@@ -37,6 +37,7 @@ protected:
     void Awake() override;
 
 private:
+    void Show();
     // The offered product and its discounted twin, as positions in the non-consumable list.
     virtual int FullPriceIndex(const InAppController& store) const = 0;
     virtual int DiscountIndex(const InAppController& store) const = 0;

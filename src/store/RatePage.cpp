@@ -8,6 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PopupQueue.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
@@ -17,8 +18,8 @@ InAppController::Event RatePage::RateSuccessCallBack;
 
 namespace {
 
-constexpr int kStoreStars = 4;        // the fewest stars that go to the store page
-constexpr float kCoinsDelay = 2;      // seconds: the coins arrive while the player is in the store
+constexpr int kStoreStars = 4;    // the fewest stars that go to the store page
+constexpr float kCoinsDelay = 2;  // seconds: the coins arrive while the player is in the store
 
 }  // namespace
 
@@ -36,6 +37,10 @@ void RatePage::OnDestroy() {
 }
 
 void RatePage::Open() {
+    engine::PopupQueue::Of(world()).Open(gameObject(), [this] { Show(); });
+}
+
+void RatePage::Show() {
     gameObject().SetActive(true);
     for (engine::GameObject* star : FillStars) {
         if (star) star->SetActive(false);

@@ -31,7 +31,7 @@ public:
     static InAppController::Event RateSuccessCallBack;
 
     // ------------------------------------------------------------ operations
-    void Open() override;
+    void Open() override;  // as soon as no other popup is up
     void Close() override;
     void StarClick(int StarCount);  // bound to the stars, each with its number 1 to 5
     void RateClick();               // bound to RateBtn
@@ -40,4 +40,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    void Show();
 };

@@ -4,6 +4,7 @@
 #include "ads/PopupMotion.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PopupQueue.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
@@ -31,6 +32,10 @@ void SharePage::OnDestroy() {
 }
 
 void SharePage::Open() {
+    engine::PopupQueue::Of(world()).Open(gameObject(), [this] { Show(); });
+}
+
+void SharePage::Show() {
     gameObject().SetActive(true);
     if (Desc && AdManager::instance && !AdManager::instance->ShareDesc.empty())
         Desc->text = AdManager::instance->ShareDesc;

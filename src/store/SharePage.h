@@ -22,11 +22,14 @@ public:
     engine::Text* Desc = nullptr;            // AdManager's ShareDesc when the configuration gives one
 
     // ------------------------------------------------------------ operations
-    void Open() override;
+    void Open() override;  // as soon as no other popup is up
     void Close() override;
     void ShareClick();  // bound to the share button
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    void Show();
 };

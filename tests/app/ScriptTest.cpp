@@ -43,6 +43,7 @@ struct Fields {
     static auto Of(const script::ExpectFill& a) { return std::tie(a.path, a.fill); }
     static auto Of(const script::ExpectTimescale& a) { return std::tie(a.scale); }
     static auto Of(const script::ExpectAxis& a) { return std::tie(a.control, a.axis, a.value); }
+    static auto Of(const script::ExpectHittable& a) { return std::tie(a.path); }
     template <class T>
     static auto Of(const T&) {
         return std::tie();  // commands without arguments
@@ -106,6 +107,9 @@ TEST(ScriptTest, GoodLinesGiveTheirCommand) {
          "expect fill CanvasMain/Bar 0.5"},
         {"expect axis Joystick Vertical -0.5", script::ExpectAxis{"Joystick", "Vertical", -0.5f},
          "expect axis Joystick Vertical -0.5"},
+        {"expect hittable CanvasMain/HUD/Fire", script::ExpectHittable{"CanvasMain/HUD/Fire"},
+         "expect hittable CanvasMain/HUD/Fire"},
+        {"expect no-overlap  # the HUD", script::ExpectNoOverlap{}, "expect no-overlap"},
     };
     for (const GoodLine& good : lines) {
         auto parsed = script::ParseLine(good.line, 7);
@@ -148,6 +152,8 @@ TEST(ScriptTest, BadLinesSayWhatIsWrong) {
         {"expect pref coins", "usage: expect pref KEY VALUE|absent"},
         {"expect log", "usage: expect log TEXT"},
         {"expect timescale fast", "time scale 'fast'"},
+        {"expect hittable", "usage: expect hittable PATH"},
+        {"expect no-overlap CanvasMain", "usage: expect no-overlap"},
         {"press \"Canvas/Play", "a quote is not closed"},
         {"service ads fill", "usage: service NAME KNOB VALUE"},
     };

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "app/Game.h"
 #include "mission/GameManager.h"
+#include "platform/desktop/UiDrawList.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Ui.h"
@@ -106,6 +111,37 @@ TEST_F(MissionHudTest, TheTutorialsFirstHintsNameTheMouseAndKeysAtADesk) {
         EXPECT_EQ(words("Help1"), row.help1);
         EXPECT_EQ(words("Help2"), row.help2);
     }
+}
+
+// White on snow or sand alike: every text the HUD writes over the view, its
+// banners and the counter included, lies on a picture of its own or on one
+// drawn under it.
+TEST_F(MissionHudTest, EveryTextOverTheViewLiesOnABacking) {
+    Open("Theme1", 5, 1);
+    engine::World& world = game_->world();
+    for (const char* banner : {"CanvasMain/MissionComplete", "CanvasMain/HeadShot", "CanvasMain/GrenadeHelp",
+                               "CanvasMain/HUD/CollectText", "CanvasMain/HUD/ChargingHUD"})
+        world.Find(banner)->SetActive(true);
+    world.Find("CanvasMain/HUD/ChargingHUD/TimeLeft")->GetComponent<engine::Text>()->text = "2:00";
+    world.Find("FPSCanvas/FPS")->GetComponent<engine::Text>()->text = "60.00 FPS";
+    const desktop::UiDrawList list = desktop::UiDrawList::Collect(world);
+    const auto& items = list.items();
+    std::vector<std::string> bare;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].text || items[i].overlay || items[i].text->color.a <= 0) continue;
+        bool backed = false;
+        for (size_t j = 0; j <= i && !backed; ++j) {
+            const engine::Rect& under = items[j].rect;
+            const engine::Rect& text = items[i].rect;
+            backed = items[j].image && items[j].image->color.a > 0 &&
+                     std::fabs(under.x - text.x) + std::fabs(text.width) / 2 <=
+                         std::fabs(under.width) / 2 + 0.5f &&
+                     std::fabs(under.y - text.y) + std::fabs(text.height) / 2 <=
+                         std::fabs(under.height) / 2 + 0.5f;
+        }
+        if (!backed) bare.push_back(items[i].object->Path());
+    }
+    EXPECT_EQ(bare, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ TEST(PurchasePagesTest, TheDiscountFormsPriceLabelsShowTheSavedPricesOfTheirProd
         const std::string form = std::string(row.page) + "/PopUp/DiscountPop/";
         EXPECT_EQ(world.Find(form + "OriginalPrice")->GetComponent<engine::Text>()->text, row.full);
         EXPECT_EQ(world.Find(form + "DiscountPrice")->GetComponent<engine::Text>()->text, row.discount);
+        page->Close();  // one popup at a time
     }
     engine::Log::SetStderrEnabled(true);
 }

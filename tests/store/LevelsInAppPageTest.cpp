@@ -9,7 +9,11 @@ namespace {
 
 class LevelsInAppPageTest : public StoreTest {
 protected:
-    LevelsInAppPageTest() { StartRun(); }
+    // The first launch's gift is put away, so that nothing is up when an offer opens.
+    LevelsInAppPageTest() {
+        StartRun();
+        game->world().Find("WelcomeGiftPage")->SetActive(false);
+    }
     bool Shown(const char* path) { return game->world().Find(path)->activeInHierarchy(); }
     std::string Text(const char* path) {
         return game->world().Find(path)->GetComponent<engine::Text>()->text;

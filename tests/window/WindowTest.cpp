@@ -29,7 +29,10 @@
 #include "TempFolder.h"
 #include "app/Game.h"
 #include "platform/desktop/FrontEnd.h"
+#include "platform/desktop/Letterbox.h"
 #include "platform/desktop/PngFile.h"
+#include "platform/desktop/UiDrawList.h"
+#include "platform/desktop/UiLayout.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
@@ -467,13 +470,15 @@ TEST(WindowTest, HoldingTheMouseButtonOnTheAlienWinsTheFirstMissionAndTheRecordi
 // The game's own mission 1 in a window of this process, stepped frame by
 // frame as the game's loop steps it.
 struct MissionOneInWindow {
-    MissionOneInWindow() {
+    explicit MissionOneInWindow(const desktop::WindowSettings& settings = {}) {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        window = desktop::FrontEnd::Open({}, kSource / "assets", problem);
+        window = desktop::FrontEnd::Open(settings, kSource / "assets", problem);
         if (!window) return;
         auto store = std::make_unique<prefs::MemoryStore>();
         store->SetInt("SelectedLevel", 1);
+        // The first launch's switch to full screen taken as done: the window keeps its size.
+        store->SetInt("EnableFullScreen", 1);
         game = std::make_unique<::Game>(std::move(store), std::make_unique<engine::ScriptedApplication>());
         game->Start();
         game->Frame(1.0f / 60);
@@ -702,6 +707,69 @@ TEST(WindowTest, TheMouseTakesTheReviveOfferWithoutFiring) {
     frames(10);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Magazine(game), loaded) << "the click fired the gun";
+}
+
+// An enemy near enough puts its indicator at the middle of the screen, where
+// help's Close and pause's RESUME sit: in windows of three shapes, a click of
+// xdotool's mouse on the centre of each presses it.
+TEST(WindowTest, AClickOnTheCentreOfHelpsCloseAndOfResumeGoesPastAnEnemysIndicator) {
+    const std::pair<int, int> shapes[] = {{1280, 720}, {960, 720}, {1260, 540}};
+    for (const auto& [width, height] : shapes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        desktop::WindowSettings settings;
+        settings.width = width;
+        settings.height = height;
+        MissionOneInWindow mission(settings);
+        ASSERT_TRUE(mission.open()) << mission.problem;
+        ::Game& game = *mission.game;
+        engine::World& world = game.world();
+        auto frames = [&](int n) { mission.Frames(n, true); };
+        frames(30);
+        // The mission came straight from the boot: the first launch's gift, which the boot
+        // shows, is put away as claiming it would.
+        world.Find("WelcomeGiftPage")->SetActive(false);
+        const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
+        const std::string xWindow = id.substr(0, id.find('\n'));
+        ASSERT_FALSE(xWindow.empty()) << "xdotool does not find the window";
+        auto xdotool = [&](const std::string& what) {
+            Shell("xdotool " + what);
+            frames(3);
+        };
+        const desktop::Letterbox box = desktop::Letterbox::Fit(width, height);
+        auto clickCentreOf = [&](const std::string& path) {
+            EXPECT_EQ(desktop::HitProblem(desktop::UiDrawList::Collect(world), *world.Find(path)), "");
+            const engine::Rect r = world.Find(path)->GetComponent<engine::RectTransform>()->CanvasRect();
+            const float ppu = box.pixelsPerUnit();
+            const int x = box.x + static_cast<int>((r.x + engine::kCanvasWidth / 2) * ppu);
+            const int y = box.y + static_cast<int>((engine::kCanvasHeight / 2 - r.y) * ppu);
+            xdotool("mousemove --window " + xWindow + " " + std::to_string(x) + " " + std::to_string(y));
+            xdotool("mousedown 1");
+            xdotool("mouseup 1");
+        };
+        auto indicatorShown = [&] {
+            for (const engine::GameObject* o : world.Find("CanvasMain")->children())
+                if (o->name == "EnemyIndicator" && o->activeInHierarchy()) return true;
+            return false;
+        };
+        // A few steps toward mission 1's scout bring it within the indicators' range.
+        Shell("xdotool keydown w");
+        frames(90);
+        xdotool("keyup w");
+        ASSERT_TRUE(indicatorShown());
+
+        xdotool("key h");
+        ASSERT_TRUE(world.Find("CanvasMain/LevelHelp")->activeInHierarchy());
+        clickCentreOf("CanvasMain/LevelHelp/Close");
+        EXPECT_FALSE(world.Find("CanvasMain/LevelHelp")->activeInHierarchy());
+        EXPECT_EQ(world.time().timeScale, 1);
+
+        xdotool("key Escape");
+        ASSERT_TRUE(world.Find("CanvasMain/PausePanel")->activeInHierarchy());
+        EXPECT_TRUE(indicatorShown());
+        clickCentreOf("CanvasMain/PausePanel/Resume");
+        EXPECT_FALSE(world.Find("CanvasMain/PausePanel")->activeInHierarchy());
+        EXPECT_EQ(world.time().timeScale, 1);
+    }
 }
 
 // A recording of signed 16-bit samples at 44.1 kHz in stereo, as the mixer

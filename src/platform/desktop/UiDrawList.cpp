@@ -37,12 +37,17 @@ void UiDrawList::Refill(engine::World& world) {
     }
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [order, root] : canvases_)
-        Add(*root, nullptr);
+    for (const auto& [order, root] : canvases_) {
+        const auto first = static_cast<std::ptrdiff_t>(items_.size());
+        overlays_.clear();
+        Add(*root, nullptr, false);
+        items_.insert(items_.begin() + first, overlays_.begin(), overlays_.end());
+    }
 }
 
-void UiDrawList::Add(engine::GameObject& object, engine::Button* button) {
+void UiDrawList::Add(engine::GameObject& object, engine::Button* button, bool overlay) {
     if (!Shown(object)) return;
+    overlay = overlay || object.GetComponent<engine::ViewOverlay>();
     if (auto* own = object.GetComponent<engine::Button>(); own && own->enabled()) button = own;
     if (const auto* rect = object.GetComponent<engine::RectTransform>()) {
         const auto* image = object.GetComponent<engine::Image>();
@@ -52,16 +57,17 @@ void UiDrawList::Add(engine::GameObject& object, engine::Button* button) {
         if (image || text || button) {
             const engine::Rect canvasRect = rect->CanvasRect();
             const float scale = rect->size.y != 0 ? std::fabs(canvasRect.height / rect->size.y) : 1;
-            items_.push_back({&object, canvasRect, scale, image, text, button, LookOf(button)});
+            (overlay ? overlays_ : items_)
+                .push_back({&object, canvasRect, scale, image, text, button, LookOf(button), overlay});
         }
     }
     for (engine::GameObject* child : object.children())
-        Add(*child, button);
+        Add(*child, button, overlay);
 }
 
 engine::Button* UiDrawList::HitTest(engine::Vec2 canvasPoint) const {
     for (auto item = items_.rbegin(); item != items_.rend(); ++item) {
-        if (!item->rect.Contains(canvasPoint)) continue;
+        if (item->overlay || !item->rect.Contains(canvasPoint)) continue;
         return item->button && item->button->Pressable() ? item->button : nullptr;
     }
     return nullptr;

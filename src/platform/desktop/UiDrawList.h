@@ -29,12 +29,14 @@ struct UiItem {
     const engine::Text* text = nullptr;    // drawn over the image
     engine::Button* button = nullptr;      // the button at or above the widget that a press reaches
     ButtonLook look = ButtonLook::Normal;  // of that button
+    bool overlay = false;                  // at or under a ViewOverlay: drawn, never hit
 };
 
 // The shown widgets of every canvas, bottom first: canvases by their sorting
-// order (equal orders keep the order of the scene), and within a canvas each
-// object before its children and children in order, as the scene lays them
-// out. Drawing walks it forwards, pointers hit-test it backwards, so what the
+// order (equal orders keep the order of the scene), and within a canvas the
+// marks on the view (ViewOverlay) under everything else, then each object
+// before its children and children in order, as the scene lays them out.
+// Drawing walks it forwards, pointers hit-test it backwards, so what the
 // player sees on top is what the finger touches.
 class UiDrawList {
 public:
@@ -46,13 +48,15 @@ public:
 
     // The button a pointer at `canvasPoint` presses: the topmost widget under
     // it decides, and a widget without a button (a popup's panel or its dimmed
-    // backdrop) swallows the touch. Null when nothing pressable is there.
+    // backdrop) swallows the touch; marks on the view let it through. Null
+    // when nothing pressable is there.
     engine::Button* HitTest(engine::Vec2 canvasPoint) const;
 
 private:
-    void Add(engine::GameObject& object, engine::Button* button);
+    void Add(engine::GameObject& object, engine::Button* button, bool overlay);
 
     std::vector<UiItem> items_;
+    std::vector<UiItem> overlays_;  // of the canvas being walked, put under its other widgets
     std::vector<std::pair<int, engine::GameObject*>> canvases_;  // shown canvases by sorting order
 };
 

@@ -129,6 +129,12 @@ private:
 // eyes and trigger in a mission, is a pointer over it until it goes.
 class PointerPanel : public Component {};
 
+// Marks drawn on the view itself rather than laid out on the screen: the
+// cross-hair, the flash of a blow, the enemy indicators. A pointer passes
+// through this object and everything under it to whatever lies beneath, and
+// they take no place in the screen's layout.
+class ViewOverlay : public Component {};
+
 // The keys of a desktop that press a button as a finger would, held for as
 // long as the key is: the scene's binding for players at a keyboard. Keys are
 // named as printed on them ("Space", "C", "Escape"), the mouse's buttons

@@ -249,6 +249,7 @@ engine::GameObject& CopyTree(const engine::GameObject& source, engine::GameObjec
         clone.fillAmount = image->fillAmount;
         clone.SetEnabled(image->enabled());
     }
+    if (source.GetComponent<engine::ViewOverlay>()) copy.AddComponent<engine::ViewOverlay>();
     if (const auto* text = source.GetComponent<engine::Text>()) {
         auto& clone = copy.AddComponent<engine::Text>(text->text);
         clone.fontSize = text->fontSize;

@@ -90,6 +90,28 @@ TEST_F(UiDrawListTest, ThePointerPressesOnlyWhatIsOnTop) {
         << "a closed popup lets the page be pressed";
 }
 
+// An enemy's indicator copied onto the canvas after its panels still lies under them, and under
+// the buttons it crosses, and takes no press.
+TEST_F(UiDrawListTest, MarksOnTheViewDrawUnderTheirCanvasAndLetPressesThrough) {
+    int clicks = 0;
+    GameObject& canvas = Canvas("CanvasMain", 0);
+    GameObject& hud = Widget(canvas, "HUD", {0, 0}, {200, 200});
+    Widget(hud, "Crosshair", {0, 0}, {40, 40}).AddComponent<engine::ViewOverlay>();
+    engine::Button& close = ButtonAt(canvas, "Close", {0, -60}, clicks);
+    GameObject& indicator = Widget(canvas, "Indicator", {0, 0}, {60, 300});
+    indicator.AddComponent<engine::ViewOverlay>();
+    Widget(indicator, "Glow", {0, 0}, {60, 60});
+    Widget(Canvas("Popup", 1), "Mark", {0, 300}, {10, 10}).AddComponent<engine::ViewOverlay>();
+
+    EXPECT_EQ(Order(), (std::vector<std::string>{"CanvasMain/HUD/Crosshair", "CanvasMain/Indicator",
+                                                 "CanvasMain/Indicator/Glow", "CanvasMain/HUD",
+                                                 "CanvasMain/Close", "Popup/Mark"}));
+    const UiDrawList list = UiDrawList::Collect(world);
+    EXPECT_EQ(list.HitTest({0, -60}), &close);
+    EXPECT_EQ(list.HitTest({0, 120}), nullptr) << "the HUD's own picture still takes the touch";
+    EXPECT_EQ(list.HitTest({0, 300}), nullptr);
+}
+
 TEST_F(UiDrawListTest, APressClicksWhenLetGoOverTheSameButton) {
     int clicks = 0, downs = 0, ups = 0;
     GameObject& page = Canvas("Page", 0);

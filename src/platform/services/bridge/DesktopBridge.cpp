@@ -131,7 +131,7 @@ void DesktopBridge::ShowNextToast() {
 void DesktopBridge::BuildToast() {
     toastRoot_ = &CanvasRoot(world_, "ToastCanvas", kToastSortingOrder);
     toastAlive_ = toastRoot_->Lifetime();
-    engine::GameObject& toast = engine::CreateUiObject(world_, *toastRoot_, "Toast", {0, -250}, {900, 70});
+    engine::GameObject& toast = engine::CreateUiObject(world_, *toastRoot_, "Toast", {0, -300}, {900, 60});
     toast.AddComponent<engine::Image>().color = engine::Color{0.1f, 0.1f, 0.1f, 0.85f};
     toast_ = &toast.AddComponent<engine::Text>();
     toast_->fontSize = 26;

@@ -1,6 +1,7 @@
 #include "platform/services/games/Dialog.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PopupQueue.h"
 #include "platform/engine/Ui.h"
 
 namespace games {
@@ -30,11 +31,15 @@ void Dialog::Show(std::string body) {
     if (!built()) Build();
     body_ = std::move(body);
     bodyText_->text = body_;
-    root_->SetActive(true);
+    engine::PopupQueue::Of(world_).Open(*root_, [this, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.expired() && built()) root_->SetActive(true);
+    });
 }
 
 void Dialog::Hide() {
-    if (built()) root_->SetActive(false);
+    if (!built()) return;
+    engine::PopupQueue::Of(world_).Cancel(*root_);
+    root_->SetActive(false);
 }
 
 void Dialog::Build() {

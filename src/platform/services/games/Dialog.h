@@ -16,7 +16,7 @@ namespace games {
 // One window of the game services, drawn over the game: an object NAME on its
 // own canvas in the surviving set, with "NAME/Title", "NAME/Body" and one
 // button per choice ("NAME/Accept", "NAME/Close", ...). Built when first
-// shown, hidden in between.
+// shown, hidden in between. It waits its turn among the game's popups.
 class Dialog {
 public:
     struct Choice {
@@ -29,7 +29,7 @@ public:
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
 
-    bool shown() const;
+    bool shown() const;  // on the screen, not waiting
     const std::string& body() const { return body_; }
 
     void Show(std::string body);
