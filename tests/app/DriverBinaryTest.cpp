@@ -180,6 +180,47 @@ TEST_F(DriverBinaryTest, ASecondGameOnAFolderInUseExitsTwo) {
     EXPECT_EQ(third.status, 0) << third.output;
 }
 
+// The models are the window's alone: a broken one stops the window's start
+// before it opens, naming the file, and a headless run never reads them.
+TEST_F(DriverBinaryTest, ABrokenModelStopsTheWindowsStartAndNotAHeadlessRun) {
+    struct Case {
+        std::string file;      // under models/
+        std::string contents;  // written over it; none removes it
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"trooper.glb", "not a model", "trooper.glb: not a glTF 2.0 file the game can read"},
+        {"magnum.glb", "", "magnum.glb: cannot be read"},
+        {"textures/fabric.png", "",
+         "brute.glb: texture 'textures/fabric.png' is missing or cannot be decoded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path assets = folder / "assets";
+        fs::remove_all(assets);
+        fs::copy(COMMANDO_ASSETS_DIR, assets, fs::copy_options::recursive);
+        if (c.contents.empty()) {
+            fs::remove(assets / "models" / c.file);
+        } else {
+            std::ofstream(assets / "models" / c.file) << c.contents;
+        }
+        const std::string start =
+            "--datadir '" + assets.string() + "' " + Data() + " --script " + Script("passing.play");
+        // No display: should the models pass, the window could not open either, and exits 3.
+        const testsupport::ShellRun run = testsupport::RunShell(
+            "env -u DISPLAY -u WAYLAND_DISPLAY '" COMMANDO_BINARY "' " + start + " 2>&1");
+        const Result window{run.exitCode(), run.output};
+        EXPECT_EQ(window.status, 2) << window.output;
+        EXPECT_NE(window.output.find("commando: " + (assets / "models").string() + "/"), std::string::npos)
+            << window.output;
+        EXPECT_NE(window.output.find(c.problem), std::string::npos) << window.output;
+
+        const Result headless = Commando("--headless " + start);
+        EXPECT_EQ(headless.status, 0) << headless.output;
+        EXPECT_EQ(LastLine(headless.output), "3 passed, 0 failed");
+    }
+}
+
 // The game reads its content from the folder it was built with. To spoil one
 // file for one run only, the run gets a mount namespace of its own in which a
 // spoiled copy is bound over the shipped file; elsewhere nothing changes.

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/desktop/models/Model.h"
 #include "scenes/RigContent.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -22,6 +24,49 @@ std::vector<engine::Vec3> Posed(const Rig& rig, const std::string& clip, float s
     std::vector<engine::Vec3> at;
     kit::BonePositions(rig.skeleton, pose, at);
     return at;
+}
+
+TEST(RigContentTest, EveryKindOfEnemyHasARigWhoseBonesAndKeysAreItsModels) {
+    const GameContent content = LoadContent(kAssets);
+    for (const auto& [kind, spec] : content.missions.kinds) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(ShippedRigs().contains(kind));
+        const Rig& rig = ShippedRigs().at(kind);
+        std::string problem;
+        const std::optional<models::Model> model =
+            models::LoadModel(kAssets / "models" / (kind + ".glb"), problem);
+        ASSERT_TRUE(model) << problem;
+        for (const kit::Bone& bone : rig.skeleton.bones) {
+            const int joint = model->FindJoint(bone.name);
+            ASSERT_GE(joint, 0) << bone.name;
+            EXPECT_TRUE(engine::SameBits(model->joints[joint].translation, bone.offset)) << bone.name;
+            const std::string parent = bone.parent < 0 ? "" : rig.skeleton.bones[bone.parent].name;
+            const int parentJoint = model->joints[joint].parent;
+            EXPECT_EQ(parentJoint < 0 ? "" : model->joints[parentJoint].name, parent) << bone.name;
+        }
+        for (const kit::Clip& clip : rig.clips) {
+            const models::Clip* drawn = model->FindClip(clip.name);
+            ASSERT_NE(drawn, nullptr) << clip.name;
+            EXPECT_FLOAT_EQ(drawn->length, clip.length) << clip.name;
+            for (const models::Channel& channel : drawn->channels) {
+                ASSERT_EQ(channel.times, clip.times) << clip.name;
+                const int bone = rig.skeleton.Find(model->joints[channel.joint].name);
+                for (size_t k = 0; k < clip.times.size(); ++k) {
+                    if (channel.property == models::Channel::Property::Rotation) {
+                        const engine::Quat& q = clip.turns[bone][k];  // normalised as it was read
+                        const float rig[4] = {q.x, q.y, q.z, q.w};
+                        for (int c = 0; c < 4; ++c)
+                            EXPECT_NEAR(channel.values[4 * k + c], rig[c], 1e-4f)
+                                << clip.name << " " << channel.joint;
+                    } else {
+                        const engine::Vec3 v{channel.values[3 * k], channel.values[3 * k + 1],
+                                             channel.values[3 * k + 2]};
+                        EXPECT_TRUE(engine::SameBits(v, clip.root[k])) << clip.name;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(RigContentTest, EachKindStandsWithItsHeadUpInEveryLiveClipAndLiesDownAtTheEndOfItsDeath) {
