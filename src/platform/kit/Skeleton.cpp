@@ -94,7 +94,9 @@ bool Animator::finished() const {
 
 void Animator::Update() {
     SampleClip(*current_, time_, scratch_);
-    if (weight() < 1) {
+    if (weight() <= 0) {
+        pose_ = from_;
+    } else if (weight() < 1) {
         pose_ = from_;
         BlendPose(pose_, scratch_, weight());
     } else {

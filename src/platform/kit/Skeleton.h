@@ -60,7 +60,9 @@ void BonePositions(const Skeleton& skeleton, const Pose& pose, std::vector<engin
 
 // The clips a skeleton plays, and the one playing. `Play` fades from whatever
 // shows now to a new clip over `fade` seconds of game time; `Advance` moves on
-// by one frame's delta time.
+// by one frame's delta time. A fade blends from the pose that showed when it
+// began, held still, so a new fade in the middle of another never jumps. The
+// skeleton and the clips must outlive the animator.
 class Animator {
 public:
     Animator(const Skeleton& skeleton, const std::vector<Clip>& clips);
@@ -85,7 +87,7 @@ private:
     const std::vector<Clip>& clips_;
     const Clip* current_ = nullptr;
     float time_ = 0;
-    Pose from_;  // what showed when the fade began, held still
+    Pose from_;  // what showed when the fade began
     float fade_ = 0, faded_ = 0;
     Pose pose_, scratch_;
     std::vector<engine::Vec3> positions_;

@@ -107,6 +107,19 @@ TEST_F(AnimatorTest, ACrossFadeMovesTheWeightFromTheOldClipToTheNewOverItsTime) 
     EXPECT_TRUE(engine::SameBits(animator.bonePositions()[1], before));
 }
 
+TEST_F(AnimatorTest, AFadeBegunInTheMiddleOfAnotherStartsFromWhatShowsWithoutAJump) {
+    kit::Animator animator(arm.skeleton, arm.clips);
+    ASSERT_TRUE(animator.Play("swing", 0));
+    Run(animator, 30);
+    ASSERT_TRUE(animator.Play("fall", 1));
+    Run(animator, 20);  // a third of the way from the swing to the fall
+    const std::vector<Vec3> before = animator.bonePositions();
+    ASSERT_TRUE(animator.Play("swing", 1));
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(engine::SameBits(animator.bonePositions()[i], before[i]));
+    EXPECT_EQ(animator.weight(), 0);
+}
+
 TEST_F(AnimatorTest, PlayingTheSameClipGoesOnUnlessRestartedAndAnUnknownClipChangesNothing) {
     kit::Animator animator(arm.skeleton, arm.clips);
     ASSERT_TRUE(animator.Play("swing", 0));
