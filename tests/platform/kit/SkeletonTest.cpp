@@ -35,7 +35,7 @@ float RootTurn(const kit::Pose& pose) {
 }
 
 TEST(SkeletonTest, AClipSampledAtATimeInterpolatesWrapsWhenItLoopsAndHoldsWhenItDoesNot) {
-    const Arm arm;
+    const Arm arm{};
     struct Case {
         int clip;
         float seconds;
@@ -57,7 +57,7 @@ TEST(SkeletonTest, AClipSampledAtATimeInterpolatesWrapsWhenItLoopsAndHoldsWhenIt
 }
 
 TEST(SkeletonTest, BonesArePlacedThroughTheirParentsTurns) {
-    const Arm arm;
+    const Arm arm{};
     kit::Pose pose;
     kit::SampleClip(arm.clips[0], 1.0f,
                     pose);  // the root turned 90 degrees about x: its child points along +z
@@ -77,7 +77,7 @@ protected:
             animator.Advance(world.time().deltaTime);
         }
     }
-    const Arm arm;
+    const Arm arm{};
 };
 
 TEST_F(AnimatorTest, ACrossFadeMovesTheWeightFromTheOldClipToTheNewOverItsTime) {
