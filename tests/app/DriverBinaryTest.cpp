@@ -185,24 +185,35 @@ TEST_F(DriverBinaryTest, ASecondGameOnAFolderInUseExitsTwo) {
 TEST_F(DriverBinaryTest, ABrokenModelStopsTheWindowsStartAndNotAHeadlessRun) {
     struct Case {
         std::string file;      // under models/
-        std::string contents;  // written over it; none removes it
+        std::string from, to;  // the file's text `from` becomes `to`; no `from`: `to` is the whole
+                               // file, or nothing removes it
         std::string problem;
     };
     const Case cases[] = {
-        {"trooper.glb", "not a model", "trooper.glb: not a glTF 2.0 file the game can read"},
-        {"magnum.glb", "", "magnum.glb: cannot be read"},
-        {"textures/fabric.png", "",
+        {"trooper.glb", "", "not a model", "trooper.glb: not a glTF 2.0 file the game can read"},
+        {"magnum.glb", "", "", "magnum.glb: cannot be read"},
+        {"textures/fabric.png", "", "",
          "brute.glb: texture 'textures/fabric.png' is missing or cannot be decoded"},
+        // the head's bone renamed, in the same number of bytes
+        {"stalker.glb", "\"name\":\"head\"", "\"name\":\"hexd\"", "stalker.glb: the skin has no bone 'head'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const fs::path assets = folder / "assets";
         fs::remove_all(assets);
         fs::copy(COMMANDO_ASSETS_DIR, assets, fs::copy_options::recursive);
-        if (c.contents.empty()) {
-            fs::remove(assets / "models" / c.file);
+        const fs::path file = assets / "models" / c.file;
+        if (!c.from.empty()) {
+            std::ifstream in(file, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const size_t at = bytes.find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.from;
+            bytes.replace(at, c.from.size(), c.to);
+            std::ofstream(file, std::ios::binary) << bytes;
+        } else if (c.to.empty()) {
+            fs::remove(file);
         } else {
-            std::ofstream(assets / "models" / c.file) << c.contents;
+            std::ofstream(file) << c.to;
         }
         const std::string start =
             "--datadir '" + assets.string() + "' " + Data() + " --script " + Script("passing.play");
