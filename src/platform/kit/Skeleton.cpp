@@ -64,6 +64,7 @@ Animator::Animator(const Skeleton& skeleton, const std::vector<Clip>& clips)
     pose_.turns.assign(skeleton.bones.size(), engine::Quat::Identity());
     if (!skeleton.bones.empty()) pose_.root = skeleton.bones[0].offset;
     BonePositions(skeleton_, pose_, positions_);
+    posed_ = true;
 }
 
 bool Animator::Play(std::string_view name, float fade, bool restart) {
@@ -71,12 +72,12 @@ bool Animator::Play(std::string_view name, float fade, bool restart) {
         std::find_if(clips_.begin(), clips_.end(), [&](const Clip& c) { return c.name == name; });
     if (found == clips_.end()) return false;
     if (&*found == current_ && !restart) return true;
-    from_ = pose_;  // the fade starts from what shows now, even in the middle of another fade
+    from_ = pose();  // the fade starts from what shows now, even in the middle of another fade
     current_ = &*found;
     time_ = 0;
     fade_ = std::max(0.0f, fade);
     faded_ = 0;
-    Update();
+    posed_ = false;
     return true;
 }
 
@@ -85,14 +86,26 @@ void Animator::Advance(float deltaTime) {
     time_ += deltaTime;
     if (!current_->loops) time_ = std::min(time_, current_->length);
     faded_ = std::min(faded_ + deltaTime, fade_);
-    Update();
+    if (deltaTime != 0) posed_ = false;
 }
 
 bool Animator::finished() const {
     return current_ && !current_->loops && time_ >= current_->length;
 }
 
-void Animator::Update() {
+const Pose& Animator::pose() const {
+    Resolve();
+    return pose_;
+}
+
+const std::vector<engine::Vec3>& Animator::bonePositions() const {
+    Resolve();
+    return positions_;
+}
+
+void Animator::Resolve() const {
+    if (posed_) return;
+    posed_ = true;
     SampleClip(*current_, time_, scratch_);
     if (weight() <= 0) {
         pose_ = from_;

@@ -63,6 +63,10 @@ void BonePositions(const Skeleton& skeleton, const Pose& pose, std::vector<engin
 // by one frame's delta time. A fade blends from the pose that showed when it
 // began, held still, so a new fade in the middle of another never jumps. The
 // skeleton and the clips must outlive the animator.
+//
+// Playing and advancing only keep the clip and the times, a few numbers an
+// enemy, cheap enough for every enemy in every frame; the bones are posed
+// when something asks where they are, once for each change.
 class Animator {
 public:
     Animator(const Skeleton& skeleton, const std::vector<Clip>& clips);
@@ -77,11 +81,11 @@ public:
     // The weight of the current clip: rising from 0 to 1 over the fade.
     float weight() const { return fade_ > 0 ? std::min(1.0f, faded_ / fade_) : 1.0f; }
     bool finished() const;  // a clip that does not loop has reached its end
-    const Pose& pose() const { return pose_; }
-    const std::vector<engine::Vec3>& bonePositions() const { return positions_; }
+    const Pose& pose() const;
+    const std::vector<engine::Vec3>& bonePositions() const;
 
 private:
-    void Update();
+    void Resolve() const;
 
     const Skeleton& skeleton_;
     const std::vector<Clip>& clips_;
@@ -89,8 +93,9 @@ private:
     float time_ = 0;
     Pose from_;  // what showed when the fade began
     float fade_ = 0, faded_ = 0;
-    Pose pose_, scratch_;
-    std::vector<engine::Vec3> positions_;
+    mutable bool posed_ = false;  // pose_ and positions_ are those of the times above
+    mutable Pose pose_, scratch_;
+    mutable std::vector<engine::Vec3> positions_;
 };
 
 }  // namespace kit
