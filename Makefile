@@ -32,7 +32,7 @@ screenshots: build-game
 
 # Every picture, sound and model under assets/, made again by the project's
 # own scripts, byte for byte the files that are committed.
-assets:
+assets: deps
 	scripts/make-sprites
 	scripts/make-sounds
 	scripts/make-models
