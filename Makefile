@@ -2,7 +2,7 @@
 # every test. Each installs what is missing and builds first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench bench-window deps build build-game screenshots format soak fault-soak
+.PHONY: run test bench bench-window deps build build-game screenshots format soak fault-soak assets
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,13 @@ screenshots: build-game
 	SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
 	  build/dev/commando --config assets/commando.toml --data build/dev/screenshot-data \
 	  --script tests/window/themes.play
+
+# Every picture, sound and model under assets/, made again by the project's
+# own scripts, byte for byte the files that are committed.
+assets: deps
+	scripts/make-sprites
+	scripts/make-sounds
+	scripts/make-models
 
 test: build
 	ctest --preset dev -j $(JOBS)

@@ -113,6 +113,20 @@ std::variant<Arguments, std::string> ParseArguments(int argc, char** argv) {
     return args;
 }
 
+// The models the window draws the missions with; only a window reads them.
+std::optional<models::ModelSet> LoadModels(std::string& problem) {
+    const GameContent& content = Game::Content();
+    std::vector<std::string> kinds, weapons;
+    for (const auto& [kind, spec] : content.missions.kinds)
+        kinds.push_back(kind);
+    for (const auto* category :
+         {&content.weapons.primary, &content.weapons.secondary, &content.weapons.melee})
+        for (const WeaponSpec& weapon : *category)
+            weapons.push_back(weapon.name);
+    weapons.push_back(content.weapons.grenade.name);
+    return models::LoadModelSet(AssetsDir() / "models", kinds, weapons, problem);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,11 +227,17 @@ int main(int argc, char** argv) {
     std::unique_ptr<desktop::FrontEnd> window;
     if (!args->headless) {
         std::string problem;
+        std::optional<models::ModelSet> models = LoadModels(problem);
+        if (!models) {
+            std::cerr << "commando: " << problem << '\n';
+            return 2;
+        }
         window = desktop::FrontEnd::Open(config.window, AssetsDir(), problem);
         if (!window) {
             std::cerr << "commando: " << problem << '\n';
             return kNoWindow;
         }
+        window->models = std::make_shared<const models::ModelSet>(std::move(*models));
         if (args->record) {
             const Recording recording{*args->record, args->config.value_or("")};
             return PlayInWindow(config, *window, &recording);

@@ -231,6 +231,58 @@ TEST_F(DriverBinaryTest, ASecondGameOnAFolderInUseExitsTwo) {
     EXPECT_EQ(third.status, 0) << third.output;
 }
 
+// The models are the window's alone: a broken one stops the window's start
+// before it opens, naming the file, and a headless run never reads them.
+TEST_F(DriverBinaryTest, ABrokenModelStopsTheWindowsStartAndNotAHeadlessRun) {
+    struct Case {
+        std::string file;      // under models/
+        std::string from, to;  // the file's text `from` becomes `to`; no `from`: `to` is the whole
+                               // file, or nothing removes it
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"trooper.glb", "", "not a model", "trooper.glb: not a glTF 2.0 file the game can read"},
+        {"magnum.glb", "", "", "magnum.glb: cannot be read"},
+        {"textures/fabric.png", "", "",
+         "brute.glb: texture 'textures/fabric.png' is missing or cannot be decoded"},
+        // the head's bone renamed, in the same number of bytes
+        {"stalker.glb", "\"name\":\"head\"", "\"name\":\"hexd\"", "stalker.glb: the skin has no bone 'head'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path assets = folder / "assets";
+        fs::remove_all(assets);
+        fs::copy(COMMANDO_ASSETS_DIR, assets, fs::copy_options::recursive);
+        const fs::path file = assets / "models" / c.file;
+        if (!c.from.empty()) {
+            std::ifstream in(file, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const size_t at = bytes.find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.from;
+            bytes.replace(at, c.from.size(), c.to);
+            std::ofstream(file, std::ios::binary) << bytes;
+        } else if (c.to.empty()) {
+            fs::remove(file);
+        } else {
+            std::ofstream(file) << c.to;
+        }
+        const std::string start =
+            "--datadir '" + assets.string() + "' " + Data() + " --script " + Script("passing.play");
+        // No display: should the models pass, the window could not open either, and exits 3.
+        const testsupport::ShellRun run = testsupport::RunShell(
+            "env -u DISPLAY -u WAYLAND_DISPLAY '" COMMANDO_BINARY "' " + start + " 2>&1");
+        const Result window{run.exitCode(), run.output};
+        EXPECT_EQ(window.status, 2) << window.output;
+        EXPECT_NE(window.output.find("commando: " + (assets / "models").string() + "/"), std::string::npos)
+            << window.output;
+        EXPECT_NE(window.output.find(c.problem), std::string::npos) << window.output;
+
+        const Result headless = Commando("--headless " + start);
+        EXPECT_EQ(headless.status, 0) << headless.output;
+        EXPECT_EQ(LastLine(headless.output), "3 passed, 0 failed");
+    }
+}
+
 // The game reads its content from the folder it was built with. To spoil one
 // file for one run only, the run gets a mount namespace of its own in which a
 // spoiled copy is bound over the shipped file; elsewhere nothing changes.

@@ -6,6 +6,7 @@
 
 #include "platform/desktop/PlayerInput.h"
 #include "platform/desktop/WindowSettings.h"
+#include "platform/desktop/models/ModelSet.h"
 
 namespace engine {
 class World;
@@ -59,6 +60,8 @@ public:
     // is the one the script makes headless.
     bool playerInput = true;
     PlayerInput& input() { return input_; }
+    // The enemies', weapons' and pickups' models, read before the window opened.
+    std::shared_ptr<const models::ModelSet> models;
     virtual std::string description() const = 0;  // window, GL and sound, for the log
     virtual std::string statistics() const = 0;   // frames drawn and their mean times
 
