@@ -83,7 +83,7 @@ namespace {
 bool Playing(const engine::World& world) {
     const kit::CameraRig* camera = kit::CameraRig::main;
     return camera && camera->isActiveAndEnabled() && world.time().timeScale > 0 && !world.suspended() &&
-           !world.FindObjectOfType<engine::PointerPanel>();
+           world.input().pointerPanelsShown == 0;
 }
 
 // A canvas point as the game's touches and mouse count it: pixels from the

@@ -61,6 +61,7 @@ public:
         MouseAndKeys,  // the mouse looks around, the keys walk
     };
     Controls controls = Controls::Touch;
+    int pointerPanelsShown = 0;  // PointerPanels active in the scene now
 
 private:
     struct ButtonState {

@@ -65,4 +65,12 @@ GameObject& CreateUiObject(World& world, GameObject& parent, std::string name, V
     return object;
 }
 
+void PointerPanel::OnEnable() {
+    ++world().input().pointerPanelsShown;
+}
+
+void PointerPanel::OnDisable() {
+    --world().input().pointerPanelsShown;
+}
+
 }  // namespace engine

@@ -127,7 +127,12 @@ private:
 // A panel of buttons that asks for the pointer while it shows (a prompt, an
 // offer, a stopped game's menu): a desktop's mouse, otherwise the player's
 // eyes and trigger in a mission, is a pointer over it until it goes.
-class PointerPanel : public Component {};
+// The input counts those shown, so that asking costs nothing each frame.
+class PointerPanel : public Component {
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
 
 // Marks drawn on the view itself rather than laid out on the screen: the
 // cross-hair, the flash of a blow, the enemy indicators. A pointer passes

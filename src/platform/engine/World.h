@@ -61,6 +61,7 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
     TouchControls& touchControls() { return touchControls_; }
     Application& application() { return application_; }
     Screen& screen() { return application_.screen(); }
