@@ -271,21 +271,27 @@ void SdlFrontEnd::Draw(engine::World& world) {
     if (playerInput && (box_.width != world.screen().width || box_.height != world.screen().height))
         input_.Apply(world, desk::CanvasSize{box_.width, box_.height});
 
+    drawList_.Refill(world);
+    const UiLayers layers = ui_->Plan(drawList_);
+    // Each pixel is filled once where that can be: the bars beside the canvas
+    // are cleared only where there are bars, and the canvas only when neither
+    // the world nor an opaque layer covers it.
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (box_.x != 0 || box_.y != 0 || box_.width != width || box_.height != height) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     // GL counts rows from the bottom.
     const int bottom = height - box_.y - box_.height;
     glViewport(box_.x, bottom, box_.width, box_.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box_.x, bottom, box_.width, box_.height);
-    if (!world3d_->Draw(world, box_)) {
+    if (!layers.worldHidden && !world3d_->Draw(world, box_)) {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    drawList_.Refill(world);
-    ui_->Draw(drawList_, box_);
+    ui_->Draw(drawList_, layers, box_);
     glDisable(GL_SCISSOR_TEST);
 }
 
