@@ -1,11 +1,11 @@
 #include "platform/desktop/GlUi.h"
 
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/desktop/GlProgram.h"
-#include "platform/desktop/PngFile.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 
@@ -72,12 +72,12 @@ engine::Color Shaded(engine::Color c, float shade) {
 
 }  // namespace
 
-GlUi::GlUi(std::filesystem::path spriteFolder, std::unique_ptr<TextCache> text)
-    : spriteFolder_(std::move(spriteFolder)), text_(std::move(text)) {}
+GlUi::GlUi(std::unique_ptr<PictureLoader> sprites, std::unique_ptr<TextCache> text)
+    : loader_(std::move(sprites)), text_(std::move(text)) {}
 
-std::unique_ptr<GlUi> GlUi::Create(bool gles, std::filesystem::path spriteFolder,
+std::unique_ptr<GlUi> GlUi::Create(bool gles, std::unique_ptr<PictureLoader> sprites,
                                    std::unique_ptr<TextCache> text, std::string& problem) {
-    std::unique_ptr<GlUi> ui(new GlUi(std::move(spriteFolder), std::move(text)));
+    std::unique_ptr<GlUi> ui(new GlUi(std::move(sprites), std::move(text)));
     if (!ui->Build(gles, problem)) return nullptr;
     return ui;
 }
@@ -148,6 +148,18 @@ void GlUi::Draw(const UiDrawList& list, const UiLayers& layers, const Letterbox&
     }
     if (text_) text_->EndFrame();
     std::erase_if(pictures_, [](const auto& entry) { return entry.second.picture.expired(); });
+}
+
+void GlUi::UploadDecoded(double milliseconds) {
+    if (!loader_) return;
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<double, std::milli>(milliseconds);
+    while (std::chrono::steady_clock::now() - start < budget) {
+        std::vector<PictureLoader::Decoded> decoded = loader_->TakeReady(1);
+        if (decoded.empty()) break;
+        AddSprite(std::move(decoded.front()));
+    }
+    if (loader_->done()) loader_.reset();
 }
 
 void GlUi::Use(GLuint program) {
@@ -252,18 +264,26 @@ void GlUi::Fill(float left, float bottom, float width, float height, engine::Col
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
+void GlUi::AddSprite(PictureLoader::Decoded decoded) {
+    GlTexture texture;
+    if (decoded.picture) {
+        texture = GlTexture(decoded.picture->width, decoded.picture->height, decoded.picture->pixels.data());
+    } else {
+        engine::Log::Warning("window: sprite " + decoded.name +
+                             " is drawn as a plain rectangle: " + decoded.problem);
+    }
+    sprites_.insert_or_assign(std::move(decoded.name), std::move(texture));
+}
+
 const GlTexture* GlUi::Sprite(const std::string& name) {
     auto found = sprites_.find(name);
     if (found == sprites_.end()) {
-        std::string problem;
-        std::optional<engine::Texture> picture = ReadPng(spriteFolder_ / (name + ".png"), problem);
-        GlTexture texture;
-        if (picture) {
-            texture = GlTexture(picture->width, picture->height, picture->pixels.data());
-        } else {
-            engine::Log::Warning("window: sprite " + name + " is drawn as a plain rectangle: " + problem);
-        }
-        found = sprites_.emplace(name, std::move(texture)).first;
+        // Asked for before the loader's thread came to it: it is decoded now.
+        PictureLoader::Decoded decoded =
+            loader_ ? loader_->Take(name)
+                    : PictureLoader::Decoded{name, std::nullopt, "not among the sprites"};
+        AddSprite(std::move(decoded));
+        found = sprites_.find(name);
     }
     return found->second ? &found->second : nullptr;
 }

@@ -16,6 +16,8 @@ namespace {
 
 // Behind a screen with no 3D world and no picture of its own.
 constexpr float kBackground[3] = {0.09f, 0.10f, 0.09f};
+// Of a frame's spare time under the frame cap, at most this goes to uploading the sprites decoded ahead.
+constexpr double kUploadMilliseconds = 2;
 
 double Seconds(std::uint64_t counts) {
     return static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -29,6 +31,8 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(const WindowSettings& settings,
     front->settings_ = settings;
     std::filesystem::path font = FindFontFile(settings.font, problem);
     if (font.empty()) return nullptr;
+    // Decoding from now on, while the window and its GL come up.
+    auto sprites = std::make_unique<PictureLoader>(assets / "sprites");
     front->window_ = Window::Open(settings, problem);
     if (!front->window_) return nullptr;
     int width = 0, height = 0;
@@ -38,7 +42,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(const WindowSettings& settings,
     if (!text) return nullptr;
     front->world3d_ = GlWorld::Create(front->window_->gles(), problem);
     if (!front->world3d_) return nullptr;
-    front->ui_ = GlUi::Create(front->window_->gles(), assets / "sprites", std::move(text), problem);
+    front->ui_ = GlUi::Create(front->window_->gles(), std::move(sprites), std::move(text), problem);
     if (!front->ui_) return nullptr;
     // A gamepad is a player's choice, not a need: the game plays on without one.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -309,7 +313,12 @@ void SdlFrontEnd::Present(engine::World& world) {
     if (settings_.frameCap > 0) {
         const auto frame = static_cast<std::uint64_t>(SDL_GetPerformanceFrequency() / settings_.frameCap);
         nextFrameDue_ = std::max(nextFrameDue_ + frame, drawn > frame ? drawn - frame : 0);
-        if (nextFrameDue_ > drawn) SDL_Delay(static_cast<Uint32>(Seconds(nextFrameDue_ - drawn) * 1000));
+        // Half the time to spare goes to the sprites decoded ahead, so that a screen finds its own uploaded.
+        if (nextFrameDue_ > drawn)
+            ui_->UploadDecoded(std::min(kUploadMilliseconds, Seconds(nextFrameDue_ - drawn) * 1000 / 2));
+        const std::uint64_t uploaded = SDL_GetPerformanceCounter();
+        if (nextFrameDue_ > uploaded)
+            SDL_Delay(static_cast<Uint32>(Seconds(nextFrameDue_ - uploaded) * 1000));
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
     frameSeconds_ += Seconds(now - frameStarted_);
