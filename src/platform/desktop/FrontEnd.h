@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -60,7 +61,9 @@ public:
     bool playerInput = true;
     PlayerInput& input() { return input_; }
     virtual std::string description() const = 0;  // window, GL and sound, for the log
-    virtual std::string statistics() const = 0;   // frames drawn and their mean times
+    virtual std::string statistics() const = 0;   // frames drawn and their times
+    // When the program started, as its static objects were made: the window's start-up times count from it.
+    static std::chrono::steady_clock::time_point ProgramStart();
 
 protected:
     FrontEnd() = default;

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "platform/desktop/FontFile.h"
@@ -68,11 +69,11 @@ std::string SdlFrontEnd::description() const {
 std::string SdlFrontEnd::statistics() const {
     if (frames_ == 0) return "no frame drawn";
     char line[160];
-    std::snprintf(line, sizeof line, "%llu frames drawn, %.2f ms drawing and %.2f ms in all per frame",
+    std::snprintf(line, sizeof line, "%llu frames drawn, %.2f ms drawing and %.2f ms in all per frame; ",
                   static_cast<unsigned long long>(frames_),
                   drawSeconds_ * 1000 / static_cast<double>(frames_),
                   frameSeconds_ * 1000 / static_cast<double>(frames_));
-    return line;
+    return line + times_.Line();
 }
 
 // ---------------------------------------------------------------- input
@@ -266,7 +267,7 @@ void SdlFrontEnd::Touch(engine::World& world, const SDL_TouchFingerEvent& finger
 
 // ---------------------------------------------------------------- output
 
-void SdlFrontEnd::Draw(engine::World& world) {
+bool SdlFrontEnd::Draw(engine::World& world) {
     window_->SetFullScreen(world.screen().fullScreen);
     int width = 0, height = 0;
     window_->SizeInPixels(width, height);
@@ -297,13 +298,29 @@ void SdlFrontEnd::Draw(engine::World& world) {
     }
     ui_->Draw(drawList_, layers, box_);
     glDisable(GL_SCISSOR_TEST);
+    return layers.layered();
+}
+
+// The log's account of how soon the player saw the game: the first frame and each screen's first.
+void SdlFrontEnd::NoteFirstShown(const engine::World& world) {
+    const std::string& scene = world.activeScene().name();
+    if (frames_ > 0 && scene == lastScene_) return;
+    lastScene_ = scene;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProgramStart()).count();
+    char after[64];
+    std::snprintf(after, sizeof after, " %.1f ms after the start", ms);
+    if (frames_ == 0) engine::Log::Info(std::string("window: first frame on screen") + after);
+    if (scenesShown_.insert(scene).second)
+        engine::Log::Info("window: scene " + scene + " first on screen" + after);
 }
 
 void SdlFrontEnd::Present(engine::World& world) {
     const std::uint64_t drawStart = SDL_GetPerformanceCounter();
-    Draw(world);
+    const bool popUp = Draw(world);
     if (mixer_) mixer_->Sync(world);
     window_->Swap();
+    NoteFirstShown(world);
     const std::uint64_t drawn = SDL_GetPerformanceCounter();
     drawSeconds_ += Seconds(drawn - drawStart);
     // Without vsync, or with a driver that claims it and does not wait, the cap keeps the frame rate.
@@ -322,6 +339,7 @@ void SdlFrontEnd::Present(engine::World& world) {
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
     frameSeconds_ += Seconds(now - frameStarted_);
+    times_.Add(Seconds(now - frameStarted_) * 1000, popUp);
     frameStarted_ = now;
     ++frames_;
 }
