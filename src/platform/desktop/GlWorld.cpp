@@ -261,6 +261,7 @@ void GlWorld::Cull(const ViewVolume& volume, engine::Vec3 eye, float pixelsPerMe
     for (auto& batch : solid_)
         batch.clear();
     seeThrough_.clear();
+    solidOrder_.clear();
     for (const Shown& shown : shown_) {
         if (!volume.Sees(shown.centre, shown.radius)) continue;
         const engine::Vec3 d = shown.centre - eye;
@@ -269,12 +270,18 @@ void GlWorld::Cull(const ViewVolume& volume, engine::Vec3 eye, float pixelsPerMe
         if (shown.instance.colour[3] < 1) {
             seeThrough_.push_back({distance, mesh, shown.instance});
         } else {
-            solid_[static_cast<size_t>(mesh)].push_back(shown.instance);
+            solidOrder_.push_back({distance, mesh, shown.instance});
         }
     }
+    // What is solid goes nearest first, so that the depth test spares the
+    // shading of what it hides: a crowd hides most of itself.
+    std::sort(solidOrder_.begin(), solidOrder_.end(),
+              [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+    for (const Placed& placed : solidOrder_)
+        solid_[static_cast<size_t>(placed.mesh)].push_back(placed.instance);
     // What shows through goes last, farthest first, without hiding what lies behind it.
     std::sort(seeThrough_.begin(), seeThrough_.end(),
-              [](const SeeThrough& a, const SeeThrough& b) { return a.distance > b.distance; });
+              [](const Placed& a, const Placed& b) { return a.distance > b.distance; });
 }
 
 void GlWorld::DrawBatch(int mesh, const Instance* instances, size_t count) {
@@ -354,7 +361,7 @@ void GlWorld::Render(const Program& program, const float viewProjection[16], eng
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const SeeThrough& see : seeThrough_)
+    for (const Placed& see : seeThrough_)
         DrawBatch(see.mesh, &see.instance, 1);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);

@@ -59,7 +59,7 @@ private:
         float radius = 0;
         int shape = 0;
     };
-    struct SeeThrough {
+    struct Placed {
         float distance;  // from the eye, for the order of drawing
         int mesh;
         Instance instance;
@@ -90,7 +90,8 @@ private:
     // Kept from frame to frame, so that drawing allocates nothing once they have grown.
     std::vector<Shown> shown_;
     std::array<std::vector<Instance>, kMeshes> solid_;
-    std::vector<SeeThrough> seeThrough_;
+    std::vector<Placed> solidOrder_;  // by distance, before they go to their meshes' batches
+    std::vector<Placed> seeThrough_;
     std::vector<const engine::MapView*> maps_;
 };
 
