@@ -139,6 +139,7 @@ void GlUi::Draw(const UiDrawList& list, const UiLayers& layers, const Letterbox&
     const std::vector<UiItem>& items = list.items();
     for (size_t i = layers.first; i < items.size(); ++i) {
         const UiItem& item = items[i];
+        if (layers.hidden[i]) continue;
         const float shade = layers.shade[i];
         if (item.image && (layers.dim == i || !layers.Folded(i))) {
             const engine::Color dim = Shaded(layers.dimColor, shade);

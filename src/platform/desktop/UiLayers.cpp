@@ -18,6 +18,13 @@ bool PlainFill(const UiItem& item) {
            image->fillAmount >= 1 && item.look == ButtonLook::Normal && image->color.a > 0;
 }
 
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    const float innerWidth = std::fabs(inner.width) / 2, innerHeight = std::fabs(inner.height) / 2;
+    const float outerWidth = std::fabs(outer.width) / 2, outerHeight = std::fabs(outer.height) / 2;
+    return inner.x - innerWidth >= outer.x - outerWidth && inner.x + innerWidth <= outer.x + outerWidth &&
+           inner.y - innerHeight >= outer.y - outerHeight && inner.y + innerHeight <= outer.y + outerHeight;
+}
+
 }  // namespace
 
 bool CoversCanvas(const UiItem& item) {
@@ -31,12 +38,26 @@ bool CoversCanvas(const UiItem& item) {
 
 UiLayers UiLayers::Plan(const std::vector<UiItem>& items, const std::function<bool(const UiItem&)>& opaque) {
     UiLayers layers;
+    std::vector<size_t> covers;  // the opaque items, from the top down
     for (size_t i = items.size(); i-- > 0;) {
         const UiItem& item = items[i];
-        if (item.image && item.image->fillAmount >= 1 && CoversCanvas(item) && opaque(item)) {
+        if (!item.image || item.image->fillAmount < 1 || !opaque(item)) continue;
+        if (CoversCanvas(item)) {
             layers.first = i;
             layers.worldHidden = true;
             break;
+        }
+        covers.push_back(i);
+    }
+    // An item wholly under an opaque one above it is not drawn.
+    layers.hidden.assign(items.size(), false);
+    for (size_t i = layers.first; i < items.size(); ++i) {
+        for (size_t cover : covers) {
+            if (cover <= i) break;
+            if (Inside(items[i].rect, items[cover].rect)) {
+                layers.hidden[i] = true;
+                break;
+            }
         }
     }
     layers.shade.assign(items.size(), 1);

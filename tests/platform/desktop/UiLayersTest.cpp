@@ -15,12 +15,17 @@ using engine::Color;
 // Widgets of the whole canvas or of a panel, each with a picture or a plain fill.
 struct Widgets {
     std::deque<engine::Image> images;  // components stay where they are made
-    std::vector<bool> whole;
+    std::vector<engine::Rect> rects;
     std::vector<UiItem> items;
 
     Widgets& Add(bool wholeCanvas, Color colour, const char* sprite = "") {
+        return Add(wholeCanvas ? engine::Rect{0, 0, engine::kCanvasWidth, engine::kCanvasHeight}
+                               : engine::Rect{0, 0, 600, 400},
+                   colour, sprite);
+    }
+    Widgets& Add(engine::Rect rect, Color colour, const char* sprite) {
         images.emplace_back(sprite).color = colour;
-        whole.push_back(wholeCanvas);
+        rects.push_back(rect);
         return *this;
     }
     const std::vector<UiItem>& Items() {
@@ -28,8 +33,7 @@ struct Widgets {
         for (size_t i = 0; i < images.size(); ++i) {
             UiItem item;
             item.image = &images[i];
-            item.rect = whole[i] ? engine::Rect{0, 0, engine::kCanvasWidth, engine::kCanvasHeight}
-                                 : engine::Rect{0, 0, 600, 400};
+            item.rect = rects[i];
             items.push_back(item);
         }
         return items;
@@ -99,6 +103,18 @@ TEST(UiLayersTest, FillsOverTheWorldAreDrawnOnceAtTheLowestWithTheColourTheyMake
     EXPECT_FLOAT_EQ(layers.dimColor.r * layers.dimColor.a, 0.5f);
     EXPECT_FLOAT_EQ(layers.dimColor.g, 0);
     EXPECT_EQ(layers.shade, std::vector<float>(4, 1));
+}
+
+TEST(UiLayersTest, AWidgetWhollyUnderAnOpaqueOneAboveItIsHidden) {
+    Widgets w;
+    w.Add({0, 0, 500, 300}, kWhite, "advert")      // under the opaque prompt
+        .Add({0, 0, 700, 300}, kWhite, "advert")   // wider than it
+        .Add({0, 0, 500, 300}, kWhite, "panel")    // under it, see-through
+        .Add({0, 0, 600, 400}, kWhite, "")         // the prompt: a plain, opaque fill
+        .Add({0, 0, 200, 100}, kWhite, "button");  // over it
+    const UiLayers layers = UiLayers::Plan(w.Items(), Opaque);
+    EXPECT_EQ(layers.hidden, (std::vector<bool>{true, false, true, false, false}));
+    EXPECT_FALSE(layers.worldHidden);
 }
 
 TEST(UiLayersTest, ADimUnderAnOpaqueCoverIsNotDrawn) {
