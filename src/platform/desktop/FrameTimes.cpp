@@ -18,6 +18,12 @@ size_t FrameTimes::longerThan(double milliseconds) const {
                                              [milliseconds](float t) { return t > milliseconds; }));
 }
 
+FrameTimes::Summary FrameTimes::all() const {
+    std::vector<float> times = steady_;
+    times.insert(times.end(), popUp_.begin(), popUp_.end());
+    return Summarise(std::move(times));
+}
+
 FrameTimes::Summary FrameTimes::Summarise(std::vector<float> times) {
     Summary summary;
     summary.frames = times.size();

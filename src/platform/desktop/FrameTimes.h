@@ -23,10 +23,11 @@ public:
     size_t frames() const { return steady_.size() + popUp_.size(); }
     Summary steady() const { return Summarise(steady_); }
     Summary popUp() const { return Summarise(popUp_); }
+    Summary all() const;
     double worstAfterFirst() const { return worstAfterFirst_; }
     size_t longerThan(double milliseconds) const;  // frames after the first
     // "steady frames 620, median 4.61 ms, worst 7.02 ms; pop-up frames ...;
-    // worst after the first 12.3 ms, 0 over 33 ms"
+    // worst after the first 12.3 ms, 0 over 33 ms; all frames median 4.80 ms"
     std::string Line() const;
 
     static constexpr double kHitch = 33;  // milliseconds: two frames of a 60-a-second display, missed

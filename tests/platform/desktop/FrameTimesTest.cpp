@@ -21,6 +21,7 @@ TEST(FrameTimesTest, SteadyAndPopUpFramesAreSummedUpApartAndTheFirstIsLeftOutOfT
     EXPECT_EQ(popUp.frames, 3u);
     EXPECT_DOUBLE_EQ(popUp.median, 9);
     EXPECT_DOUBLE_EQ(popUp.worst, 10);
+    EXPECT_DOUBLE_EQ(times.all().median, 8.5);
     EXPECT_DOUBLE_EQ(times.worstAfterFirst(), 40);
     EXPECT_EQ(times.longerThan(FrameTimes::kHitch), 1u);
 }
