@@ -52,7 +52,7 @@ uniform vec3 fog;
 uniform vec2 fogRange;
 out vec4 colour;
 #ifdef ROUND
-uniform vec3 circle;  // window pixels: the centre and radius of the circle drawn into
+uniform highp vec3 circle;  // window pixels: the centre and radius of the circle drawn into
 #endif
 void main() {
 #ifdef ROUND
@@ -72,7 +72,7 @@ void main() {
 
 constexpr const char* kDiscFragmentShader = R"(
 precision mediump float;
-uniform vec3 circle;
+uniform highp vec3 circle;
 uniform vec4 fill;
 out vec4 colour;
 void main() {
