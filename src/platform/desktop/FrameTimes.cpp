@@ -42,9 +42,9 @@ std::string FrameTimes::Line() const {
     std::snprintf(
         line, sizeof line,
         "steady frames %zu, median %.2f ms, worst %.2f ms; pop-up frames %zu, median %.2f ms, worst "
-        "%.2f ms; worst after the first %.2f ms, %zu over %.0f ms",
+        "%.2f ms; worst after the first %.2f ms, %zu over %.0f ms; all frames median %.2f ms",
         s.frames, s.median, s.worst, p.frames, p.median, p.worst, worstAfterFirst_, longerThan(kHitch),
-        kHitch);
+        kHitch, all().median);
     return line;
 }
 

@@ -24,6 +24,11 @@ TEST(FrameTimesTest, SteadyAndPopUpFramesAreSummedUpApartAndTheFirstIsLeftOutOfT
     EXPECT_DOUBLE_EQ(times.all().median, 8.5);
     EXPECT_DOUBLE_EQ(times.worstAfterFirst(), 40);
     EXPECT_EQ(times.longerThan(FrameTimes::kHitch), 1u);
+    // The line that make bench-window reads.
+    EXPECT_EQ(
+        times.Line(),
+        "steady frames 5, median 6.00 ms, worst 120.00 ms; pop-up frames 3, median 9.00 ms, worst 10.00 ms; "
+        "worst after the first 40.00 ms, 1 over 33 ms; all frames median 8.50 ms");
 }
 
 TEST(FrameTimesTest, AnEvenCountTakesTheMeanOfTheMiddleTwo) {
