@@ -45,11 +45,12 @@ bench: deps
 	cmake --build --preset release -j $(JOBS) --target commando commando_bench
 	scripts/bench
 
-# The menu's and the largest mission's frame times in the window, in software
-# GL (Mesa llvmpipe) with two threads at 1280 x 720, beside their headless ones.
+# The window's frame times (steady and with pop-ups, the worst, the start, a
+# crowd of 256 enemies), in software GL (Mesa llvmpipe) with two threads at
+# 1280 x 720, beside a bare SDL2 and OpenGL program's measured in the same run.
 bench-window: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target commando
+	cmake --build --preset release -j $(JOBS) --target commando commando_bare_window
 	scripts/bench-window
 
 # Each fuzzer for FUZZ_SECONDS (60 by default) on its seeds, built by clang

@@ -256,6 +256,13 @@ TEST(WindowTest, EachThemeDrawsItsBaseIn3DUnderTheHud) {
         const std::array<int, 3> map = colour(picture, {95, 135}), sky = colour(picture, {95, 5});
         EXPECT_GT(std::abs(map[0] - sky[0]) + std::abs(map[1] - sky[1]) + std::abs(map[2] - sky[2]), 60)
             << shots[theme];
+        // The map is round: in the corner of its square, outside the frame's
+        // circle, the main view shows as it does just beside the square.
+        const std::array<int, 3> corner = colour(picture, {14, 54}), beside = colour(picture, {5, 54});
+        EXPECT_LT(std::abs(corner[0] - beside[0]) + std::abs(corner[1] - beside[1]) +
+                      std::abs(corner[2] - beside[2]),
+                  30)
+            << shots[theme];
     }
 }
 

@@ -9,6 +9,8 @@ namespace desktop {
 
 namespace {
 
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
 constexpr const char* kModule = "commando-window.so";
 constexpr const char* kEntry = "commando_open_front_end";
 
@@ -50,6 +52,10 @@ OpenFunction LoadModule(std::string& problem) {
 }
 
 }  // namespace
+
+std::chrono::steady_clock::time_point FrontEnd::ProgramStart() {
+    return kProgramStart;
+}
 
 std::unique_ptr<FrontEnd> FrontEnd::Open(const WindowSettings& settings, const std::filesystem::path& assets,
                                          std::string& problem) {

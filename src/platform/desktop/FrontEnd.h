@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -63,7 +64,9 @@ public:
     // The enemies', weapons' and pickups' models, read before the window opened.
     std::shared_ptr<const models::ModelSet> models;
     virtual std::string description() const = 0;  // window, GL and sound, for the log
-    virtual std::string statistics() const = 0;   // frames drawn and their mean times
+    virtual std::string statistics() const = 0;   // frames drawn and their times
+    // When the program started, as its static objects were made: the window's start-up times count from it.
+    static std::chrono::steady_clock::time_point ProgramStart();
 
 protected:
     FrontEnd() = default;

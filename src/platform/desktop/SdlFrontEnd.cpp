@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "platform/desktop/FontFile.h"
@@ -16,6 +17,8 @@ namespace {
 
 // Behind a screen with no 3D world and no picture of its own.
 constexpr float kBackground[3] = {0.09f, 0.10f, 0.09f};
+// Of a frame's spare time under the frame cap, at most this goes to uploading the sprites decoded ahead.
+constexpr double kUploadMilliseconds = 2;
 
 double Seconds(std::uint64_t counts) {
     return static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -29,6 +32,8 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(const WindowSettings& settings,
     front->settings_ = settings;
     std::filesystem::path font = FindFontFile(settings.font, problem);
     if (font.empty()) return nullptr;
+    // Decoding from now on, while the window and its GL come up.
+    auto sprites = std::make_unique<PictureLoader>(assets / "sprites");
     front->window_ = Window::Open(settings, problem);
     if (!front->window_) return nullptr;
     int width = 0, height = 0;
@@ -38,7 +43,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(const WindowSettings& settings,
     if (!text) return nullptr;
     front->world3d_ = GlWorld::Create(front->window_->gles(), problem);
     if (!front->world3d_) return nullptr;
-    front->ui_ = GlUi::Create(front->window_->gles(), assets / "sprites", std::move(text), problem);
+    front->ui_ = GlUi::Create(front->window_->gles(), std::move(sprites), std::move(text), problem);
     if (!front->ui_) return nullptr;
     // A gamepad is a player's choice, not a need: the game plays on without one.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -64,11 +69,11 @@ std::string SdlFrontEnd::description() const {
 std::string SdlFrontEnd::statistics() const {
     if (frames_ == 0) return "no frame drawn";
     char line[160];
-    std::snprintf(line, sizeof line, "%llu frames drawn, %.2f ms drawing and %.2f ms in all per frame",
+    std::snprintf(line, sizeof line, "%llu frames drawn, %.2f ms drawing and %.2f ms in all per frame; ",
                   static_cast<unsigned long long>(frames_),
                   drawSeconds_ * 1000 / static_cast<double>(frames_),
                   frameSeconds_ * 1000 / static_cast<double>(frames_));
-    return line;
+    return line + times_.Line();
 }
 
 // ---------------------------------------------------------------- input
@@ -262,7 +267,7 @@ void SdlFrontEnd::Touch(engine::World& world, const SDL_TouchFingerEvent& finger
 
 // ---------------------------------------------------------------- output
 
-void SdlFrontEnd::Draw(engine::World& world) {
+bool SdlFrontEnd::Draw(engine::World& world) {
     window_->SetFullScreen(world.screen().fullScreen);
     int width = 0, height = 0;
     window_->SizeInPixels(width, height);
@@ -271,29 +276,51 @@ void SdlFrontEnd::Draw(engine::World& world) {
     if (playerInput && (box_.width != world.screen().width || box_.height != world.screen().height))
         input_.Apply(world, desk::CanvasSize{box_.width, box_.height});
 
+    drawList_.Refill(world);
+    const UiLayers layers = ui_->Plan(drawList_);
+    // Each pixel is filled once where that can be: the bars beside the canvas
+    // are cleared only where there are bars, and the canvas only when neither
+    // the world nor an opaque layer covers it.
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (box_.x != 0 || box_.y != 0 || box_.width != width || box_.height != height) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     // GL counts rows from the bottom.
     const int bottom = height - box_.y - box_.height;
     glViewport(box_.x, bottom, box_.width, box_.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box_.x, bottom, box_.width, box_.height);
-    if (!world3d_->Draw(world, box_)) {
+    if (!layers.worldHidden && !world3d_->Draw(world, box_)) {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    drawList_.Refill(world);
-    ui_->Draw(drawList_, box_);
+    ui_->Draw(drawList_, layers, box_);
     glDisable(GL_SCISSOR_TEST);
+    return layers.layered();
+}
+
+// The log's account of how soon the player saw the game: the first frame and each screen's first.
+void SdlFrontEnd::NoteFirstShown(const engine::World& world) {
+    const std::string& scene = world.activeScene().name();
+    if (frames_ > 0 && scene == lastScene_) return;
+    lastScene_ = scene;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProgramStart()).count();
+    char after[64];
+    std::snprintf(after, sizeof after, " %.1f ms after the start", ms);
+    if (frames_ == 0) engine::Log::Info(std::string("window: first frame on screen") + after);
+    if (scenesShown_.insert(scene).second)
+        engine::Log::Info("window: scene " + scene + " first on screen" + after);
 }
 
 void SdlFrontEnd::Present(engine::World& world) {
     const std::uint64_t drawStart = SDL_GetPerformanceCounter();
-    Draw(world);
+    const bool popUp = Draw(world);
     if (mixer_) mixer_->Sync(world);
     window_->Swap();
+    NoteFirstShown(world);
     const std::uint64_t drawn = SDL_GetPerformanceCounter();
     drawSeconds_ += Seconds(drawn - drawStart);
     // Without vsync, or with a driver that claims it and does not wait, the cap keeps the frame rate.
@@ -303,10 +330,16 @@ void SdlFrontEnd::Present(engine::World& world) {
     if (settings_.frameCap > 0) {
         const auto frame = static_cast<std::uint64_t>(SDL_GetPerformanceFrequency() / settings_.frameCap);
         nextFrameDue_ = std::max(nextFrameDue_ + frame, drawn > frame ? drawn - frame : 0);
-        if (nextFrameDue_ > drawn) SDL_Delay(static_cast<Uint32>(Seconds(nextFrameDue_ - drawn) * 1000));
+        // Half the time to spare goes to the sprites decoded ahead, so that a screen finds its own uploaded.
+        if (nextFrameDue_ > drawn)
+            ui_->UploadDecoded(std::min(kUploadMilliseconds, Seconds(nextFrameDue_ - drawn) * 1000 / 2));
+        const std::uint64_t uploaded = SDL_GetPerformanceCounter();
+        if (nextFrameDue_ > uploaded)
+            SDL_Delay(static_cast<Uint32>(Seconds(nextFrameDue_ - uploaded) * 1000));
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
     frameSeconds_ += Seconds(now - frameStarted_);
+    times_.Add(Seconds(now - frameStarted_) * 1000, popUp);
     frameStarted_ = now;
     ++frames_;
 }

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "platform/desktop/FrameTimes.h"
 #include "platform/desktop/FrontEnd.h"
 #include "platform/desktop/GlUi.h"
 #include "platform/desktop/GlWorld.h"
@@ -45,7 +47,9 @@ public:
 
 private:
     SdlFrontEnd() = default;
-    void Draw(engine::World& world);
+    // Returns whether a pop-up's dim or a flash lies over the screen.
+    bool Draw(engine::World& world);
+    void NoteFirstShown(const engine::World& world);
     void Touch(engine::World& world, const SDL_TouchFingerEvent& finger);
     void Pad(engine::World& world, const SDL_Event& event);
     void PadSticks(engine::World& world);
@@ -73,6 +77,9 @@ private:
     std::uint64_t frames_ = 0;
     double drawSeconds_ = 0;   // drawing and swapping, all frames
     double frameSeconds_ = 0;  // whole frames, all frames
+    FrameTimes times_;         // whole frames, one by one
+    std::string lastScene_;    // of the last frame drawn
+    std::set<std::string> scenesShown_;
 };
 
 }  // namespace desktop

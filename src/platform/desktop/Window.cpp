@@ -1,6 +1,11 @@
 #include "platform/desktop/Window.h"
 
+#include <SDL2/SDL_syswm.h>
 #include <epoxy/gl.h>
+#if COMMANDO_WITH_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +20,31 @@ namespace {
 // The drivers SDL picks when no display answers: nothing drawn there is seen.
 bool Invisible(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Whether the window is on an X display that no window manager looks after.
+// SDL asks the window manager for full screen and waits a tenth of a second
+// for an answer that, without one, never comes.
+bool OnBareX11([[maybe_unused]] SDL_Window* window) {
+#if COMMANDO_WITH_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                         &type, &format, &count, &left, &data) == Success;
+    const bool managed = read && type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return !managed;
+#else
+    return false;
+#endif
 }
 
 SDL_GLContext CreateContext(SDL_Window* window, bool gles) {
@@ -62,6 +92,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         problem = std::string("the display offers neither OpenGL 3.3 nor OpenGL ES 3.0: ") + SDL_GetError();
         return nullptr;
     }
+    window->unmanaged_ = OnBareX11(window->window_);
     window->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!window->vsync_) SDL_GL_SetSwapInterval(0);
     return window;
@@ -93,6 +124,13 @@ float Window::pixelScale() const {
 
 void Window::SetFullScreen(bool fullScreen) {
     if (fullScreen == fullScreen_) return;
+    // Nobody to make the window full screen: the game goes on at its size, without waiting for an answer.
+    if (unmanaged_) {
+        fullScreen_ = fullScreen;
+        engine::Log::Info(std::string("window: full screen ") + (fullScreen ? "on" : "off") +
+                          ", kept at the window's size: no window manager runs on this display");
+        return;
+    }
     // The desktop's own mode: no mode switch, so the switch is quick and the other screens stay as they are.
     if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         engine::Log::Warning(std::string("window: cannot switch full screen ") + (fullScreen ? "on" : "off") +

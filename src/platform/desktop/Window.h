@@ -42,6 +42,7 @@ private:
     bool gles_ = false;
     bool vsync_ = false;
     bool fullScreen_ = false;
+    bool unmanaged_ = false;  // no window manager on its X display
 };
 
 }  // namespace desktop
