@@ -14,7 +14,6 @@ constexpr int kColumns = 5;
 constexpr Vec2 kGridTopLeft{-560, 200};  // centre of the first button
 constexpr float kPitch = 118;            // canvas units from one button to the next
 constexpr Vec2 kButton{104, 104};
-constexpr Vec2 kFrame{124, 124};  // round a button, clear of its neighbours
 constexpr Color kLockedNote{0.42f, 0.09f, 0.06f, 0.95f};
 
 }  // namespace
@@ -36,26 +35,26 @@ void BuildLevelSelectionScene(engine::World& world, const LevelContent& levels) 
             Press(world, grid, "Mission" + std::to_string(i + 1), at, kButton, screen.lvlButtonSprites[0],
                   std::to_string(i + 1), [&screen, index] { screen.DisplayLevel(index); });
         screen.LevelButtons.push_back(button.gameObject().GetComponent<engine::Image>());
+        // The glow lies on the tile's own edge, under its padlock.
+        GameObject& frame =
+            Picture(world, button.gameObject(), "Selected", {0, 0}, kButton, "level-selected").gameObject();
+        frame.SetActive(false);
+        screen.selectionFrames.push_back(&frame);
         // Shown by design; the screen lifts the overlays of the open missions.
         screen.locks.push_back(
             &Picture(world, button.gameObject(), "Lock", {30, -30}, {40, 40}, "lock").gameObject());
-        GameObject& frame =
-            Picture(world, button.gameObject(), "Selected", {0, 0}, kFrame, "level-selected").gameObject();
-        frame.SetActive(false);
-        screen.selectionFrames.push_back(&frame);
         screen.levelImages.push_back(levels.missions[i].picture);
         screen.levelsTexts.push_back(levels.missions[i].description);
     }
 
-    GameObject& detail =
-        Picture(world, canvas, "Detail", {330, 10}, {560, 560}, "panel", kBoard).gameObject();
+    GameObject& detail = Picture(world, canvas, "Detail", {330, 0}, {560, 540}, "panel", kBoard).gameObject();
     screen.levelImage = &Picture(world, detail, "Picture", {0, 120}, {500, 280}, "");
     screen.levelInfoText = &Label(world, detail, "Name", {0, -55}, {500, 50}, "", 36);
     screen.levelsText = &Label(world, detail, "Briefing", {0, -140}, {500, 100}, "", 22);
     GameObject& note =
         Picture(world, detail, "Locked", {0, -228}, {530, 66}, "panel", kLockedNote).gameObject();
     Picture(world, note, "Padlock", {-232, 0}, {44, 44}, "lock");
-    screen.lockedText = &Label(world, note, "Text", {24, 0}, {470, 60}, "", 19);
+    screen.lockedText = &Label(world, note, "Text", {28, 0}, {460, 60}, "", 19);
     screen.lockedNote = &note;
     engine::Button& play = Press(world, canvas, "Play", {330, -310}, {260, 80}, "btn-play", "PLAY",
                                  [&screen] { screen.LoadLevel(0); });

@@ -122,9 +122,8 @@ void BuildStory(World& world, GameObject& canvas, Menu& menu) {
     menu.StoryPannel = &panel;
     GameObject& board = *menu.StoryBoard;
     menu.StoryTexts[0] =
-        &Label(world, board, "Page1", {0, 20}, {920, 340}, menu.StoryTextMessge, 26).gameObject();
-    menu.StoryTexts[1] =
-        &Label(world, board, "Page2", {0, 20}, {920, 340}, kStorySecondPage, 26).gameObject();
+        &Label(world, board, "Page1", {0, 0}, {920, 340}, menu.StoryTextMessge, 26).gameObject();
+    menu.StoryTexts[1] = &Label(world, board, "Page2", {0, 0}, {920, 340}, kStorySecondPage, 26).gameObject();
     menu.StoryTexts[1]->SetActive(false);
     Press(world, board, "Next", {380, -210}, {180, 60}, "button", "NEXT", [&menu] { menu.StoryNext(); });
     Press(world, board, "Close", {-380, -210}, {180, 60}, "button", "CLOSE", [&menu] { menu.HideStory(); });

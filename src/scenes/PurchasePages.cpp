@@ -142,7 +142,7 @@ CoinBalance& BuildCoinCounter(World& world, GameObject& parent, const char* name
     // Right of the pill's coin.
     coins.balanceText = &Label(world, counter, "Money", {size.y * 0.45f, 0},
                                {size.x - size.y * 1.3f, size.y - 4}, "0", static_cast<int>(size.y * 0.54f));
-    coins.gainText = &Label(world, gainParent, gainName, gainPosition, {420, 36}, "", 26);
+    coins.gainText = &Label(world, gainParent, gainName, gainPosition, {300, 36}, "", 26);
     coins.gainText->color = kGold;
     coins.gain = &coins.gainText->gameObject();
     coins.gain->SetActive(false);

@@ -70,9 +70,10 @@ void BuildServiceButtons(World& world, GameObject& canvas) {
     auto icon = [&](const char* name, float x, const char* sprite) -> GameObject& {
         return uibuild::Press(world, canvas, name, {x, 290}, {90, 90}, sprite, "", {}).gameObject();
     };
-    icon("Rate", 580, "btn-rate").AddComponent<RateBtnHandler>();
-    icon("Leaderboard", 470, "btn-leaderboard").AddComponent<ShowLBHandler>();
-    icon("Achievements", 360, "btn-achievements").AddComponent<ShowAchHandler>();
+    // Right of the score board, within the canvas.
+    icon("Rate", 592, "btn-rate").AddComponent<RateBtnHandler>();
+    icon("Leaderboard", 494, "btn-leaderboard").AddComponent<ShowLBHandler>();
+    icon("Achievements", 396, "btn-achievements").AddComponent<ShowAchHandler>();
 }
 
 }  // namespace
@@ -84,9 +85,9 @@ void BuildLevelCompleteScene(World& world, const RewardContent& rewards) {
 
     GameObject& canvas = Screen(world, "results-background");
     GameObject& board =
-        uibuild::Picture(world, canvas, "ScoreBoard", {0, 60}, {760, 480}, "panel", kBoard).gameObject();
+        uibuild::Picture(world, canvas, "ScoreBoard", {0, 60}, {700, 480}, "panel", kBoard).gameObject();
     screen.ScoreBoard = &board;
-    uibuild::Label(world, board, "Title", {0, 190}, {700, 70}, "MISSION COMPLETE", 48);
+    uibuild::Label(world, board, "Title", {0, 190}, {660, 70}, "MISSION COMPLETE", 48);
     screen.LevelText = Figure(world, board, "LevelText", "MISSION", 110);
     screen.AlienCountText = Figure(world, board, "AlienCountText", "ALIENS KILLED", 55);
     screen.headShotsText = Figure(world, board, "headShotsText", "HEAD SHOTS", 0);

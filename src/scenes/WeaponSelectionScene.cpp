@@ -70,7 +70,7 @@ void Tabs(World& world, GameObject& canvas, WeaponSelection& screen) {
         GameObject& tab = Press(world, canvas, names[c - 1], {-260.0f + 260 * static_cast<float>(c - 1), 235},
                                 size, "tab", "", [&screen, c] { screen.SelUpdateType(c); })
                               .gameObject();
-        Picture(world, tab, "Shadow", {6, -6}, size, "", kShadow).gameObject().SetActive(false);
+        Picture(world, tab, "Shadow", {0, 0}, size, "", kShadow).gameObject().SetActive(false);
         Label(world, tab, "Text", {0, 0}, size, captions[c - 1]);
         screen.TypeButtons[static_cast<size_t>(c - 1)] = &tab;
     }
@@ -137,8 +137,9 @@ void BuildWeaponSelectionScene(World& world, const WeaponContent& weapons) {
     GameObject& canvas = uibuild::Canvas(world, "Canvas");
     Label(world, canvas, "Title", {0, 320}, {600, 70}, "ARMOURY", 48);
     GameObject& coins = Picture(world, canvas, "Coins", {450, 320}, {260, 60}, "coins-box").gameObject();
-    screen.MoneyText = &Label(world, coins, "Money", {20, 0}, {180, 50}, "0", 30);
-    Press(world, coins, "Add", {150, 0}, {50, 50}, "btn-add", "+", [&screen] { screen.ShowStore(); });
+    // Between the pill's coin and its "+".
+    screen.MoneyText = &Label(world, coins, "Money", {-3, 0}, {140, 50}, "0", 30);
+    Press(world, coins, "Add", {100, 0}, {50, 50}, "btn-add", "+", [&screen] { screen.ShowStore(); });
     Tabs(world, canvas, screen);
 
     Category(world, turntable, canvas, weapons.primary, WeaponKind::Primary, "Primary", screen.pWeapons,
