@@ -115,16 +115,8 @@ std::variant<Arguments, std::string> ParseArguments(int argc, char** argv) {
 
 // The models the window draws the missions with; only a window reads them.
 std::optional<models::ModelSet> LoadModels(std::string& problem) {
-    const GameContent& content = Game::Content();
-    std::vector<std::string> kinds, weapons;
-    for (const auto& [kind, spec] : content.missions.kinds)
-        kinds.push_back(kind);
-    for (const auto* category :
-         {&content.weapons.primary, &content.weapons.secondary, &content.weapons.melee})
-        for (const WeaponSpec& weapon : *category)
-            weapons.push_back(weapon.name);
-    weapons.push_back(content.weapons.grenade.name);
-    return models::LoadModelSet(AssetsDir() / "models", kinds, weapons, problem);
+    const ModelNames names = ModelNamesOf(Game::Content());
+    return models::LoadModelSet(AssetsDir() / "models", names.kinds, names.weapons, problem);
 }
 
 }  // namespace

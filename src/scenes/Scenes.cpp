@@ -24,6 +24,18 @@ GameContent LoadContent(const std::filesystem::path& assetsDir) {
     return content;
 }
 
+ModelNames ModelNamesOf(const GameContent& content) {
+    ModelNames names;
+    for (const auto& [kind, spec] : content.missions.kinds)
+        names.kinds.push_back(kind);
+    for (const auto* category :
+         {&content.weapons.primary, &content.weapons.secondary, &content.weapons.melee})
+        for (const WeaponSpec& weapon : *category)
+            names.weapons.push_back(weapon.name);
+    names.weapons.push_back(content.weapons.grenade.name);
+    return names;
+}
+
 void RegisterScenes(engine::World& world, const GameContent& content, const SceneServices& services) {
     world.RegisterScene("Boot", buildorder::Boot, [services, &content](engine::World& w) {
         BuildBootScene(w, services, content.weapons);

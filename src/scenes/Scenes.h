@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ads/AdController.h"
 #include "platform/engine/World.h"
@@ -43,6 +44,14 @@ struct GameContent {
 // Reads and checks every content file under `assetsDir`, all of them before
 // the first run; throws ContentError naming the file, the field and the problem.
 GameContent LoadContent(const std::filesystem::path& assetsDir);
+
+// What the window's models are named after: each kind of enemy, and each
+// weapon of every category with the grenade last.
+struct ModelNames {
+    std::vector<std::string> kinds;
+    std::vector<std::string> weapons;
+};
+ModelNames ModelNamesOf(const GameContent& content);
 
 // The build order of the game's scenes. Position 0 is the start-up scene and
 // 1 the menu; the rest is ours to choose.

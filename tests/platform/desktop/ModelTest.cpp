@@ -156,18 +156,10 @@ TEST(ModelSetTest, AnEnemyWhoseSkinLacksABoneOfTheBodyIsRefused) {
 // Every model the game ships loads, and no two of them are alike.
 TEST(ModelSetTest, TheShippedModelsLoadAndEachHasAShapeOfItsOwn) {
     const fs::path assets = COMMANDO_ASSETS_DIR;
-    const GameContent content = LoadContent(assets);
-    std::vector<std::string> kinds, weapons;
-    for (const auto& [kind, spec] : content.missions.kinds)
-        kinds.push_back(kind);
-    for (const auto* category :
-         {&content.weapons.primary, &content.weapons.secondary, &content.weapons.melee})
-        for (const WeaponSpec& weapon : *category)
-            weapons.push_back(weapon.name);
-    weapons.push_back(content.weapons.grenade.name);
+    const ModelNames names = ModelNamesOf(LoadContent(assets));
     std::string problem;
     const std::optional<models::ModelSet> set =
-        models::LoadModelSet(assets / "models", kinds, weapons, problem);
+        models::LoadModelSet(assets / "models", names.kinds, names.weapons, problem);
     ASSERT_TRUE(set) << problem;
 
     // Each model's size along each axis and its number of triangles.
@@ -190,7 +182,7 @@ TEST(ModelSetTest, TheShippedModelsLoadAndEachHasAShapeOfItsOwn) {
         measure(weapon, model);
     measure("cell", set->cell);
     measure("station", set->station);
-    EXPECT_EQ(shapes.size(), kinds.size() + weapons.size() + 2);
+    EXPECT_EQ(shapes.size(), names.kinds.size() + names.weapons.size() + 2);
     for (size_t a = 0; a < shapes.size(); ++a)
         for (size_t b = a + 1; b < shapes.size(); ++b) {
             float apart = 0;
