@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "ShellRun.h"
+#include "HeadlessGame.h"
 #include "TempFolder.h"
 
 // The built game started on a data folder whose store files were damaged
@@ -17,14 +17,9 @@ namespace fs = std::filesystem;
 
 class DamagedDataFolderTest : public ::testing::Test {
 protected:
-    // The game on `script`, under a time limit: a game that hangs fails the test instead of stalling it.
+    // The game on `script`, under a time limit.
     testsupport::ShellRun Play(const std::string& script) {
-        const fs::path file = folder / "run.play";
-        std::ofstream(file) << script;
-        return testsupport::RunShell("timeout 60 '" COMMANDO_BINARY
-                                     "' --headless --config '" COMMANDO_ASSETS_DIR
-                                     "/commando.toml' --data '" +
-                                     data.string() + "' --script '" + file.string() + "' 2>&1");
+        return testsupport::PlayHeadless(folder.path(), data, script, 60);
     }
 
     // A player who claimed the gift, saved up coins and quit.

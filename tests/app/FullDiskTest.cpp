@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellRun.h"
+#include "HeadlessGame.h"
 #include "TempFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqliteStore.h"
@@ -56,12 +56,7 @@ private:
 class FullDiskTest : public ::testing::Test {
 protected:
     testsupport::ShellRun Play(const fs::path& data, const std::string& script) {
-        const fs::path file = folder / "run.play";
-        std::ofstream(file) << script;
-        return testsupport::RunShell("timeout 120 '" COMMANDO_BINARY
-                                     "' --headless --config '" COMMANDO_ASSETS_DIR
-                                     "/commando.toml' --data '" +
-                                     data.string() + "' --script '" + file.string() + "' 2>&1");
+        return testsupport::PlayHeadless(folder.path(), data, script, 120);
     }
 
     // The player claims the gift, then buys both packs with the store's sheet answering yes.
