@@ -119,6 +119,12 @@ std::string Shell(const std::string& command) {
     return testsupport::RunShell(command).output;
 }
 
+// The game's window as xdotool names it; empty when it finds none.
+std::string GameXWindow() {
+    const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
+    return id.substr(0, id.find('\n'));
+}
+
 // Where a button sits in the window, read off the game's own scene once its
 // popups have grown in: pixels from the window's top-left corner, for a
 // window of the canvas's size.
@@ -567,8 +573,7 @@ TEST(WindowTest, AfterTabAMouseDragOnTheOnScreenStickWalksAndOneOnTheRightLooks)
     const engine::GameObject* stick = game.world().Find("CanvasMain/HUD/Joystick");
     ASSERT_NE(stick, nullptr);
     ASSERT_TRUE(stick->activeInHierarchy());
-    const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
-    const std::string xWindow = id.substr(0, id.find('\n'));
+    const std::string xWindow = GameXWindow();
     ASSERT_FALSE(xWindow.empty()) << "xdotool does not find the window";
     // Each xdotool command, then the frames that take in what it did.
     auto mouse = [&](const std::string& what) {
@@ -633,8 +638,7 @@ TEST(WindowTest, TheMouseAndTheKeysAnswerTheFirstTutorialHints) {
             ->text;
     };
     ASSERT_TRUE(shown("Help1"));
-    const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
-    Shell("xdotool mousemove --window " + id.substr(0, id.find('\n')) + " 640 360");
+    Shell("xdotool mousemove --window " + GameXWindow() + " 640 360");
     frames(3);
     ASSERT_TRUE(SDL_GetRelativeMouseMode());
     EXPECT_EQ(words("Help1"), "Move the mouse to aim");
@@ -672,8 +676,7 @@ TEST(WindowTest, AClickQuickerThanAFrameFiresOneShot) {
     auto frames = [&](int n) { mission.Frames(n, true); };
     frames(300);  // the gun drawn
     ASSERT_EQ(game.world().activeScene().name(), "Theme1");
-    const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
-    Shell("xdotool mousemove --window " + id.substr(0, id.find('\n')) + " 640 360");
+    Shell("xdotool mousemove --window " + GameXWindow() + " 640 360");
     frames(3);
     ASSERT_TRUE(SDL_GetRelativeMouseMode()) << "the mouse looks around";
     const int loaded = Magazine(game);
@@ -692,8 +695,7 @@ TEST(WindowTest, TheMouseTakesTheReviveOfferWithoutFiring) {
     auto frames = [&](int n) { mission.Frames(n, true); };
     frames(300);
     ASSERT_EQ(game.world().activeScene().name(), "Theme1");
-    const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
-    const std::string xWindow = id.substr(0, id.find('\n'));
+    const std::string xWindow = GameXWindow();
     Shell("xdotool mousemove --window " + xWindow + " 640 360");
     frames(3);
     ASSERT_TRUE(SDL_GetRelativeMouseMode());
@@ -735,8 +737,7 @@ TEST(WindowTest, AClickOnTheCentreOfHelpsCloseAndOfResumeGoesPastAnEnemysIndicat
         // The mission came straight from the boot: the first launch's gift, which the boot
         // shows, is put away as claiming it would.
         world.Find("WelcomeGiftPage")->SetActive(false);
-        const std::string id = Shell("xdotool search --onlyvisible --name '^commando$' | head -1");
-        const std::string xWindow = id.substr(0, id.find('\n'));
+        const std::string xWindow = GameXWindow();
         ASSERT_FALSE(xWindow.empty()) << "xdotool does not find the window";
         auto xdotool = [&](const std::string& what) {
             Shell("xdotool " + what);
