@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <chrono>
-#include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -32,7 +32,7 @@ std::unique_ptr<prefs::Store> OpenServiceStore(const prefs::Store& gameStore, st
 
 // The faults a test puts under the game's own saved data, or under every
 // store of the data folder (`disk`); see the README's knobs.
-std::string SetStoreFault(prefs::SqliteStore& store, std::initializer_list<prefs::Store*> folder,
+std::string SetStoreFault(prefs::SqliteStore& store, std::span<prefs::Store* const> folder,
                           std::string_view knob, std::string_view value) {
     if (knob == "writes" || knob == "disk") {
         if (value != "ok" && value != "full")
@@ -59,7 +59,7 @@ std::string SetStoreFault(prefs::SqliteStore& store, std::initializer_list<prefs
 
 // What the player is told at the first screen when a store found at this
 // start could not be read; empty when every store could.
-std::string LostSavesNotice(std::initializer_list<const prefs::Store*> stores) {
+std::string LostSavesNotice(std::span<prefs::Store* const> stores) {
     for (const prefs::Store* store : stores) {
         const auto* onDisk = dynamic_cast<const prefs::SqliteStore*>(store);
         if (onDisk && !onDisk->movedAside().empty())
@@ -105,9 +105,7 @@ Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Applicat
     }
     if (auto* onDisk = dynamic_cast<prefs::SqliteStore*>(store_.get())) {
         knobs_.Register("prefs", [this, onDisk](std::string_view knob, std::string_view value) {
-            return SetStoreFault(*onDisk,
-                                 {store_.get(), purchaseStore_.get(), pushStore_.get(), gamesStore_.get()},
-                                 knob, value);
+            return SetStoreFault(*onDisk, stores(), knob, value);
         });
     }
     knobs_.Register("http", [this](std::string_view knob, std::string_view value) -> std::string {
@@ -121,8 +119,7 @@ Game::Game(std::unique_ptr<prefs::Store> store, std::unique_ptr<engine::Applicat
     // boot scene opens the run, on stores just opened.
     world_->OnSceneLoaded([this](const engine::Scene& scene) { checkpointDue_ = scene.buildIndex() != 0; });
     SceneServices services;
-    services.lostSavesNotice =
-        LostSavesNotice({store_.get(), purchaseStore_.get(), pushStore_.get(), gamesStore_.get()});
+    services.lostSavesNotice = LostSavesNotice(stores());
     services.adNetworks = {&adNetworks_->admob(), &adNetworks_->unity(), &adNetworks_->ironSource()};
     services.bridge = bridge_.get();
     services.downloads = &downloads_;
@@ -174,7 +171,7 @@ void Game::Frame(float realSeconds) {
     world_->Step(realSeconds);
     if (checkpointDue_) {
         checkpointDue_ = false;
-        for (prefs::Store* store : {store_.get(), purchaseStore_.get(), pushStore_.get(), gamesStore_.get()})
+        for (prefs::Store* store : stores())
             store->Checkpoint();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "app/Config.h"
@@ -59,6 +60,11 @@ public:
     void Frame(float realSeconds);
 
 private:
+    // The game's own store and the services' stores, the whole data folder.
+    std::array<prefs::Store*, 4> stores() const {
+        return {store_.get(), purchaseStore_.get(), pushStore_.get(), gamesStore_.get()};
+    }
+
     ServiceKnobs knobs_;  // first in, last out: services reach it until they are gone
     std::unique_ptr<prefs::Store> store_;
     std::unique_ptr<engine::Application> application_;
