@@ -49,8 +49,7 @@ bool Store::Atomically(const std::function<void()>& writes) {
         return true;
     }
     if (!BeginWrites()) {
-        ++failedSaves_;
-        ++failedGroups_;
+        CountLostGroup();
         return false;
     }
     atomicDepth_ = 1;
@@ -59,14 +58,12 @@ bool Store::Atomically(const std::function<void()>& writes) {
     atomicDepth_ = 0;
     const bool kept = !groupFailed_ && CommitWrites();
     if (kept) {
-        for (const auto& entry : undo_) {
-            if (auto it = unsaved_.find(entry.first); it != unsaved_.end()) unsaved_.erase(it);
-        }
+        for (const auto& entry : undo_)
+            unsaved_.erase(entry.first);
     } else {
         RollbackWrites();
         Undo();
-        ++failedSaves_;
-        ++failedGroups_;
+        CountLostGroup();
     }
     undo_.clear();
     if (kept && !unsaved_.empty()) RetryUnsaved();

@@ -84,6 +84,10 @@ private:
     void Undo();
     // Saves every unsaved key in one group; false when the backend still refuses.
     bool RetryUnsaved();
+    void CountLostGroup() {
+        ++failedSaves_;
+        ++failedGroups_;
+    }
 
     int atomicDepth_ = 0;       // nested Atomically calls share the outermost one
     bool groupFailed_ = false;  // a write of the open group failed: the rest is not sent
