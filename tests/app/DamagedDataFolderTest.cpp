@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -78,6 +79,20 @@ TEST_F(DamagedDataFolderTest, ALostStoreIsMovedAsideAndThePlayerIsToldWhereTheCo
     for (const fs::directory_entry& entry : fs::directory_iterator(data))
         copies += entry.path().filename().string().starts_with("prefs.sqlite3.corrupt-") ? 1 : 0;
     EXPECT_GE(copies, 1);
+}
+
+// The running game copies its log into the main file at a scene change:
+// killed a second later, a folder whose log a cleaner then deletes still
+// holds the gift claimed before the menu opened.
+TEST_F(DamagedDataFolderTest, AScreenChangeLeavesTheSavesBeforeItInTheMainFile) {
+    const testsupport::ShellRun killed = Play(
+        "fresh\nframes 30\npress WelcomeGiftPage/PopUp/Claim\nadvance 3\nexpect scene Menu\n"
+        "realtime on\nadvance 1\nservice prefs kill_at_write 1\npref set PlayerName text Ace\nframes 5\n");
+    ASSERT_EQ(killed.exitCode(), 128 + SIGKILL) << "the game was not killed: " << killed.output;
+    for (const char* side : {"prefs.sqlite3-wal", "prefs.sqlite3-shm"})
+        fs::remove(data / side);
+    const testsupport::ShellRun run = Play("start\nframes 2\nexpect pref TotalMoney 500\n");
+    EXPECT_EQ(run.exitCode(), 0) << run.output;
 }
 
 }  // namespace
