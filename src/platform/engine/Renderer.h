@@ -21,6 +21,10 @@ public:
     Vec3 size = Vec3::One();  // metres before the object's scale: box edges, or diameter and height
     Color color = Color::White();
     std::string material;  // a texture name of the theme, empty for plain colour
+    // A model of the window's set to draw in place of the shape, empty for the
+    // shape: placed by the transform, scaled by `size` (one: as it was made),
+    // its colours multiplied by `color`.
+    std::string model;
 };
 
 class RectTransform;
