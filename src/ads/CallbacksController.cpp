@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ads/CoinsAddedPopUp.h"
-#include "ads/OtherControllers.h"
+#include "controllers/Registry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/OtherControllers.h"
+#include "controllers/Registry.h"
 #include "platform/engine/Component.h"
 #include "platform/services/purchases/PurchaseService.h"
 
@@ -103,7 +103,8 @@ private:
     const std::string* NonConsumableAt(int index) const;  // null outside the list
     void SavePrices() const;
 
-    static InAppController* _Instance;
-    static std::weak_ptr<void> instanceAlive_;      // _Instance's lifetime
+    // The cached controller behind instance().
+    static inline controllers::Instance<InAppController, controllers::Purchases> _Instance{
+        controllers::purchases};
     static const InAppController* providerSetter_;  // whose initialisation set m_StoreExtensionProvider
 };

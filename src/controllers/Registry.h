@@ -1,19 +1,21 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "controllers/Instance.h"
 
 namespace engine {
 class GameObject;
 }
 
-// The controllers the kit hands work on to: the purchase controller and its offer pages, the
-// rate and share pages, the game services, the notifications and the social bar (src/store),
-// and the weapon screen (src/frontend). They are built on the ads side, so the ads side knows
-// them only by what it asks of them here. Each takes its place below when it wakes and leaves
-// it when it is destroyed, as its own `instance` does; while a place is empty the kit skips
-// the call, as it does for a controller that is not there.
+// The controllers that the ad kit (src/ads) hands work on to: the purchase
+// controller and its offer pages, the rate and share pages, the game services,
+// the notifications and the social bar (src/store), and the weapon screen
+// (src/frontend). Those folders sit above the kit and include it, so the kit
+// knows them only by what it asks of them here, in the slot each one's static
+// `instance` is kept in. While a slot is empty the kit skips the call, as it
+// does for a controller that is not there.
 namespace controllers {
 
 // A popup the kit opens and closes: the rate and share pages, the social bar.
@@ -77,36 +79,15 @@ protected:
     ~WeaponScreen() = default;
 };
 
-// One place: the controller in it, or null when there is none or it is gone.
-template <class T>
-class Place {
-public:
-    T* get() const { return alive_.expired() ? nullptr : held_; }
-    // `controller` is a component implementing T; its lifetime empties the place.
-    template <class C>
-    void Take(C& controller) {
-        held_ = &controller;
-        alive_ = controller.Lifetime();
-    }
-    void Leave(const T& controller) {
-        if (held_ != &controller) return;
-        held_ = nullptr;
-        alive_.reset();
-    }
-
-private:
-    T* held_ = nullptr;
-    std::weak_ptr<void> alive_;
-};
-
-inline Place<Popup> ratePage;
-inline Place<Popup> sharePage;
-inline Place<Popup> socialBar;
-inline Place<Offer> upgradesOffer;
-inline Place<Offer> levelsOffer;
-inline Place<Purchases> purchases;
-inline Place<GameServices> gameServices;
-inline Place<Notifications> notifications;
-inline Place<WeaponScreen> weaponScreen;
+// ---------------------------------------------------------------- the slots, by whose instance fills them
+inline Slot<Popup> ratePage;               // RatePage::instance
+inline Slot<Popup> sharePage;              // SharePage::instance
+inline Slot<Popup> socialBar;              // SocialBtnsController::instance
+inline Slot<Offer> upgradesOffer;          // UpgradesInAppPage::instance
+inline Slot<Offer> levelsOffer;            // LevelsInAppPage::instance
+inline Slot<Purchases> purchases;          // InAppController::_Instance
+inline Slot<GameServices> gameServices;    // PlayServicesController::instance
+inline Slot<Notifications> notifications;  // NotificationController::instance
+inline Slot<WeaponScreen> weaponScreen;    // WeaponSelection::instance
 
 }  // namespace controllers
