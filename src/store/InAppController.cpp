@@ -230,7 +230,8 @@ void InAppController::OnPurchaseFailed(const purchases::Product& product,
 
 void InAppController::Grant(const std::string& id) {
     if (CallbacksController::instance) {
-        CallbacksController::instance->InAppCallBacks(EffectOf(id));
+        CallbacksController::instance->InAppCallBacks(EffectOf(id), ConsumableProducts,
+                                                      NonConsumableProducts);
     } else {
         engine::Log::Error("InAppController: no CallbacksController to apply " + id);
     }
