@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ads/CoinsAddedPopUp.h"
-#include "ads/OtherControllers.h"
+#include "controllers/Registry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -60,16 +60,6 @@ void CallbacksController::AddCoins(int coins, RewardDescType rewardDescType, Rew
     progress::AddCoins(world().prefs(), coins, "a reward");
     if (rewardType == RewardType::WelcomeGift || rewardType == RewardType::WatchVideoAgain) return;
     if (CoinsAddedPopUp::instance) CoinsAddedPopUp::instance->Open(coins, rewardDescType);
-}
-
-void CallbacksController::InAppCallBacks(std::string_view productID) {
-    const controllers::Purchases* store = controllers::purchases.get();
-    if (!store) {
-        engine::Log::Error("CallbacksController: no InAppController to look " + std::string(productID) +
-                           " up in");
-        return;
-    }
-    InAppCallBacks(productID, store->Consumables(), store->NonConsumables());
 }
 
 void CallbacksController::InAppCallBacks(std::string_view productID,

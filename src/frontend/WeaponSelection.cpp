@@ -15,8 +15,6 @@
 #include "progress/Keys.h"
 #include "progress/WeaponStatus.h"
 
-WeaponSelection* WeaponSelection::instance = nullptr;
-
 namespace {
 
 constexpr const char* kBuy = "Buy";
@@ -92,8 +90,7 @@ void WeaponSelection::Awake() {
     // paging back below lands on it (weapon 1 on a first opening). Clamped
     // first: a strange saved value shows the nearest weapon.
     pIndex = std::clamp(progress::Get(store, progress::SelWeapon1), 1, std::max(n.primary, 1)) + 1;
-    instance = this;
-    controllers::weaponScreen.Take(*this);
+    instance.Take(*this);
     if (AudioManager::instance) AudioManager::instance->StopMusic(false);
 
     for (int c = 1; c <= 3; ++c) {
@@ -107,8 +104,7 @@ void WeaponSelection::Awake() {
 }
 
 void WeaponSelection::OnDestroy() {
-    if (instance == this) instance = nullptr;
-    controllers::weaponScreen.Leave(*this);
+    instance.Leave(*this);
 }
 
 // ---------------------------------------------------------------- every frame

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/OtherControllers.h"
+#include "controllers/Registry.h"
 #include "platform/engine/Component.h"
 #include "progress/WeaponStatus.h"
 
@@ -28,7 +28,9 @@ class Store;
 // ("SWepStatus" + n, "SelWeapon2"), 3 melee ("MWepStatus" + n, "SelWeapon3").
 class WeaponSelection : public engine::Component, public controllers::WeaponScreen {
 public:
-    static WeaponSelection* instance;  // the open weapon screen, null while none is open
+    // The open weapon screen, null while none is open.
+    static inline controllers::Instance<WeaponSelection, controllers::WeaponScreen> instance{
+        controllers::weaponScreen};
 
     // ------------------------------------------------------------ fields, as the scene sets them
     engine::Transform* WeaponParent = nullptr;  // turntable carrying the weapon models

@@ -10,8 +10,6 @@
 purchases::ExtensionProvider* InAppController::m_StoreExtensionProvider = nullptr;
 InAppController::Event InAppController::InAppSuccessCallBack;
 InAppController::Event InAppController::InAppSFailCallBack;
-InAppController* InAppController::_Instance = nullptr;
-std::weak_ptr<void> InAppController::instanceAlive_;
 const InAppController* InAppController::providerSetter_ = nullptr;
 
 // ---------------------------------------------------------------- the events
@@ -48,15 +46,11 @@ void InAppController::Event::Raise() {
 // ---------------------------------------------------------------- set-up
 
 InAppController* InAppController::instance() {
-    return instanceAlive_.expired() ? nullptr : _Instance;
+    return _Instance.get();
 }
 
 void InAppController::Awake() {
-    if (!instance()) {
-        _Instance = this;
-        instanceAlive_ = Lifetime();
-        controllers::purchases.Take(*this);
-    }
+    if (!instance()) _Instance.Take(*this);
 }
 
 void InAppController::OnEnable() {
@@ -69,14 +63,9 @@ void InAppController::OnDestroy() {
         providerSetter_ = nullptr;
     }
     if (_Instance != this) return;
-    _Instance = nullptr;
-    instanceAlive_.reset();
-    controllers::purchases.Leave(*this);
-    if (InAppController* next = world().FindObjectOfType<InAppController>(); next && next != this) {
-        _Instance = next;
-        instanceAlive_ = next->Lifetime();
-        controllers::purchases.Take(*next);
-    }
+    _Instance.Leave(*this);
+    if (InAppController* next = world().FindObjectOfType<InAppController>(); next && next != this)
+        _Instance.Take(*next);
 }
 
 bool InAppController::IsInitialized() const {
@@ -241,7 +230,8 @@ void InAppController::OnPurchaseFailed(const purchases::Product& product,
 
 void InAppController::Grant(const std::string& id) {
     if (CallbacksController::instance) {
-        CallbacksController::instance->InAppCallBacks(EffectOf(id));
+        CallbacksController::instance->InAppCallBacks(EffectOf(id), ConsumableProducts,
+                                                      NonConsumableProducts);
     } else {
         engine::Log::Error("InAppController: no CallbacksController to apply " + id);
     }

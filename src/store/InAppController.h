@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/OtherControllers.h"
+#include "controllers/Registry.h"
 #include "platform/engine/Component.h"
 #include "platform/services/purchases/PurchaseService.h"
 
@@ -74,8 +74,6 @@ public:
     void BuyProductID(int InAppIndex, bool IsNonConsumable, engine::GameObject* BuyBtn) override;
     void BuyProductID(std::string_view InAppID);
     void BuySubscription();
-    const std::vector<std::string>& Consumables() const override { return ConsumableProducts; }
-    const std::vector<std::string>& NonConsumables() const override { return NonConsumableProducts; }
     // Owned: the store knows the non-consumable product at Index and holds its receipt.
     bool IsRestorableProduct(int Index) const;
     void checkUnlockAllPurchase(std::string_view productId);
@@ -103,7 +101,8 @@ private:
     const std::string* NonConsumableAt(int index) const;  // null outside the list
     void SavePrices() const;
 
-    static InAppController* _Instance;
-    static std::weak_ptr<void> instanceAlive_;      // _Instance's lifetime
+    // The cached controller behind instance().
+    static inline controllers::Instance<InAppController, controllers::Purchases> _Instance{
+        controllers::purchases};
     static const InAppController* providerSetter_;  // whose initialisation set m_StoreExtensionProvider
 };

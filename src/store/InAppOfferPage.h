@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ads/OtherControllers.h"
+#include "controllers/Registry.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -46,21 +46,17 @@ private:
     virtual const char* DiscountText() const { return nullptr; }
 };
 
-// What makes `Page` one offer page of its own: its instance and its place in the kit,
-// which `Page::Place()` names.
-template <class Page>
+// What makes `Page` one offer page of its own: its instance, kept in the registry's `slot`.
+template <class Page, controllers::Slot<controllers::Offer>& slot>
 class OfferPageOf : public InAppOfferPage {
 public:
-    static inline Page* instance = nullptr;  // set when the page is created, null once it is gone
+    // Set when the page is created, null once it is gone.
+    static inline controllers::Instance<Page, controllers::Offer> instance{slot};
 
 protected:
     void Awake() override {
-        instance = static_cast<Page*>(this);
-        Page::Place().Take(*this);
+        instance.Take(static_cast<Page&>(*this));
         InAppOfferPage::Awake();
     }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-        Page::Place().Leave(*this);
-    }
+    void OnDestroy() override { instance.Leave(static_cast<const Page&>(*this)); }
 };

@@ -3,10 +3,7 @@
 #include "store/InAppOfferPage.h"
 
 // The offer page of the unlock-all-missions product.
-class LevelsInAppPage : public OfferPageOf<LevelsInAppPage> {
-public:
-    static controllers::Place<controllers::Offer>& Place() { return controllers::levelsOffer; }
-
+class LevelsInAppPage : public OfferPageOf<LevelsInAppPage, controllers::levelsOffer> {
 private:
     int FullPriceIndex(const InAppController& store) const override;
     int DiscountIndex(const InAppController& store) const override;

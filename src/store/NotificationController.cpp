@@ -14,8 +14,6 @@
 #include "platform/engine/World.h"
 #include "platform/services/push/Guid.h"
 
-NotificationController* NotificationController::instance = nullptr;
-
 namespace {
 
 using namespace std::chrono;
@@ -105,16 +103,14 @@ std::string SubscriptionText(const push::SubscriptionState& state) {
 // ---------------------------------------------------------------- life
 
 void NotificationController::Awake() {
-    instance = this;
-    controllers::notifications.Take(*this);
+    instance.Take(*this);
     world().DontDestroyOnLoad(gameObject());
     if (pushClient) pushClient->SetLogLevel(push::LogLevel::Verbose);
     if (deviceClock) engine::Log::Info("----- NotificationController now " + FormatGeneral(Now(), culture));
 }
 
 void NotificationController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-    controllers::notifications.Leave(*this);
+    instance.Leave(*this);
 }
 
 // ---------------------------------------------------------------- start-up

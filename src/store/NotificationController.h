@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/OtherControllers.h"
+#include "controllers/Registry.h"
 #include "platform/engine/Component.h"
 #include "platform/services/push/PushClient.h"
 #include "platform/services/push/WallClock.h"
@@ -47,7 +47,9 @@ public:
     std::string OneSignalAppID;   // empty when the configuration has none
     std::string GoogleProjectID;  // kept with the app id; the scheduler does not read it
 
-    static NotificationController* instance;  // the boot scene's controller, null before it wakes and after
+    // The boot scene's controller, null before it wakes and after it is gone.
+    static inline controllers::Instance<NotificationController, controllers::Notifications> instance{
+        controllers::notifications};
 
     // ------------------------------------------------------------ state of the schedule
     int NotificationIndex = 0;  // entry being posted

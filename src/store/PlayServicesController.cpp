@@ -9,8 +9,6 @@
 #include "platform/services/games/GamesClient.h"
 #include "progress/Keys.h"
 
-PlayServicesController* PlayServicesController::instance = nullptr;
-
 namespace {
 
 constexpr double kUnlocked = 100;  // achievement progress that unlocks it
@@ -24,8 +22,7 @@ const char* Flag(bool value) {
 // ---------------------------------------------------------------- set-up and lifetime
 
 void PlayServicesController::Awake() {
-    instance = this;
-    controllers::gameServices.Take(*this);
+    instance.Take(*this);
     world().DontDestroyOnLoad(gameObject());
 }
 
@@ -43,8 +40,7 @@ void PlayServicesController::OnEnable() {
 }
 
 void PlayServicesController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-    controllers::gameServices.Leave(*this);
+    instance.Leave(*this);
 }
 
 bool PlayServicesController::SignedIn() const {

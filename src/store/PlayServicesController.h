@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/OtherControllers.h"
+#include "controllers/Registry.h"
 #include "platform/engine/Component.h"
 
 namespace games {
@@ -28,7 +28,9 @@ struct PlayServicesIds {
 // lost, and the next completion reports again.
 class PlayServicesController : public engine::Component, public controllers::GameServices {
 public:
-    static PlayServicesController* instance;  // the boot scene's controller, null before it wakes and after
+    // The boot scene's controller, null before it wakes and after it is gone.
+    static inline controllers::Instance<PlayServicesController, controllers::GameServices> instance{
+        controllers::gameServices};
 
     // ------------------------------------------------------------ fields
     std::vector<int>

@@ -13,7 +13,6 @@
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
 
-RatePage* RatePage::instance = nullptr;
 InAppController::Event RatePage::RateSuccessCallBack;
 
 namespace {
@@ -24,16 +23,14 @@ constexpr float kCoinsDelay = 2;  // seconds: the coins arrive while the player 
 }  // namespace
 
 void RatePage::Awake() {
-    instance = this;
-    controllers::ratePage.Take(*this);
+    instance.Take(*this);
     if (!PopUp || !RateBtn || !ThankYouBtn)
         engine::Log::Error("RatePage: PopUp, RateBtn and ThankYouBtn must be set in the scene");
     gameObject().SetActive(false);
 }
 
 void RatePage::OnDestroy() {
-    if (instance == this) instance = nullptr;
-    controllers::ratePage.Leave(*this);
+    instance.Leave(*this);
 }
 
 void RatePage::Open() {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ads/OtherControllers.h"
+#include "controllers/Registry.h"
 #include "platform/engine/Component.h"
 #include "store/InAppController.h"
 
@@ -18,7 +18,8 @@ class Text;
 // own object in the boot scene, hidden at creation; reached through `instance`.
 class RatePage : public engine::Component, public controllers::Popup {
 public:
-    static RatePage* instance;  // the boot scene's page, null before it wakes and after it is gone
+    // The boot scene's page, null before it wakes and after it is gone.
+    static inline controllers::Instance<RatePage, controllers::Popup> instance{controllers::ratePage};
 
     // ------------------------------------------------------------ fields, as the scene sets them
     engine::GameObject* PopUp = nullptr;         // the panel that springs in from above

@@ -9,8 +9,6 @@
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
 
-SharePage* SharePage::instance = nullptr;
-
 namespace {
 
 constexpr float kCloseGrowTime = 0.5f;
@@ -20,15 +18,13 @@ constexpr float kCoinsDelay = 2;         // seconds: the coins arrive while the 
 }  // namespace
 
 void SharePage::Awake() {
-    instance = this;
-    controllers::sharePage.Take(*this);
+    instance.Take(*this);
     if (!PopUp || !CloseBtn) engine::Log::Error("SharePage: PopUp and CloseBtn must be set in the scene");
     gameObject().SetActive(false);
 }
 
 void SharePage::OnDestroy() {
-    if (instance == this) instance = nullptr;
-    controllers::sharePage.Leave(*this);
+    instance.Leave(*this);
 }
 
 void SharePage::Open() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ads/OtherControllers.h"
+#include "controllers/Registry.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -14,7 +14,8 @@ class Text;
 // boot scene, hidden at creation; reached through `instance`.
 class SharePage : public engine::Component, public controllers::Popup {
 public:
-    static SharePage* instance;  // the boot scene's page, null before it wakes and after it is gone
+    // The boot scene's page, null before it wakes and after it is gone.
+    static inline controllers::Instance<SharePage, controllers::Popup> instance{controllers::sharePage};
 
     // ------------------------------------------------------------ fields, as the scene sets them
     engine::GameObject* PopUp = nullptr;     // the panel that springs in from above

@@ -9,8 +9,6 @@
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
 
-SocialBtnsController* SocialBtnsController::instance = nullptr;
-
 namespace {
 
 constexpr int kNetworks = 4;
@@ -29,8 +27,7 @@ void ShowCoins(engine::Text* label, int coins) {
 }  // namespace
 
 void SocialBtnsController::Awake() {
-    instance = this;
-    controllers::socialBar.Take(*this);
+    instance.Take(*this);
 }
 
 void SocialBtnsController::OnEnable() {
@@ -38,8 +35,7 @@ void SocialBtnsController::OnEnable() {
 }
 
 void SocialBtnsController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-    controllers::socialBar.Leave(*this);
+    instance.Leave(*this);
 }
 
 void SocialBtnsController::Open() {

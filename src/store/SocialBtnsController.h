@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ads/OtherControllers.h"
+#include "controllers/Registry.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -29,7 +29,9 @@ public:
     int TwitterRewardCoins = 0;
     int InstagramRewardCoins = 0;
 
-    static SocialBtnsController* instance;  // the scene's bar, null while no scene has one
+    // The scene's bar, null while no scene has one.
+    static inline controllers::Instance<SocialBtnsController, controllers::Popup> instance{
+        controllers::socialBar};
 
     // ------------------------------------------------------------ state
     int BtnType = 0;  // the network offered next: 0 Facebook, 1 YouTube, 2 Twitter, 3 Instagram
