@@ -62,6 +62,16 @@ void CallbacksController::AddCoins(int coins, RewardDescType rewardDescType, Rew
     if (CoinsAddedPopUp::instance) CoinsAddedPopUp::instance->Open(coins, rewardDescType);
 }
 
+void CallbacksController::InAppCallBacks(std::string_view productID) {
+    const controllers::Purchases* store = controllers::purchases.get();
+    if (!store) {
+        engine::Log::Error("CallbacksController: no InAppController to look " + std::string(productID) +
+                           " up in");
+        return;
+    }
+    InAppCallBacks(productID, store->Consumables(), store->NonConsumables());
+}
+
 void CallbacksController::InAppCallBacks(std::string_view productID,
                                          const std::vector<std::string>& ConsumableProducts,
                                          const std::vector<std::string>& NonConsumableProducts) {

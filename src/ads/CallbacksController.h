@@ -28,8 +28,8 @@ public:
     // Adds to "TotalMoney"; the coins popup thanks the player unless the reward is the gift or an extra
     // video.
     void AddCoins(int coins, RewardDescType rewardDescType, RewardType rewardType);
-    // Applies a bought or restored product by its position in the purchase controller's two lists,
-    // which the purchase controller hands over with it.
+    // Applies a bought or restored product by its position in the purchase controller's two lists.
+    void InAppCallBacks(std::string_view productID);
     void InAppCallBacks(std::string_view productID, const std::vector<std::string>& ConsumableProducts,
                         const std::vector<std::string>& NonConsumableProducts);
 

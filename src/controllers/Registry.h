@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "controllers/Instance.h"
 
@@ -36,10 +37,12 @@ protected:
     ~Offer() = default;
 };
 
-// The purchase controller: buys by position in its catalogue.
+// The purchase controller: buys by position, and keeps the catalogue the positions refer to.
 class Purchases {
 public:
     virtual void BuyProductID(int InAppIndex, bool IsNonConsumable, engine::GameObject* BuyBtn) = 0;
+    virtual const std::vector<std::string>& Consumables() const = 0;     // coin packs by position
+    virtual const std::vector<std::string>& NonConsumables() const = 0;  // no-ads and unlock-all products
 
 protected:
     ~Purchases() = default;

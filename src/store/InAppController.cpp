@@ -230,8 +230,7 @@ void InAppController::OnPurchaseFailed(const purchases::Product& product,
 
 void InAppController::Grant(const std::string& id) {
     if (CallbacksController::instance) {
-        CallbacksController::instance->InAppCallBacks(EffectOf(id), ConsumableProducts,
-                                                      NonConsumableProducts);
+        CallbacksController::instance->InAppCallBacks(EffectOf(id));
     } else {
         engine::Log::Error("InAppController: no CallbacksController to apply " + id);
     }

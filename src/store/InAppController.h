@@ -74,6 +74,8 @@ public:
     void BuyProductID(int InAppIndex, bool IsNonConsumable, engine::GameObject* BuyBtn) override;
     void BuyProductID(std::string_view InAppID);
     void BuySubscription();
+    const std::vector<std::string>& Consumables() const override { return ConsumableProducts; }
+    const std::vector<std::string>& NonConsumables() const override { return NonConsumableProducts; }
     // Owned: the store knows the non-consumable product at Index and holds its receipt.
     bool IsRestorableProduct(int Index) const;
     void checkUnlockAllPurchase(std::string_view productId);
