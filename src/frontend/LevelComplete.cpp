@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "ads/AdManager.h"
 #include "frontend/AudioManager.h"
 #include "frontend/Loading.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -44,15 +44,12 @@ std::string_view LevelComplete::ReplaySceneOf(int level) {
 // ---------------------------------------------------------------- opening
 
 void LevelComplete::Start() {
-    const std::pair<const void*, const char*> references[] = {
+    const engine::SceneReference references[] = {
         {LevelText, "LevelText"},   {AlienCountText, "AlienCountText"}, {headShotsText, "headShotsText"},
         {RewardText, "RewardText"}, {BonusText, "BonusText"},           {TotalRewardText, "TotalRewardText"},
         {ScoreBoard, "ScoreBoard"}, {buttonsObj, "buttonsObj"},
     };
-    for (const auto& [reference, name] : references) {
-        if (!reference)
-            engine::Log::Error(std::string("LevelComplete: ") + name + " is not set in the scene");
-    }
+    engine::CheckSet("LevelComplete", references);
 
     engine::TweenSystem& tweens = world().tweens();
     if (ScoreBoard) {

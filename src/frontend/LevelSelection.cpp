@@ -8,6 +8,7 @@
 #include "frontend/Loading.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
@@ -62,8 +63,7 @@ void LevelSelection::Start() {
     for (int n = 1; n <= missions; ++n) {
         engine::Image* button = LevelButtons[static_cast<size_t>(n - 1)];
         if (!button) {
-            engine::Log::Error("LevelSelection: button of mission " + std::to_string(n) +
-                               " is not set in the scene");
+            engine::ReportUnset("LevelSelection", "LevelButtons[" + std::to_string(n - 1) + "]");
             continue;
         }
         engine::Text* number = button->gameObject().GetComponentInChildren<engine::Text>(true);

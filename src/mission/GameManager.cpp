@@ -13,6 +13,7 @@
 #include "mission/Cell.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/TouchControls.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -147,7 +148,7 @@ void GameManager::OnDestroy() {
 // A scene without these cannot show or run its mission; each missing one is
 // named once here rather than skipped silently frame after frame.
 void GameManager::ReportMissingReferences() const {
-    const std::pair<const void*, const char*> references[] = {
+    const engine::SceneReference references[] = {
         {RefillCircle, "RefillCircle"},
         {CellActivator, "CellActivator"},
         {CellCollector, "CellCollector"},
@@ -175,9 +176,7 @@ void GameManager::ReportMissingReferences() const {
         {grenedeHelpTextAnim, "grenedeHelpTextAnim"},
         {watchVideoForGrenadePopUp, "watchVideoForGrenadePopUp"},
     };
-    for (const auto& [reference, name] : references) {
-        if (!reference) engine::Log::Error(std::string("GameManager: ") + name + " is not set in the scene");
-    }
+    engine::CheckSet("GameManager", references);
 }
 
 void GameManager::PlacePlayerAndLevel() {
