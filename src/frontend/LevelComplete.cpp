@@ -15,6 +15,7 @@
 #include "platform/prefs/Store.h"
 #include "progress/Coins.h"
 #include "progress/Keys.h"
+#include "progress/Missions.h"
 #include "progress/RunState.h"
 
 namespace {
@@ -85,7 +86,7 @@ int LevelComplete::MissionFromSave() const {
         engine::Log::Error("LevelComplete: the scene gives no LevelReward or LevelBonus; nothing is paid");
         return saved;
     }
-    const int level = std::clamp(saved, 1, missions);
+    const int level = progress::NearestMission(saved, missions);
     if (level != saved) {
         engine::Log::Warning("LevelComplete: saved SelectedLevel " + std::to_string(saved) +
                              " is no mission; taking mission " + std::to_string(level));
@@ -95,10 +96,8 @@ int LevelComplete::MissionFromSave() const {
 
 // The mission normally raised the key when it ended; this covers a screen opened without it.
 void LevelComplete::Unlock() {
-    prefs::Store& store = world().prefs();
-    if (progress::Get(store, progress::LevelsUnlocked) != selLevel) return;
-    progress::Set(store, progress::LevelsUnlocked, selLevel + 1);
-    engine::Log::Info("UnlockLevel" + std::to_string(selLevel + 1));
+    if (progress::OpenMissionAfter(world().prefs(), selLevel))
+        engine::Log::Info("UnlockLevel" + std::to_string(selLevel + 1));
 }
 
 // Kills and head shots are shown only; the payment is the same on every completion.

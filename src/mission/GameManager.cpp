@@ -21,6 +21,7 @@
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponManager.h"
 #include "progress/Keys.h"
+#include "progress/Missions.h"
 
 GameManager* GameManager::instance = nullptr;
 
@@ -133,8 +134,8 @@ void GameManager::Awake() {
 // that cannot be set up.
 int GameManager::NearestMission(int saved) const {
     const int missions = static_cast<int>(Levels.size());
-    if (missions == 0 || (saved >= 1 && saved <= missions)) return saved;
-    const int nearest = std::clamp(saved, 1, missions);
+    const int nearest = progress::NearestMission(saved, missions);
+    if (nearest == saved) return saved;
     engine::Log::Warning("GameManager: saved mission " + std::to_string(saved) + " is not one of 1.." +
                          std::to_string(missions) + "; playing mission " + std::to_string(nearest));
     return nearest;
@@ -263,10 +264,7 @@ void GameManager::CheckTarget() {
 void GameManager::LevelCompleted() {
     SetShown(MissionCompleteObj, true);
     Invoke("LoadLevelComplete", kResultsDelay, [this] { LoadLevelComplete(); });
-    prefs::Store& store = world().prefs();
-    if (SelectedLevel >= progress::Get(store, progress::LevelsUnlocked)) {
-        progress::Set(store, progress::LevelsUnlocked, SelectedLevel + 1);
-    }
+    progress::OpenMissionAfter(world().prefs(), SelectedLevel);
 }
 
 void GameManager::LoadLevelComplete() {
