@@ -29,6 +29,7 @@ namespace {
 
 // Kills needed per mission; any other number, only reachable with testLevel, needs 2.
 constexpr std::array<int, 20> kLevelTargets{1, 2, 4, 6, 9, 7, 8, 11, 9, 12, 8, 4, 6, 9, 7, 8, 11, 9, 12, 13};
+static_assert(kLevelTargets.size() == progress::kMissions);
 constexpr int kOtherLevelTarget = 2;
 
 constexpr double kCompletionDelay = 1.5;     // deciding kill to banner

@@ -4,6 +4,8 @@
 
 namespace progress {
 
+inline constexpr int kMissions = 20;  // the missions the game has; each content file lists this many
+
 // The mission controller when a mission is won, and the results screen after
 // it, both open the next mission this way: "LevelsUnlocked" becomes
 // `mission` + 1 when `mission` is the highest open one or past it, so a replay
