@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "CaseName.h"
 #include "StoreFixture.h"
 #include "TempFolder.h"
 #include "scenes/Content.h"
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{std::string(kLists) + kIndices + "[prices]\nn1 = 2\n", "prices.n1: must be a price text"},
         Broken{std::string(kLists) + kIndices + "[titles]\nc9 = \"Coins\"\n",
                "titles.c9: names no product of the lists"},
-        Broken{std::string(kLists) + kIndices + "[titles]\nc0 = \"\"\n", "titles.c0: must be a title text"}));
+        Broken{std::string(kLists) + kIndices + "[titles]\nc0 = \"\"\n", "titles.c0: must be a title text"}),
+    [](const ::testing::TestParamInfo<Broken>& info) { return testsupport::CaseName(info.param.complaint); });
 
 }  // namespace
 }  // namespace storetest
