@@ -175,7 +175,7 @@ void BuildCoinStore(World& world, GameObject& board, std::function<void()> close
     Label(world, noAds, "Caption", {-100, 0}, {200, 60}, "NO ADS", 26);
     engine::Button& buy = Press(world, noAds, "Buy", {120, 0}, {150, 56}, "button", "BUY", {});
     BuyItem& item = buy.gameObject().AddComponent<BuyItem>();
-    item.Index = 0;
+    item.Index = progress::products::kNoAds;
     item.inAppCategory = BuyItem::InAppCategory::NonConsumable;
     buy.AddListener([&item] { item.BuyClicked(item.Index); });
 
