@@ -1,7 +1,6 @@
 #include "ads/CallbacksController.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "ads/CoinsAddedPopUp.h"
@@ -11,20 +10,10 @@
 #include "platform/engine/World.h"
 #include "progress/Coins.h"
 #include "progress/Keys.h"
+#include "progress/Missions.h"
+#include "progress/ProductEffects.h"
 
 CallbacksController* CallbacksController::instance = nullptr;
-
-namespace {
-
-// Coins of the consumable products, by position.
-constexpr std::array<int, 5> kCoinPacks{5000, 15000, 30000, 75000, 100000};
-constexpr int kAllLevels = 20;  // "LevelsUnlocked" once every mission is bought
-// Which non-consumable products open every mission, by position; each of them ends the ads.
-constexpr std::array<bool, 4> kOpensAllLevels{false, true, false, true};
-// Which of them open every weapon, by position.
-constexpr std::array<bool, 4> kOpensAllWeapons{false, false, true, true};
-
-}  // namespace
 
 void CallbacksController::Awake() {
     instance = this;
@@ -75,28 +64,29 @@ void CallbacksController::InAppCallBacks(std::string_view productID) {
 void CallbacksController::InAppCallBacks(std::string_view productID,
                                          const std::vector<std::string>& ConsumableProducts,
                                          const std::vector<std::string>& NonConsumableProducts) {
+    namespace products = progress::products;
     prefs::Store& store = world().prefs();
     auto matches = [productID](const std::vector<std::string>& products, size_t position) {
         if (position >= products.size() || products[position] != productID) return false;
         engine::Log::Info("Purchase Success product ID=" + std::string(productID));
         return true;
     };
-    for (size_t i = 0; i < kCoinPacks.size(); ++i) {
+    for (size_t i = 0; i < products::kCoinPacks.size(); ++i) {
         if (matches(ConsumableProducts, i))
-            progress::AddCoins(store, kCoinPacks[i], "coin pack " + std::string(productID));
+            progress::AddCoins(store, products::kCoinPacks[i], "coin pack " + std::string(productID));
     }
-    for (size_t i = 0; i < kOpensAllLevels.size(); ++i) {
-        if (!matches(NonConsumableProducts, i)) continue;
+    for (int i = 0; i < products::kUnlockOffers; ++i) {
+        if (!matches(NonConsumableProducts, static_cast<size_t>(i))) continue;
         // Every mission open, and never fewer than a player who has finished them all has open.
         // What a product opens is also taken off sale: the everything product must not leave
         // the unlock offers selling what it gave.
-        if (kOpensAllLevels[i]) {
+        if (products::OpensAllMissions(i)) {
             progress::Set(store, progress::LevelsUnlocked,
-                          std::max(kAllLevels, progress::Get(store, progress::LevelsUnlocked)));
+                          std::max(progress::kMissions, progress::Get(store, progress::LevelsUnlocked)));
             progress::Set(store, progress::LevelsUnlockedA, 1);
         }
         // Written whether or not the weapon screen is open; an open one shows it at once.
-        if (kOpensAllWeapons[i]) {
+        if (products::OpensAllWeapons(i)) {
             progress::SetAllWeapons(store, weaponCounts, true);
             if (controllers::WeaponScreen* screen = controllers::weaponScreen.get()) screen->RefreshAll();
             progress::Set(store, progress::UpgradeUnlockedA, 1);

@@ -7,6 +7,7 @@
 #include "platform/address/Address.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/World.h"
 
@@ -27,7 +28,7 @@ void ExitPopUp::Awake() {
     if (ExitInNoNet) {
         ExitInNoNet->SetActive(false);
     } else {
-        engine::Log::Error("ExitPopUp: ExitInNoNet is not set in the scene");
+        engine::ReportUnset("ExitPopUp", "ExitInNoNet");
     }
 }
 

@@ -2,19 +2,20 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "ads/AdManager.h"
 #include "frontend/AudioManager.h"
 #include "frontend/Loading.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/Store.h"
 #include "progress/Coins.h"
 #include "progress/Keys.h"
+#include "progress/Missions.h"
 #include "progress/RunState.h"
 
 namespace {
@@ -44,15 +45,12 @@ std::string_view LevelComplete::ReplaySceneOf(int level) {
 // ---------------------------------------------------------------- opening
 
 void LevelComplete::Start() {
-    const std::pair<const void*, const char*> references[] = {
+    const engine::SceneReference references[] = {
         {LevelText, "LevelText"},   {AlienCountText, "AlienCountText"}, {headShotsText, "headShotsText"},
         {RewardText, "RewardText"}, {BonusText, "BonusText"},           {TotalRewardText, "TotalRewardText"},
         {ScoreBoard, "ScoreBoard"}, {buttonsObj, "buttonsObj"},
     };
-    for (const auto& [reference, name] : references) {
-        if (!reference)
-            engine::Log::Error(std::string("LevelComplete: ") + name + " is not set in the scene");
-    }
+    engine::CheckSet("LevelComplete", references);
 
     engine::TweenSystem& tweens = world().tweens();
     if (ScoreBoard) {
@@ -88,7 +86,7 @@ int LevelComplete::MissionFromSave() const {
         engine::Log::Error("LevelComplete: the scene gives no LevelReward or LevelBonus; nothing is paid");
         return saved;
     }
-    const int level = std::clamp(saved, 1, missions);
+    const int level = progress::NearestMission(saved, missions);
     if (level != saved) {
         engine::Log::Warning("LevelComplete: saved SelectedLevel " + std::to_string(saved) +
                              " is no mission; taking mission " + std::to_string(level));
@@ -98,10 +96,8 @@ int LevelComplete::MissionFromSave() const {
 
 // The mission normally raised the key when it ended; this covers a screen opened without it.
 void LevelComplete::Unlock() {
-    prefs::Store& store = world().prefs();
-    if (progress::Get(store, progress::LevelsUnlocked) != selLevel) return;
-    progress::Set(store, progress::LevelsUnlocked, selLevel + 1);
-    engine::Log::Info("UnlockLevel" + std::to_string(selLevel + 1));
+    if (progress::OpenMissionAfter(world().prefs(), selLevel))
+        engine::Log::Info("UnlockLevel" + std::to_string(selLevel + 1));
 }
 
 // Kills and head shots are shown only; the payment is the same on every completion.

@@ -1,15 +1,12 @@
 #include "frontend/LevelFailed.h"
 
-#include <string>
-#include <utility>
-
 #include "ads/AdManager.h"
 #include "frontend/AudioManager.h"
 #include "frontend/LevelComplete.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/Loading.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
@@ -32,11 +29,9 @@ void Grow(engine::TweenSystem& tweens, engine::GameObject* object, float time) {
 // ---------------------------------------------------------------- opening
 
 void LevelFailed::Start() {
-    const std::pair<const void*, const char*> references[] = {
+    const engine::SceneReference references[] = {
         {ScoreBoard, "ScoreBoard"}, {buttonsObj, "buttonsObj"}, {Title, "Title"}};
-    for (const auto& [reference, name] : references) {
-        if (!reference) engine::Log::Error(std::string("LevelFailed: ") + name + " is not set in the scene");
-    }
+    engine::CheckSet("LevelFailed", references);
 
     engine::TweenSystem& tweens = world().tweens();
     Grow(tweens, ScoreBoard, kBoardGrowTime);

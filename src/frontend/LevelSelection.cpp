@@ -8,21 +8,21 @@
 #include "frontend/Loading.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
+#include "progress/Missions.h"
+#include "progress/ProductEffects.h"
 
 namespace {
-
-constexpr int kUnlockAllLevelsProduct = 1;  // position among the non-consumable products
-constexpr int kMissions = 20;               // numbers the scene rule knows
 
 enum Face { kLockedFace = 0, kOpenFace = 1, kHighestFace = 2 };
 
 }  // namespace
 
 std::string_view LevelSelection::SceneOf(int level) {
-    if (level < 1 || level > kMissions) return "Theme3";
+    if (level < 1 || level > progress::kMissions) return "Theme3";
     switch (level % 3) {
         case 1:
             return "Theme1";
@@ -62,8 +62,7 @@ void LevelSelection::Start() {
     for (int n = 1; n <= missions; ++n) {
         engine::Image* button = LevelButtons[static_cast<size_t>(n - 1)];
         if (!button) {
-            engine::Log::Error("LevelSelection: button of mission " + std::to_string(n) +
-                               " is not set in the scene");
+            engine::ReportUnset("LevelSelection", "LevelButtons[" + std::to_string(n - 1) + "]");
             continue;
         }
         engine::Text* number = button->gameObject().GetComponentInChildren<engine::Text>(true);
@@ -117,7 +116,8 @@ void LevelSelection::LoadLevel(int /*level*/) {
     const int mission = levelToLoad + 1;
     if (LevelsUnlocked < mission) {
         engine::Log::Info("purchase all level");
-        if (AdManager::instance) AdManager::instance->BuyItem(kUnlockAllLevelsProduct, true, nullptr);
+        if (AdManager::instance)
+            AdManager::instance->BuyItem(progress::products::kAllMissions, true, nullptr);
     } else {
         progress::Set(world().prefs(), progress::SelectedLevel, mission);
         Loading::LevelToLoad(world()) = std::string(SceneOf(mission));

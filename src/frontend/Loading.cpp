@@ -4,6 +4,7 @@
 
 #include "frontend/AudioManager.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/RunState.h"
@@ -40,8 +41,8 @@ void Loading::Start() {
         scene = kFallbackScene;
     }
     loader = world().LoadSceneAsync(scene, *this);
-    if (!LoadingBar) engine::Log::Warning("Loading: LoadingBar is not set in the scene");
-    if (!loadingText) engine::Log::Warning("Loading: loadingText is not set in the scene");
+    const engine::SceneReference references[] = {{LoadingBar, "LoadingBar"}, {loadingText, "loadingText"}};
+    engine::CheckSet("Loading", references);
 }
 
 void Loading::Update() {

@@ -1,12 +1,9 @@
 #include "frontend/Menu.h"
 
-#include <string>
-#include <utility>
-
 #include "ads/AdManager.h"
 #include "frontend/AudioManager.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
@@ -56,14 +53,12 @@ void Grow(engine::TweenSystem& tweens, engine::GameObject* board) {
 }  // namespace
 
 void Menu::Start() {
-    const std::pair<const engine::GameObject*, const char*> references[] = {
+    const engine::SceneReference references[] = {
         {SettingsPannel, "SettingsPannel"}, {SettingsBoard, "SettingsBoard"}, {StorePanel, "StorePanel"},
         {StoreBoard, "StoreBoard"},         {StoryPannel, "StoryPannel"},     {StoryBoard, "StoryBoard"},
         {StoryTexts[0], "StoryTexts[0]"},   {StoryTexts[1], "StoryTexts[1]"},
     };
-    for (const auto& [reference, name] : references) {
-        if (!reference) engine::Log::Error(std::string("Menu: ") + name + " is not set in the scene");
-    }
+    engine::CheckSet("Menu", references);
 
     engine::World& w = world();
     w.screen().sleepTimeout = engine::kSleepNeverSleep;

@@ -10,6 +10,7 @@
 #include "frontend/Menu.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "progress/Keys.h"
@@ -31,8 +32,8 @@ bool& Settings::SoundOn(engine::World& world) {
 
 // While sound is on the buttons keep the state the scene designed.
 void Settings::Awake() {
-    if (!soundOnBtn) engine::Log::Error("Settings: soundOnBtn is not set in the scene");
-    if (!soundOffBtn) engine::Log::Error("Settings: soundOffBtn is not set in the scene");
+    const engine::SceneReference references[] = {{soundOnBtn, "soundOnBtn"}, {soundOffBtn, "soundOffBtn"}};
+    engine::CheckSet("Settings", references);
     if (!SoundOn(world())) {
         SetShown(soundOnBtn, false);
         SetShown(soundOffBtn, true);

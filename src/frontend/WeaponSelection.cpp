@@ -8,6 +8,7 @@
 #include "frontend/AudioManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
@@ -51,7 +52,7 @@ void SetText(engine::Text* label, std::string text) {
 // ---------------------------------------------------------------- opening
 
 void WeaponSelection::Awake() {
-    const std::pair<const void*, const char*> references[] = {
+    const engine::SceneReference references[] = {
         {WeaponParent, "WeaponParent"},
         {Lock, "Lock"},
         {Price, "Price"},
@@ -68,10 +69,7 @@ void WeaponSelection::Awake() {
         {TypeButtons[1], "TypeButtons[1]"},
         {TypeButtons[2], "TypeButtons[2]"},
     };
-    for (const auto& [reference, name] : references) {
-        if (!reference)
-            engine::Log::Error(std::string("WeaponSelection: ") + name + " is not set in the scene");
-    }
+    engine::CheckSet("WeaponSelection", references);
 
     prefs::Store& store = world().prefs();
     const WeaponCounts n = counts();

@@ -13,6 +13,7 @@
 #include "mission/Cell.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/TouchControls.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -20,6 +21,7 @@
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponManager.h"
 #include "progress/Keys.h"
+#include "progress/Missions.h"
 
 GameManager* GameManager::instance = nullptr;
 
@@ -27,6 +29,7 @@ namespace {
 
 // Kills needed per mission; any other number, only reachable with testLevel, needs 2.
 constexpr std::array<int, 20> kLevelTargets{1, 2, 4, 6, 9, 7, 8, 11, 9, 12, 8, 4, 6, 9, 7, 8, 11, 9, 12, 13};
+static_assert(kLevelTargets.size() == progress::kMissions);
 constexpr int kOtherLevelTarget = 2;
 
 constexpr double kCompletionDelay = 1.5;     // deciding kill to banner
@@ -132,8 +135,8 @@ void GameManager::Awake() {
 // that cannot be set up.
 int GameManager::NearestMission(int saved) const {
     const int missions = static_cast<int>(Levels.size());
-    if (missions == 0 || (saved >= 1 && saved <= missions)) return saved;
-    const int nearest = std::clamp(saved, 1, missions);
+    const int nearest = progress::NearestMission(saved, missions);
+    if (nearest == saved) return saved;
     engine::Log::Warning("GameManager: saved mission " + std::to_string(saved) + " is not one of 1.." +
                          std::to_string(missions) + "; playing mission " + std::to_string(nearest));
     return nearest;
@@ -147,7 +150,7 @@ void GameManager::OnDestroy() {
 // A scene without these cannot show or run its mission; each missing one is
 // named once here rather than skipped silently frame after frame.
 void GameManager::ReportMissingReferences() const {
-    const std::pair<const void*, const char*> references[] = {
+    const engine::SceneReference references[] = {
         {RefillCircle, "RefillCircle"},
         {CellActivator, "CellActivator"},
         {CellCollector, "CellCollector"},
@@ -175,9 +178,7 @@ void GameManager::ReportMissingReferences() const {
         {grenedeHelpTextAnim, "grenedeHelpTextAnim"},
         {watchVideoForGrenadePopUp, "watchVideoForGrenadePopUp"},
     };
-    for (const auto& [reference, name] : references) {
-        if (!reference) engine::Log::Error(std::string("GameManager: ") + name + " is not set in the scene");
-    }
+    engine::CheckSet("GameManager", references);
 }
 
 void GameManager::PlacePlayerAndLevel() {
@@ -264,10 +265,7 @@ void GameManager::CheckTarget() {
 void GameManager::LevelCompleted() {
     SetShown(MissionCompleteObj, true);
     Invoke("LoadLevelComplete", kResultsDelay, [this] { LoadLevelComplete(); });
-    prefs::Store& store = world().prefs();
-    if (SelectedLevel >= progress::Get(store, progress::LevelsUnlocked)) {
-        progress::Set(store, progress::LevelsUnlocked, SelectedLevel + 1);
-    }
+    progress::OpenMissionAfter(world().prefs(), SelectedLevel);
 }
 
 void GameManager::LoadLevelComplete() {

@@ -1,10 +1,9 @@
 #include "mission/MissionComletePage.h"
 
 #include <optional>
-#include <string>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/SceneReferences.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/World.h"
 
@@ -35,7 +34,7 @@ void MissionComletePage::Start() {
     engine::TweenSystem& tweens = world().tweens();
     for (const Slide& slide : slides) {
         if (!slide.object) {
-            engine::Log::Error("MissionComletePage: " + std::string(slide.name) + " is not set in the scene");
+            engine::ReportUnset("MissionComletePage", slide.name);
             continue;
         }
         const float start = slide.object->transform().position().x + slide.offset;

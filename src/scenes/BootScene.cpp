@@ -13,6 +13,7 @@
 #include "ads/WebViewController.h"
 #include "ads/WelcomeGiftPage.h"
 #include "ads/XMLReader.h"
+#include "frontend/DontDestroy.h"
 #include "frontend/FullScreenController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -48,7 +49,7 @@ constexpr int kMoreGamesEntries = 10;    // the common file names at most ten mo
 GameObject& SurvivingCanvas(World& world, const char* name, int sortingOrder, bool dim) {
     GameObject& canvas = uibuild::Canvas(world, name, sortingOrder);
     if (dim) canvas.AddComponent<engine::Image>().color = kDim;
-    world.DontDestroyOnLoad(canvas);
+    canvas.AddComponent<DontDestroy>();
     return canvas;
 }
 

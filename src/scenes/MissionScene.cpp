@@ -26,6 +26,7 @@
 #include "platform/kit/WeaponManager.h"
 #include "platform/kit/WeaponView.h"
 #include "progress/Keys.h"
+#include "progress/Missions.h"
 #include "scenes/MissionHud.h"
 #include "scenes/WeaponModel.h"
 
@@ -390,8 +391,8 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
 // The scene is built for the mission saved last, as the controller sets it up:
 // a saved number out of range plays the nearest mission.
 int ChosenMission(World& world, const MissionContent& missions) {
-    const int count = static_cast<int>(missions.missions.size());
-    return std::clamp(progress::Get(world.prefs(), progress::SelectedLevel), 1, count);
+    return progress::NearestMission(progress::Get(world.prefs(), progress::SelectedLevel),
+                                    static_cast<int>(missions.missions.size()));
 }
 
 // What the briefing panel types: the chosen mission's briefing and its goal.

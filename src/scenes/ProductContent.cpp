@@ -4,13 +4,13 @@
 
 #include <set>
 
+#include "progress/ProductEffects.h"
 #include "scenes/Content.h"
 #include "scenes/ContentFile.h"
 
 namespace {
 
-constexpr size_t kCoinPacks = 5;     // what the reward table pays by position
-constexpr size_t kUnlockOffers = 4;  // no ads, all missions, all weapons, everything
+namespace products = progress::products;
 
 [[noreturn]] void Fail(const std::string& file, const std::string& field, const std::string& problem) {
     throw ContentError(file + ": " + field + ": " + problem);
@@ -45,6 +45,27 @@ int Position(const std::string& file, const toml::table& root, const std::string
     return static_cast<int>(v);
 }
 
+// A full-price unlock-all product sits where the game grants its effect.
+int FullPrice(const std::string& file, const toml::table& root, const std::string& field, size_t count,
+              int granted, const std::string& what) {
+    const int position = Position(file, root, field, count);
+    if (position != granted)
+        Fail(file, field,
+             "must be " + std::to_string(granted) + ", the position of the product that opens " + what);
+    return position;
+}
+
+// A discounted twin grants its full-price product's effect, so it must not be one of the four
+// products whose positions decide a different one.
+int Discount(const std::string& file, const toml::table& root, const std::string& field, size_t count) {
+    const int position = Position(file, root, field, count);
+    if (position < products::kUnlockOffers)
+        Fail(file, field,
+             "must be a position after the first " + std::to_string(products::kUnlockOffers) +
+                 ", which grant their own effects");
+    return position;
+}
+
 // An optional table of texts by product id ("prices", "titles"), each id one of the lists'.
 std::map<std::string, std::string> TextsById(const std::string& file, const toml::table& root,
                                              const std::string& field, const std::string& what,
@@ -75,8 +96,8 @@ ProductContent LoadProducts(const ContentText& source) {
     const std::string& file = source.name;
     const toml::table root = ParseContent(source);
     ProductContent content;
-    content.consumable = Ids(file, root, "consumable", kCoinPacks);
-    content.nonConsumable = Ids(file, root, "non_consumable", kUnlockOffers);
+    content.consumable = Ids(file, root, "consumable", products::kCoinPacks.size());
+    content.nonConsumable = Ids(file, root, "non_consumable", products::kUnlockOffers);
     std::set<std::string> seen;
     for (const auto* list : {&content.consumable, &content.nonConsumable}) {
         for (const std::string& id : *list) {
@@ -85,10 +106,12 @@ ProductContent LoadProducts(const ContentText& source) {
         }
     }
     const size_t count = content.nonConsumable.size();
-    content.unlockAllLevelsIndex = Position(file, root, "unlock_all_levels_index", count);
-    content.levelsDiscountIndex = Position(file, root, "levels_discount_index", count);
-    content.unlockAllUpgradesIndex = Position(file, root, "unlock_all_upgrades_index", count);
-    content.upgradesDiscountIndex = Position(file, root, "upgrades_discount_index", count);
+    content.unlockAllLevelsIndex =
+        FullPrice(file, root, "unlock_all_levels_index", count, products::kAllMissions, "every mission");
+    content.levelsDiscountIndex = Discount(file, root, "levels_discount_index", count);
+    content.unlockAllUpgradesIndex =
+        FullPrice(file, root, "unlock_all_upgrades_index", count, products::kAllWeapons, "every weapon");
+    content.upgradesDiscountIndex = Discount(file, root, "upgrades_discount_index", count);
 
     content.prices = TextsById(file, root, "prices", "price", seen);
     content.titles = TextsById(file, root, "titles", "title", seen);

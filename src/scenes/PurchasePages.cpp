@@ -1,6 +1,5 @@
 #include "scenes/PurchasePages.h"
 
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
+#include "progress/ProductEffects.h"
 #include "scenes/ProductContent.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuild.h"
@@ -28,9 +28,13 @@ constexpr int kOfferOrder = 700;              // with the kit's other popups, ov
 constexpr Color kFaded{0.7f, 0.7f, 0.7f, 1};  // the crossed-out full price
 constexpr Color kRow{0.2f, 0.26f, 0.3f, 1};   // the no-ads row, lighter than the board it sits on
 
-// Coin packs in the order of the consumable products.
-constexpr const char* kCoinPacks[] = {"5,000 COINS", "15,000 COINS", "30,000 COINS", "75,000 COINS",
-                                      "100,000 COINS"};
+// A coin pack's caption: "15,000 COINS" for 15000.
+std::string PackCaption(int coins) {
+    std::string digits = std::to_string(coins);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return digits + " COINS";
+}
 
 // The texts a page shows; the missions page writes its descriptions itself when it opens.
 struct OfferTexts {
@@ -154,11 +158,12 @@ void BuildCoinStore(World& world, GameObject& board, std::function<void()> close
     constexpr float kTop = kCoinStoreBoard.y / 2;
     BuildCoinCounter(world, board, "Balance", {330, kTop - 45}, {200, 48}, board, "Gain", {0, -75});
 
-    for (int i = 0; i < static_cast<int>(std::size(kCoinPacks)); ++i) {
+    const auto& packs = progress::products::kCoinPacks;
+    for (int i = 0; i < static_cast<int>(packs.size()); ++i) {
         GameObject& pack =
             Picture(world, board, "Pack" + std::to_string(i + 1), {-340.0f + 170 * i, 55}, {160, 220}, "pack")
                 .gameObject();
-        Label(world, pack, "Coins", {0, 60}, {150, 60}, kCoinPacks[i], 22);
+        Label(world, pack, "Coins", {0, 60}, {150, 60}, PackCaption(packs[static_cast<size_t>(i)]), 22);
         engine::Button& buy = Press(world, pack, "Buy", {0, -70}, {130, 56}, "button", "BUY", {});
         BuyItem& item = buy.gameObject().AddComponent<BuyItem>();
         item.Index = i;
@@ -170,7 +175,7 @@ void BuildCoinStore(World& world, GameObject& board, std::function<void()> close
     Label(world, noAds, "Caption", {-100, 0}, {200, 60}, "NO ADS", 26);
     engine::Button& buy = Press(world, noAds, "Buy", {120, 0}, {150, 56}, "button", "BUY", {});
     BuyItem& item = buy.gameObject().AddComponent<BuyItem>();
-    item.Index = 0;
+    item.Index = progress::products::kNoAds;
     item.inAppCategory = BuyItem::InAppCategory::NonConsumable;
     buy.AddListener([&item] { item.BuyClicked(item.Index); });
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AdsFixture.h"
+#include "CaseName.h"
 #include "progress/Keys.h"
 
 namespace adstest {
@@ -297,7 +298,14 @@ INSTANTIATE_TEST_SUITE_P(AdManagerPositions, AdManagerAdvance,
                          ::testing::Values(AdvanceCase{{1, 2, 3}, -1, 0, 0}, AdvanceCase{{1, 2, 3}, 2, 0, 0},
                                            AdvanceCase{{0, 0, 0, 0, 5}, 4, 0, 2},
                                            AdvanceCase{{0, 0, 0, 0, 5}, 4, 2, 0},
-                                           AdvanceCase{{0, 0, 3}, -1, 0, 2}, AdvanceCase{{2, 3}, 9, 0, 0}));
+                                           AdvanceCase{{0, 0, 3}, -1, 0, 2}, AdvanceCase{{2, 3}, 9, 0, 0}),
+                         [](const ::testing::TestParamInfo<AdvanceCase>& info) {
+                             std::string list;
+                             for (const int network : info.param.list)
+                                 list += std::to_string(network);
+                             return "List" + list + "From" + testsupport::CaseNumber(info.param.from) +
+                                    "Checked" + std::to_string(info.param.steps);
+                         });
 
 }  // namespace
 }  // namespace adstest

@@ -770,6 +770,12 @@ INSTANTIATE_TEST_SUITE_P(XMLReaderCategories, XMLReaderShippedCopy,
                                            AdManager::GameCategory::Simulation,
                                            AdManager::GameCategory::Action, AdManager::GameCategory::Racing,
                                            AdManager::GameCategory::Casual, AdManager::GameCategory::Tapping,
-                                           AdManager::GameCategory::Match3, AdManager::GameCategory::Other));
+                                           AdManager::GameCategory::Match3, AdManager::GameCategory::Other),
+                         [](const ::testing::TestParamInfo<AdManager::GameCategory>& info) {
+                             // "categoryxmls/Driving.xml" names the case Driving.
+                             std::string file(AdManager::CategoryFile(info.param));
+                             file = file.substr(file.rfind('/') + 1);
+                             return file.substr(0, file.find('.'));
+                         });
 
 }  // namespace

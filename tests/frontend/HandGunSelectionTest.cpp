@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "CaseName.h"
 #include "SelectionFixture.h"
 #include "frontend/HandGunSelection.h"
 #include "frontend/WeaponSelection.h"
@@ -83,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(HandGunSelection, HandGunPurchaseTest,
                          ::testing::Values(Purchase{1, 0, {"EQUIPED", "price", "price"}, 3, 1},
                                            Purchase{2, 0, {"EQUIP", "EQUIPED", "price"}, 1, 2},
                                            Purchase{3, 7, {"EQUIP", "price", "EQUIPED"}, 1, 3},
-                                           Purchase{3, -1, {"EQUIPED", "price", "price"}, 2, 2}));
+                                           Purchase{3, -1, {"EQUIPED", "price", "price"}, 2, 2}),
+                         [](const ::testing::TestParamInfo<Purchase>& info) {
+                             return "Gun" + std::to_string(info.param.gun) +
+                                    (info.param.moneyLeft < 0 ? "Short" : "Paid") + "Equipped" +
+                                    std::to_string(info.param.equippedBefore);
+                         });
 
 TEST_F(HandGunSelectionTest, AnOwnedHandGunIsEquippedWithoutPaying) {
     progress::Set(store, progress::SWepStatus(3), "Unlocked");
@@ -113,6 +119,9 @@ TEST_P(SelectHandGunTest, StoresOnlyTheThreeIndices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HandGunSelection, SelectHandGunTest,
-                         ::testing::Values(Pick{0, 1, 0}, Pick{2, 3, 2}, Pick{3, 2, 0}, Pick{-1, 2, 0}));
+                         ::testing::Values(Pick{0, 1, 0}, Pick{2, 3, 2}, Pick{3, 2, 0}, Pick{-1, 2, 0}),
+                         [](const ::testing::TestParamInfo<Pick>& info) {
+                             return "Index" + testsupport::CaseNumber(info.param.indx);
+                         });
 
 }  // namespace

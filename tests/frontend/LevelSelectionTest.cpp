@@ -1,5 +1,6 @@
 #include <string>
 
+#include "CaseName.h"
 #include "SelectionFixture.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/Loading.h"
@@ -70,7 +71,10 @@ TEST_P(PointingTest, OpensPointingAfterTheMissionPlayedLast) {
 INSTANTIATE_TEST_SUITE_P(LevelSelection, PointingTest,
                          ::testing::Values(Pointing{3, 4, false}, Pointing{0, 1, false},
                                            Pointing{19, 20, false}, Pointing{20, 20, false},
-                                           Pointing{25, 20, true}, Pointing{-2, 1, true}));
+                                           Pointing{25, 20, true}, Pointing{-2, 1, true}),
+                         [](const ::testing::TestParamInfo<Pointing>& info) {
+                             return "Saved" + testsupport::CaseNumber(info.param.saved);
+                         });
 
 struct Selection {
     const char* name;
@@ -143,7 +147,10 @@ TEST_P(LockedPlayTest, PlayOnALockedMissionOffersThePurchaseAndStays) {
     EXPECT_EQ(progress::Get(store, progress::SelectedLevel), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelSelection, LockedPlayTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(LevelSelection, LockedPlayTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithAds" : "WithoutAds";
+                         });
 
 struct Start {
     int mission;
@@ -166,7 +173,10 @@ TEST_P(StartTest, PlayStoresTheMissionAndLoadsItsTheme) {
 
 INSTANTIATE_TEST_SUITE_P(LevelSelection, StartTest,
                          ::testing::Values(Start{7, "Theme1"}, Start{9, "Theme3"}, Start{20, "Theme2"},
-                                           Start{2, "Theme2"}));
+                                           Start{2, "Theme2"}),
+                         [](const ::testing::TestParamInfo<Start>& info) {
+                             return "Mission" + std::to_string(info.param.mission);
+                         });
 
 TEST(LevelSelectionSceneRule, NumbersThatAreNoMissionGoToTheThirdTheme) {
     for (int n : {0, -1, 21})
@@ -192,7 +202,10 @@ TEST_P(FacesTest, EveryOpenMissionLosesItsLock) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelSelection, FacesTest, ::testing::Values(Faces{20, 20}, Faces{21, 0}));
+INSTANTIATE_TEST_SUITE_P(LevelSelection, FacesTest, ::testing::Values(Faces{20, 20}, Faces{21, 0}),
+                         [](const ::testing::TestParamInfo<Faces>& info) {
+                             return "Unlocked" + std::to_string(info.param.unlocked);
+                         });
 
 TEST_F(LevelSelectionTest, BackGoesToTheWeaponScreen) {
     OpenScreen();

@@ -81,5 +81,17 @@ TEST_F(LoadingTest, WithoutANameTheMenuLoads) {
     EXPECT_NE(world.Find("MenuMarker"), nullptr);
 }
 
+// Like every screen's, a field its scene left unset is an error, and the load still runs.
+TEST_F(LoadingTest, AScreenWithoutItsBarOrTextSaysSoAsAnError) {
+    world.RegisterScene("BareLoading", 2,
+                        [](engine::World& w) { w.CreateObject("Loading").AddComponent<Loading>(); });
+    Loading::LevelToLoad(world) = "Theme2";
+    Open("BareLoading");
+    EXPECT_TRUE(log.Contains("error: Loading: LoadingBar is not set in the scene"));
+    EXPECT_TRUE(log.Contains("error: Loading: loadingText is not set in the scene"));
+    Frames(world.asyncLoadFrames);
+    EXPECT_EQ(Scene(), "Theme2");
+}
+
 }  // namespace
 }  // namespace fronttest

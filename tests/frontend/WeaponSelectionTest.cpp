@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "CaseName.h"
 #include "SelectionFixture.h"
 #include "frontend/WeaponSelection.h"
 #include "platform/engine/Tween.h"
@@ -180,7 +181,10 @@ TEST_P(WeaponCategoryTest, PagingStopsAtBothEnds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WeaponSelection, WeaponCategoryTest, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(WeaponSelection, WeaponCategoryTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(Tab(info.param)).substr(std::string("Canvas/").size());
+                         });
 
 struct SavedPrimary {
     int saved;
@@ -205,7 +209,10 @@ TEST_P(SavedPrimaryTest, AStrangeSavedPrimaryShowsTheNearestWeapon) {
 INSTANTIATE_TEST_SUITE_P(WeaponSelection, SavedPrimaryTest,
                          ::testing::Values(SavedPrimary{2, 2, false}, SavedPrimary{99, -1, true},
                                            SavedPrimary{INT_MAX, -1, true}, SavedPrimary{0, 1, true},
-                                           SavedPrimary{-4, 1, true}));
+                                           SavedPrimary{-4, 1, true}),
+                         [](const ::testing::TestParamInfo<SavedPrimary>& info) {
+                             return "Saved" + testsupport::CaseNumber(info.param.saved);
+                         });
 
 struct ContinueCase {
     bool owned;
@@ -228,7 +235,10 @@ TEST_P(ContinueTest, ContinueFromTheMeleeTabStoresTheOwnedPrimaryOnDisplay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WeaponSelection, ContinueTest,
-                         ::testing::Values(ContinueCase{true, 3}, ContinueCase{false, 1}));
+                         ::testing::Values(ContinueCase{true, 3}, ContinueCase{false, 1}),
+                         [](const ::testing::TestParamInfo<ContinueCase>& info) {
+                             return info.param.owned ? "Owned" : "NotOwned";
+                         });
 
 TEST_F(WeaponSelectionTest, LockAllAfterUnlockAllKeepsOnlyTheFreeWeapons) {
     progress::Set(store, progress::TotalMoney, List(1)[1].price);
@@ -288,7 +298,10 @@ TEST_P(SwipeTest, ASwipeSetsTheTurntableSpeedWithinFiveHundred) {
 
 INSTANTIATE_TEST_SUITE_P(WeaponSelection, SwipeTest,
                          ::testing::Values(Swipe{20, -500}, Swipe{-3, 150}, Swipe{-20, 500},
-                                           Swipe{0.5f, -25}));
+                                           Swipe{0.5f, -25}),
+                         [](const ::testing::TestParamInfo<Swipe>& info) {
+                             return "Axis" + testsupport::CaseNumber(info.param.axis);
+                         });
 
 // The speed a swipe gave stays once the finger lifts; the turntable turns by it every frame.
 TEST_F(WeaponSelectionTest, TheTurntableKeepsTheSpeedOfTheLastSwipe) {

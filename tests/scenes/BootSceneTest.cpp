@@ -9,6 +9,7 @@
 #include "ads/CoinsAddedPopUp.h"
 #include "ads/XMLReader.h"
 #include "app/Game.h"
+#include "frontend/DontDestroy.h"
 
 namespace boottest {
 namespace {
@@ -27,6 +28,12 @@ TEST_F(BootSceneTest, TheKitsObjectsSurviveTheMenuWithTheirSceneValues) {
          {"Loading", "AdManager", "AdController", "CallbacksController", "CoinsAddedPopUp", "WelcomeGiftPage",
           "MenuAdPage", "LCMoreGames", "WebViewController", "XMLReader"})
         EXPECT_NE(run->world.Find(name), nullptr) << name;
+    // The kit's canvases are kept by the component made for it.
+    for (const char* canvas :
+         {"Loading", "CoinsAddedPopUp", "WelcomeGiftPage", "MenuAdPage", "LCMoreGames"}) {
+        const engine::GameObject* object = run->world.Find(canvas);
+        EXPECT_TRUE(object && object->GetComponent<DontDestroy>()) << canvas;
+    }
     ASSERT_NE(AdManager::instance, nullptr);
     ASSERT_NE(AdController::instance, nullptr);
     ASSERT_NE(CallbacksController::instance, nullptr);

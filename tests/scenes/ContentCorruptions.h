@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// One spoiled line in each of the game's content files, with what the message
+// A spoiled line in each of the game's content files, and in the catalogue a product
+// moved off the position that grants its effect, with what the message
 // must name: the field and the problem.
 struct ContentCorruption {
     std::string name;  // the test case
@@ -24,6 +25,9 @@ inline const std::vector<ContentCorruption>& ContentCorruptions() {
          "missions[0].picture", "must be a text"},
         {"ProductIdNotAText", "products.toml", "\"commando.coins.5000\",", "5000,", "consumable[0]",
          "must be a product id"},
+        {"MissionsProductMoved", "products.toml", "unlock_all_levels_index = 1",
+         "unlock_all_levels_index = 3", "unlock_all_levels_index",
+         "must be 1, the position of the product that opens every mission"},
         {"NotificationPeriodZero", "notifications.toml", "duration = 48", "duration = 0", "duration",
          "must be between 1 and"},
         {"LeaderboardIdTooShort", "services.toml", "leaderboard = \"CmdLeaderboard0001\"",

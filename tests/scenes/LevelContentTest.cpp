@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "CaseName.h"
 #include "TempFolder.h"
 #include "scenes/LevelContent.h"
 
@@ -65,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Broken{
                           "[[missions]]\npicture = \"a\"\ndescription = \"" + std::string(301, 'x') + "\"\n",
                           1, "must be at most 300 characters"},
-                      Broken{"[[missions]\n", 1, "line 1"}));
+                      Broken{"[[missions]\n", 1, "line 1"}),
+    [](const ::testing::TestParamInfo<Broken>& info) { return testsupport::CaseName(info.param.message); });
 
 }  // namespace

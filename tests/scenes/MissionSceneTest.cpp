@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "app/Game.h"
 #include "mission/GameManager.h"
 #include "platform/desktop/UiDrawList.h"
@@ -64,7 +65,10 @@ TEST_P(MissionSceneTest, ShowsOnlyTheChosenLevelWithThePlayerAtItsStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, MissionSceneTest, ::testing::Values(1, 3, 20));
+INSTANTIATE_TEST_SUITE_P(Missions, MissionSceneTest, ::testing::Values(1, 3, 20),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Mission" + std::to_string(info.param);
+                         });
 
 using MissionHudTest = MissionSceneTest;
 

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "StoreFixture.h"
 #include "platform/engine/World.h"
 
@@ -35,7 +36,10 @@ TEST_P(BuyItemOwned, AnOwnedProductsButtonIsUnpressableEachTimeItShows) {
     Reshow(item);
     EXPECT_FALSE(ButtonOf(item).Pressable());
 }
-INSTANTIATE_TEST_SUITE_P(BuyItemCases, BuyItemOwned, ::testing::Values(0, 1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(BuyItemCases, BuyItemOwned, ::testing::Values(0, 1, 2, 3, 4, 5),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "NonConsumable" + std::to_string(info.param);
+                         });
 
 struct Twin {
     int owned;      // the discounted twin that was bought
@@ -49,7 +53,11 @@ TEST_P(BuyItemTwin, TheFullPriceButtonIsUnpressableWhenOnlyItsTwinIsOwned) {
     EXPECT_EQ(item.DiscountIndex, GetParam().owned);
     EXPECT_FALSE(ButtonOf(item).Pressable());
 }
-INSTANTIATE_TEST_SUITE_P(BuyItemCases, BuyItemTwin, ::testing::Values(Twin{4, 1}, Twin{5, 2}));
+INSTANTIATE_TEST_SUITE_P(BuyItemCases, BuyItemTwin, ::testing::Values(Twin{4, 1}, Twin{5, 2}),
+                         [](const ::testing::TestParamInfo<Twin>& info) {
+                             return "Twin" + std::to_string(info.param.owned) + "Of" +
+                                    std::to_string(info.param.fullPrice);
+                         });
 
 TEST_F(BuyItemTest, ACancelledPurchaseLeavesItPressableAndASecondPressSucceeds) {
     BuyItem& item = MakeButton(0, Category::NonConsumable);

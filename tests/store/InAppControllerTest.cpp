@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "StoreFixture.h"
 #include "ads/AdManager.h"
 #include "platform/engine/World.h"
@@ -49,7 +50,10 @@ TEST_P(InAppControllerUnlock, FullPriceAndDiscountSetTheSameFlag) {
 }
 INSTANTIATE_TEST_SUITE_P(InAppCases, InAppControllerUnlock,
                          ::testing::Values(Unlock{0, 0, 0, 0}, Unlock{1, 1, 0, 20}, Unlock{4, 1, 0, 20},
-                                           Unlock{2, 0, 1, 0}, Unlock{5, 0, 1, 0}));
+                                           Unlock{2, 0, 1, 0}, Unlock{5, 0, 1, 0}),
+                         [](const ::testing::TestParamInfo<Unlock>& info) {
+                             return "Position" + std::to_string(info.param.index);
+                         });
 
 TEST_F(InAppControllerTest, AnIdAtAnUpgradesAndALevelsIndexSetsBoth) {
     controller().UpgradesDiscountIndex = controller().UnlockAllLevelsIndex;
@@ -128,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"next_purchase", "purchasing_unavailable", "PurchasingUnavailable"},
                       Failure{"next_purchase", "existing_pending", "ExistingPurchasePending"},
                       Failure{"next_purchase", "duplicate", "DuplicateTransaction"},
-                      Failure{"next_purchase", "unknown", "Unknown"}));
+                      Failure{"next_purchase", "unknown", "Unknown"}),
+    [](const ::testing::TestParamInfo<Failure>& info) {
+        return testsupport::CaseName(std::string(info.param.knob) + " " + info.param.value);
+    });
 
 // The store has been paid, and the game dies before the purchase reaches it:
 // the next start delivers it, and only once.

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "ads/AdManager.h"
 #include "store/NotificationFixture.h"
 
@@ -193,7 +194,10 @@ INSTANTIATE_TEST_SUITE_P(NotificationCultures, DateTextTest,
                          ::testing::Values(DateCase{Culture::EnUS, "12/23/2026 8:37:38 AM",
                                                     "Wednesday, December 23, 2026 8:37:38 AM"},
                                            DateCase{Culture::EnGB, "23/12/2026 08:37:38",
-                                                    "Wednesday, 23 December 2026 08:37:38"}));
+                                                    "Wednesday, 23 December 2026 08:37:38"}),
+                         [](const ::testing::TestParamInfo<DateCase>& info) {
+                             return info.param.culture == Culture::EnUS ? "EnUS" : "EnGB";
+                         });
 
 TEST(NotificationDateText, OtherFormsAndImpossibleDatesDoNotRead) {
     for (const char* text :

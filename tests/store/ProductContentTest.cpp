@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "CaseName.h"
 #include "StoreFixture.h"
 #include "TempFolder.h"
 #include "scenes/Content.h"
@@ -62,12 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{std::string(kLists) + "unlock_all_levels_index = 6\n",
                "unlock_all_levels_index: must be a position in "
                "non_consumable, 0 to 5"},
+        Broken{std::string(kLists) + "unlock_all_levels_index = 3\nlevels_discount_index = 4\n"
+                                     "unlock_all_upgrades_index = 2\nupgrades_discount_index = 5\n",
+               "unlock_all_levels_index: must be 1, the position of the product that opens every mission"},
+        Broken{std::string(kLists) + "unlock_all_levels_index = 1\nlevels_discount_index = 4\n"
+                                     "unlock_all_upgrades_index = 0\nupgrades_discount_index = 5\n",
+               "unlock_all_upgrades_index: must be 2, the position of the product that opens every weapon"},
+        Broken{std::string(kLists) + "unlock_all_levels_index = 1\nlevels_discount_index = 3\n"
+                                     "unlock_all_upgrades_index = 2\nupgrades_discount_index = 5\n",
+               "levels_discount_index: must be a position after the first 4, which grant their own effects"},
+        Broken{
+            std::string(kLists) + "unlock_all_levels_index = 1\nlevels_discount_index = 4\n"
+                                  "unlock_all_upgrades_index = 2\nupgrades_discount_index = 0\n",
+            "upgrades_discount_index: must be a position after the first 4, which grant their own effects"},
         Broken{std::string(kLists) + kIndices + "[prices]\nn9 = \"$1\"\n",
                "prices.n9: names no product of the lists"},
         Broken{std::string(kLists) + kIndices + "[prices]\nn1 = 2\n", "prices.n1: must be a price text"},
         Broken{std::string(kLists) + kIndices + "[titles]\nc9 = \"Coins\"\n",
                "titles.c9: names no product of the lists"},
-        Broken{std::string(kLists) + kIndices + "[titles]\nc0 = \"\"\n", "titles.c0: must be a title text"}));
+        Broken{std::string(kLists) + kIndices + "[titles]\nc0 = \"\"\n", "titles.c0: must be a title text"}),
+    [](const ::testing::TestParamInfo<Broken>& info) { return testsupport::CaseName(info.param.complaint); });
 
 }  // namespace
 }  // namespace storetest
