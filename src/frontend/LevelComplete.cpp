@@ -96,7 +96,7 @@ int LevelComplete::MissionFromSave() const {
 
 // The mission normally raised the key when it ended; this covers a screen opened without it.
 void LevelComplete::Unlock() {
-    if (progress::OpenMissionAfter(world().prefs(), selLevel))
+    if (progress::OpenMissionAfter(world().prefs(), selLevel, progress::Opens::FromHighest))
         engine::Log::Info("UnlockLevel" + std::to_string(selLevel + 1));
 }
 

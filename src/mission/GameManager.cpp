@@ -265,7 +265,7 @@ void GameManager::CheckTarget() {
 void GameManager::LevelCompleted() {
     SetShown(MissionCompleteObj, true);
     Invoke("LoadLevelComplete", kResultsDelay, [this] { LoadLevelComplete(); });
-    progress::OpenMissionAfter(world().prefs(), SelectedLevel);
+    progress::OpenMissionAfter(world().prefs(), SelectedLevel, progress::Opens::FromHighestOrPast);
 }
 
 void GameManager::LoadLevelComplete() {

@@ -6,8 +6,9 @@
 
 namespace progress {
 
-bool OpenMissionAfter(prefs::Store& store, int mission) {
-    if (mission < Get(store, LevelsUnlocked)) return false;
+bool OpenMissionAfter(prefs::Store& store, int mission, Opens rule) {
+    const int open = Get(store, LevelsUnlocked);
+    if (rule == Opens::FromHighest ? mission != open : mission < open) return false;
     Set(store, LevelsUnlocked, mission + 1);
     return true;
 }

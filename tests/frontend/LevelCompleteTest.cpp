@@ -52,11 +52,11 @@ TEST_F(LevelCompleteTest, APaymentStopsAtTheLargestBalance) {
     }
 }
 
-TEST_F(LevelCompleteTest, OpensTheNextMissionOnlyFromTheHighestOpenOneOrPastIt) {
+TEST_F(LevelCompleteTest, OpensTheNextMissionOnlyFromTheHighestOpenOne) {
     struct Row {
         int level, unlockedBefore, unlockedAfter;
     };
-    for (const Row& row : {Row{20, 20, 21}, Row{3, 3, 4}, Row{3, 7, 7}, Row{5, 6, 6}, Row{5, 3, 6}}) {
+    for (const Row& row : {Row{20, 20, 21}, Row{3, 3, 4}, Row{3, 7, 7}, Row{5, 6, 6}, Row{5, 3, 3}}) {
         SCOPED_TRACE(row.level);
         progress::Set(store, progress::SelectedLevel, row.level);
         progress::Set(store, progress::LevelsUnlocked, row.unlockedBefore);

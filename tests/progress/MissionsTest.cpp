@@ -10,17 +10,24 @@ namespace progresstest {
 namespace {
 
 // The mission controller and the results screen both open the next mission through this.
-TEST(OpenMissionAfterTest, OpensTheNextMissionFromTheHighestOpenOneOrPastIt) {
+TEST(OpenMissionAfterTest, OpensTheNextMissionFromTheHighestOpenOneAndPastItByTheRule) {
+    using progress::Opens;
     struct Row {
+        Opens rule;
         int mission, unlockedBefore, unlockedAfter;
     };
-    for (const Row& row :
-         {Row{1, 1, 2}, Row{3, 3, 4}, Row{2, 4, 4}, Row{1, 5, 5}, Row{20, 20, 21}, Row{5, 3, 6}}) {
+    for (const Row& row : {Row{Opens::FromHighestOrPast, 1, 1, 2}, Row{Opens::FromHighestOrPast, 3, 3, 4},
+                           Row{Opens::FromHighestOrPast, 2, 4, 4}, Row{Opens::FromHighestOrPast, 1, 5, 5},
+                           Row{Opens::FromHighestOrPast, 20, 20, 21}, Row{Opens::FromHighestOrPast, 5, 3, 6},
+                           Row{Opens::FromHighest, 3, 3, 4}, Row{Opens::FromHighest, 2, 4, 4},
+                           Row{Opens::FromHighest, 20, 20, 21}, Row{Opens::FromHighest, 5, 3, 3}}) {
         SCOPED_TRACE("mission " + std::to_string(row.mission) + " with " +
-                     std::to_string(row.unlockedBefore));
+                     std::to_string(row.unlockedBefore) +
+                     (row.rule == Opens::FromHighest ? ", from the highest" : ", from the highest or past"));
         prefs::MemoryStore store;
         progress::Set(store, progress::LevelsUnlocked, row.unlockedBefore);
-        EXPECT_EQ(progress::OpenMissionAfter(store, row.mission), row.unlockedAfter != row.unlockedBefore);
+        EXPECT_EQ(progress::OpenMissionAfter(store, row.mission, row.rule),
+                  row.unlockedAfter != row.unlockedBefore);
         EXPECT_EQ(progress::Get(store, progress::LevelsUnlocked), row.unlockedAfter);
     }
 }
