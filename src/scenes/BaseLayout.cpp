@@ -403,8 +403,11 @@ void BuildStructure(World& world, GameObject& cover, const CoverBox& box, const 
     // the list, so that neighbours do not look stamped from one mould.
     float w = box.width, d = box.depth;
     float yaw = 0;
-    if (IsWall(structure) ? d > w : w == d)
-        yaw = IsWall(structure) ? 90 : 90.0f * static_cast<float>(index / 3 % 4);
+    if (IsWall(structure)) {
+        if (d > w) yaw = 90;
+    } else if (w == d) {
+        yaw = 90.0f * static_cast<float>(index / 3 % 4);
+    }
     if (yaw == 90 || yaw == 270) std::swap(w, d);
     if (yaw != 0) o.transform().SetLocalRotation(engine::Quat::Euler(0, yaw, 0));
     const Parts parts{world, o, theme.material};
@@ -443,12 +446,11 @@ void BuildStructure(World& world, GameObject& cover, const CoverBox& box, const 
     }
 }
 
-GameObject& BuildEdgeProps(World& world, GameObject& level, const MissionSpec& spec, const Theme& theme,
-                           float wallHeight) {
+void BuildEdgeProps(World& world, GameObject& level, const MissionSpec& spec, const Theme& theme,
+                    float wallHeight) {
     const Set set = SetOf(theme);
     const std::string prefix = theme.material;
     GameObject& props = world.CreateObject("Props", &level);
-    const Parts edge{world, props, prefix};
     const float a = spec.arena;
 
     // The ground beyond the walls, in four strips that meet under them: what
@@ -526,5 +528,4 @@ GameObject& BuildEdgeProps(World& world, GameObject& level, const MissionSpec& s
             BuildProp({world, o, prefix}, prop, set);
         }
     }
-    return props;
 }

@@ -13,7 +13,9 @@ struct Theme;
 // lie inside it, and no prop has a collider or stands inside the walls, so
 // shots and paths meet the same solids as before. Every choice follows from
 // the mission's content (a box's size and place in the list, the arena's
-// size, the mission's number), never from the game's random stream.
+// size, the mission's number), never from the game's random stream. The
+// mission pictures (scripts/make-sprites) draw each base by the same rules:
+// a change to which structure or prop goes where belongs in both.
 
 // What a cover box is built as.
 enum class Structure {
@@ -45,5 +47,5 @@ void BuildStructure(engine::World& world, engine::GameObject& cover, const Cover
 // Builds "Props" under the level: the ground beyond the walls, a fence or a
 // vein along the walls' tops, and towers, antennas, domes and tanks of the
 // theme outside the walls, tall enough to show over them.
-engine::GameObject& BuildEdgeProps(engine::World& world, engine::GameObject& level, const MissionSpec& spec,
-                                   const Theme& theme, float wallHeight);
+void BuildEdgeProps(engine::World& world, engine::GameObject& level, const MissionSpec& spec,
+                    const Theme& theme, float wallHeight);
