@@ -27,7 +27,7 @@ Set SetOf(const Theme& theme) {
 
 // The theme's surfaces, each a texture of the theme ("desert-wood") drawn
 // under the colour given here; until a texture lands, the colour alone.
-enum class Surface { Wood, Metal, Sandbags, Adobe, Rock, Steel, Concrete, Snow, Ice, Resin, Chitin, Veins };
+enum class Surface { Wood, Metal, Sandbags, Adobe, Steel, Concrete, Snow, Resin, Chitin, Veins };
 
 const char* NameOf(Surface s) {
     switch (s) {
@@ -39,16 +39,12 @@ const char* NameOf(Surface s) {
             return "sandbags";
         case Surface::Adobe:
             return "adobe";
-        case Surface::Rock:
-            return "rock";
         case Surface::Steel:
             return "steel";
         case Surface::Concrete:
             return "concrete";
         case Surface::Snow:
             return "snow";
-        case Surface::Ice:
-            return "ice";
         case Surface::Resin:
             return "resin";
         case Surface::Chitin:
@@ -69,16 +65,12 @@ Color ColourOf(Surface s) {
             return {0.7f, 0.6f, 0.42f, 1};
         case Surface::Adobe:
             return {0.77f, 0.58f, 0.4f, 1};
-        case Surface::Rock:
-            return {0.58f, 0.48f, 0.36f, 1};
         case Surface::Steel:
             return {0.4f, 0.46f, 0.53f, 1};
         case Surface::Concrete:
             return {0.62f, 0.63f, 0.65f, 1};
         case Surface::Snow:
             return {0.94f, 0.96f, 0.99f, 1};
-        case Surface::Ice:
-            return {0.68f, 0.84f, 0.94f, 1};
         case Surface::Resin:
             return {0.42f, 0.29f, 0.49f, 1};
         case Surface::Chitin:
