@@ -27,6 +27,7 @@
 #include "platform/kit/WeaponView.h"
 #include "progress/Keys.h"
 #include "progress/Missions.h"
+#include "scenes/BaseLayout.h"
 #include "scenes/MissionHud.h"
 #include "scenes/WeaponModel.h"
 
@@ -364,11 +365,15 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
           material + "-wall");
     Solid(world, level, "WallWest", {-a - 0.5f, kWallHeight / 2, 0}, {1, kWallHeight, 2 * a}, theme.walls,
           material + "-wall");
+    // Each cover box is its collider, dressed as a structure of the theme.
     for (size_t i = 0; i < spec.cover.size(); ++i) {
         const CoverBox& c = spec.cover[i];
-        Solid(world, level, "Cover" + std::to_string(i + 1), {c.x, c.height / 2, c.z},
-              {c.width, c.height, c.depth}, theme.cover, material + "-crate");
+        GameObject& cover = world.CreateObject("Cover" + std::to_string(i + 1), &level);
+        cover.transform().SetLocalPosition({c.x, c.height / 2, c.z});
+        cover.AddComponent<kit::BoxCollider>(Vec3{c.width, c.height, c.depth});
+        BuildStructure(world, cover, c, theme, i);
     }
+    BuildEdgeProps(world, level, spec, theme, kWallHeight);
     GameObject& enemies = world.CreateObject("Enemies", &level);
     for (size_t i = 0; i < spec.enemies.size(); ++i) {
         const EnemyPlacement& p = spec.enemies[i];
