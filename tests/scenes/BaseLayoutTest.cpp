@@ -202,6 +202,9 @@ TEST_P(BaseLayoutSceneTest, TheCoverKeepsItsCollidersAndThePropsStandOutsideTheW
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, BaseLayoutSceneTest, ::testing::Values(1, 10, 20));
+INSTANTIATE_TEST_SUITE_P(Missions, BaseLayoutSceneTest, ::testing::Values(1, 10, 20),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Mission" + std::to_string(info.param);
+                         });
 
 }  // namespace
