@@ -14,6 +14,7 @@
 #include "mission/MiniMapCam.h"
 #include "mission/RefillAmmo.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/ModelViews.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Ui.h"
 #include "platform/kit/CameraRig.h"
@@ -81,19 +82,22 @@ GameObject& Solid(World& world, GameObject& parent, std::string name, Vec3 centr
 // ------------------------------------------------------------------ player
 
 // Where a weapon's model sits before the eye: to the right, below and ahead, in metres, and
-// drawn at half its size, as a weapon held at arm's length looks beside the eye's wide view.
-constexpr Vec3 kInHand{0.16f, -0.15f, 0.36f};
-constexpr float kInHandScale = 0.5f;
+// drawn at a third of its size, as a weapon held at arm's length looks beside the eye's wide view.
+constexpr Vec3 kInHand{0.15f, -0.14f, 0.36f};
+constexpr float kInHandScale = 0.36f;
+constexpr size_t kShells = 6;  // spent cases in the air at once, at most, per weapon
 
-// The model in hand with its look at each shot: a flash at the muzzle and the streak of the shot.
-void AddWeaponView(World& world, kit::Weapon& weapon, const WeaponSpec& spec, WeaponKind kind, size_t index) {
-    GameObject& model = BuildWeaponModel(world, weapon.gameObject(), "Model", spec, kind, index);
+// The model in hand with its look at each shot: a flash at the muzzle, the streak of the shot
+// and a spent case thrown out.
+void AddWeaponView(World& world, kit::Weapon& weapon, const WeaponSpec& spec, WeaponKind kind) {
+    GameObject& model = BuildWeaponModel(world, weapon.gameObject(), "Model", spec);
     model.transform().SetLocalPosition(kInHand);
     model.transform().SetLocalScale(Vec3::One() * kInHandScale);
     kit::WeaponView& view = model.AddComponent<kit::WeaponView>();
     view.weapon = &weapon;
     if (kind == WeaponKind::Melee) return;
-    const float muzzle = kind == WeaponKind::Primary ? 0.7f : 0.3f;
+    // Along the model, in its own metres: a long gun's muzzle is further out than a hand gun's.
+    const float muzzle = kind == WeaponKind::Primary ? 0.7f : 0.28f;
     GameObject& flash = world.CreateObject("MuzzleFlash", &model);
     flash.transform().SetLocalPosition({0, 0.04f, muzzle});
     flash.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{0.12f, 0.12f, 0.12f},
@@ -108,10 +112,18 @@ void AddWeaponView(World& world, kit::Weapon& weapon, const WeaponSpec& spec, We
     tracer.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.015f, 0.015f, kStreak},
                                   Color{1, 0.95f, 0.6f, 0.5f});
     view.tracer = &tracer;
+    // Brass cases, beside the model rather than on it, so that they fly free of its kick.
+    view.ejection = kInHand + Vec3{0.02f, 0.04f, 0.08f};
+    for (size_t i = 0; i < kShells; ++i) {
+        GameObject& shell = world.CreateObject("Shell" + std::to_string(i + 1), &weapon.gameObject());
+        shell.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.008f, 0.008f, 0.022f},
+                                     Color{0.85f, 0.65f, 0.25f, 1});
+        view.shells.push_back(&shell);
+    }
 }
 
 kit::Weapon& AddWeapon(World& world, GameObject& holder, std::string name, const WeaponSpec& spec,
-                       WeaponKind kind, size_t index) {
+                       WeaponKind kind) {
     GameObject& o = world.CreateObject(std::move(name), &holder);
     o.SetActive(false);
     kit::Weapon& w = o.AddComponent<kit::Weapon>();
@@ -131,7 +143,7 @@ kit::Weapon& AddWeapon(World& world, GameObject& holder, std::string name, const
     w.fireSound = Clip(spec.swingDelay > 0 ? "swing.wav" : "shot.wav", 0.3f);
     w.reloadSound = Clip("reload.wav", 0.8f);
     w.emptySound = Clip("empty.wav", 0.2f);
-    AddWeaponView(world, w, spec, kind, index);
+    AddWeaponView(world, w, spec, kind);
     return w;
 }
 
@@ -173,15 +185,15 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     manager.weaponOrder.assign(4, nullptr);
     for (size_t i = 0; i < weapons.primary.size(); ++i) {
         manager.primaryCandidates.push_back(&AddWeapon(world, holder, "Primary" + std::to_string(i + 1),
-                                                       weapons.primary[i], WeaponKind::Primary, i));
+                                                       weapons.primary[i], WeaponKind::Primary));
     }
     for (size_t i = 0; i < weapons.secondary.size(); ++i) {
         manager.secondaryCandidates.push_back(&AddWeapon(world, holder, "Secondary" + std::to_string(i + 1),
-                                                         weapons.secondary[i], WeaponKind::Secondary, i));
+                                                         weapons.secondary[i], WeaponKind::Secondary));
     }
     for (size_t i = 0; i < weapons.melee.size(); ++i) {
-        manager.meleeCandidates.push_back(&AddWeapon(world, holder, "Melee" + std::to_string(i + 1),
-                                                     weapons.melee[i], WeaponKind::Melee, i));
+        manager.meleeCandidates.push_back(
+            &AddWeapon(world, holder, "Melee" + std::to_string(i + 1), weapons.melee[i], WeaponKind::Melee));
     }
     GameObject& grenadeObject = world.CreateObject("Grenade", &holder);
     grenadeObject.SetActive(false);
@@ -199,10 +211,10 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     grenade.blastRadius = g.blastRadius;
     grenade.damage = g.damage;
     grenade.throwSpeed = g.throwSpeed;
+    grenade.thrownModel = ModelNameOf(g.name);
     GameObject& grenadeModel = world.CreateObject("Model", &grenadeObject);
     grenadeModel.transform().SetLocalPosition(kInHand);
-    grenadeModel.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{0.09f, 0.11f, 0.09f},
-                                        Color{0.25f, 0.3f, 0.2f, 1});
+    grenadeModel.AddComponent<Renderer>().model = grenade.thrownModel;
     grenadeModel.AddComponent<kit::WeaponView>().weapon = &grenade;
     manager.grenadeOrder.push_back(&grenade);
 
@@ -304,6 +316,27 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
     }
 }
 
+// The cell's core glows dim while it waits, brighter as it charges, and full once charged.
+class CellGlow : public engine::ModelGlow {
+protected:
+    void Update() override {
+        const Cell* cell = gameObject().parent() ? gameObject().parent()->GetComponent<Cell>() : nullptr;
+        if (!cell) return;
+        constexpr float kWaiting = 0.15f;
+        switch (cell->State) {
+            case CellState::Static:
+                strength = kWaiting;
+                break;
+            case CellState::Activated:
+                strength =
+                    kWaiting + (1 - kWaiting) * (1 - cell->timeleft / std::max(cell->ChargeTime, 0.001f));
+                break;
+            default:
+                strength = 1;
+        }
+    }
+};
+
 // The nuclear cell with its model, effects and sleeping defenders, and the
 // arrow that points the player to it.
 void AddCell(World& world, GameObject& level, const MissionSpec& mission, const MissionContent& content,
@@ -312,9 +345,12 @@ void AddCell(World& world, GameObject& level, const MissionSpec& mission, const 
     GameObject& o = world.CreateObject("Cell", &level);
     o.transform().SetLocalPosition(spec.position + Vec3{0, 1, 0});
     o.AddComponent<kit::BoxCollider>(Vec3{3, 2, 3}, true);
+    // The model stands on the ground, a metre below the trigger's middle.
     GameObject& model = world.CreateObject("Model", &o);
-    model.AddComponent<Renderer>(Renderer::Shape::Capsule, Vec3{0.6f, 1.2f, 0.6f}, Color{0.3f, 1, 0.4f, 1})
-        .material = "nuclear-cell";
+    model.transform().SetLocalPosition({0, -1, 0});
+    model.transform().SetLocalScale(Vec3::One() * 1.6f);
+    model.AddComponent<Renderer>().model = "nuclear-cell";
+    model.AddComponent<CellGlow>();
     GameObject& charging = world.CreateObject("ParticleCharging", &o);
     charging.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{2, 2, 2}, Color{0.3f, 1, 0.4f, 0.3f});
     GameObject& active = world.CreateObject("ParticleActive", &o);
@@ -381,6 +417,10 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
         station
             .AddComponent<Renderer>(Renderer::Shape::Box, Vec3{2.5f, 0.1f, 2.5f}, Color{0.2f, 0.8f, 1, 0.6f})
             .material = "ammo-pad";
+        GameObject& crate = world.CreateObject("Crate", &station);
+        crate.transform().SetLocalPosition({0, -1, 0});
+        crate.transform().SetLocalScale(Vec3::One() * 1.5f);
+        crate.AddComponent<Renderer>().model = "ammo-station";
         station.AddComponent<RefillAmmo>();
     }
     if (spec.cell) AddCell(world, level, spec, content, theme, rig);

@@ -26,6 +26,8 @@ namespace desktop {
 // through, farthest first. A map's top view is cut to the circle inside its
 // widget. Nothing is drawn while no camera looks (the screens around the
 // missions). Needs the window's context.
+class GlModels;
+
 class GlWorld {
 public:
     static std::unique_ptr<GlWorld> Create(bool gles, std::string& problem);
@@ -35,6 +37,8 @@ public:
 
     // Returns false when there is no camera to look through: nothing was drawn.
     bool Draw(const engine::World& world, const Letterbox& box);
+    // Hands the objects that have a model to `models`, which draws them in each view.
+    void UseModels(GlModels* models) { models_ = models; }
 
 private:
     struct Program {
@@ -93,6 +97,8 @@ private:
     std::vector<Placed> solidOrder_;  // by distance, before they go to their meshes' batches
     std::vector<Placed> seeThrough_;
     std::vector<const engine::MapView*> maps_;
+    GlModels* models_ = nullptr;
+    float circle_[3] = {};  // the map's being drawn, window pixels: centre and radius
 };
 
 }  // namespace desktop

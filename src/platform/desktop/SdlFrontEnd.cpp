@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/desktop/FontFile.h"
@@ -321,6 +322,7 @@ void SdlFrontEnd::Present(engine::World& world) {
     if (mixer_) mixer_->Sync(world);
     window_->Swap();
     NoteFirstShown(world);
+    UploadModels();
     const std::uint64_t drawn = SDL_GetPerformanceCounter();
     drawSeconds_ += Seconds(drawn - drawStart);
     // Without vsync, or with a driver that claims it and does not wait, the cap keeps the frame rate.
@@ -342,6 +344,36 @@ void SdlFrontEnd::Present(engine::World& world) {
     times_.Add(Seconds(now - frameStarted_) * 1000, popUp);
     frameStarted_ = now;
     ++frames_;
+}
+
+void SdlFrontEnd::UploadModels() {
+    if (!models || !stopped.empty() || (models3d_ && models3d_->uploaded())) return;
+    std::string problem;
+    if (!models3d_) {
+        models3d_ = GlModels::Create(window_->gles(), models, problem);
+        if (!models3d_) {
+            stopped = problem;
+            closeRequested_ = true;
+            return;
+        }
+        world3d_->UseModels(models3d_.get());
+        ui_->drawView = [this](const engine::ModelView& view, const engine::Rect& r) {
+            GLint canvas[4];
+            glGetIntegerv(GL_VIEWPORT, canvas);
+            const float ppu = box_.pixelsPerUnit();
+            const float width = std::fabs(r.width), height = std::fabs(r.height);
+            models3d_->DrawView(
+                view,
+                canvas[0] + static_cast<int>(std::lround((r.x - width / 2 + engine::kCanvasWidth / 2) * ppu)),
+                canvas[1] +
+                    static_cast<int>(std::lround((r.y - height / 2 + engine::kCanvasHeight / 2) * ppu)),
+                static_cast<int>(std::lround(width * ppu)), static_cast<int>(std::lround(height * ppu)));
+        };
+    }
+    if (!models3d_->Upload(kUploadMilliseconds, problem)) {
+        stopped = problem;
+        closeRequested_ = true;
+    }
 }
 
 float SdlFrontEnd::FrameSeconds() {
