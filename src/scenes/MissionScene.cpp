@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/Enemy.h"
+#include "platform/kit/EnemyBody.h"
 #include "platform/kit/HitSparks.h"
 #include "platform/kit/Movement.h"
 #include "platform/kit/Physics.h"
@@ -247,9 +249,39 @@ engine::Color Tinted(engine::Color c, float by) {
 
 constexpr engine::Color kHeadColour{1, 0.82f, 0.25f, 1};
 
+// A share in [0, 1) of its own for each enemy of a group and each use (`salt`): the
+// same in every run, and taking nothing from the game's random stream.
+float Variation(const std::string& group, int index, std::uint32_t salt) {
+    std::uint32_t h = 2166136261u;
+    for (char c : group)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    h ^= static_cast<std::uint32_t>(index) * 0x9E3779B9u ^ salt * 0x85ebca6bu;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return static_cast<float>(h >> 8) / 16777216.0f;
+}
+
+// The enemy's body, posed by its kind's rig: each a little lighter or darker, warmer or cooler,
+// and somewhere else in its idle, so that a row of one kind is not a row of copies.
+void AddBody(GameObject& o, int index, const EnemyKind& kind, const Rig& rig) {
+    const std::string& group = o.parent() ? o.parent()->name : o.name;
+    kit::EnemyBody& body = o.AddComponent<kit::EnemyBody>();
+    body.model = kind.name;
+    const float light = 0.86f + 0.14f * Variation(group, index, 1);
+    const float warmth = 0.08f * (Variation(group, index, 2) - 0.5f);
+    body.tint = {std::min(light * (1 + warmth), 1.0f), light, std::min(light * (1 - warmth), 1.0f), 1};
+    body.Attach(rig.skeleton, rig.clips);
+    const auto idle =
+        std::find_if(rig.clips.begin(), rig.clips.end(), [](const kit::Clip& c) { return c.name == "idle"; });
+    if (idle != rig.clips.end()) body.idlePhase = Variation(group, index, 3) * idle->length;
+}
+
 void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement& placement,
               const EnemyKind& kind, const MissionSpec& mission, const Theme& theme,
-              engine::Transform& playerTransform) {
+              engine::Transform& playerTransform, const RigContent* rigs) {
     GameObject& o = world.CreateObject("Enemy" + std::to_string(index), &parent);
     o.tag = "Enemy";
     o.transform().SetLocalPosition(placement.position);
@@ -266,6 +298,7 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
     brain.noticeRadius = kind.noticeRadius;
     brain.alarmDelay = kind.stationary ? -1 : mission.alarm;
     damage.brain = &brain;
+    if (rigs) AddBody(o, index, kind, rigs->at(kind.name));
     if (kind.stationary) {
         EnemyAi& sentry = o.AddComponent<EnemyAi>();
         sentry.speed = kind.turnSpeed;
@@ -340,7 +373,7 @@ protected:
 // The nuclear cell with its model, effects and sleeping defenders, and the
 // arrow that points the player to it.
 void AddCell(World& world, GameObject& level, const MissionSpec& mission, const MissionContent& content,
-             const Theme& theme, const PlayerRig& rig) {
+             const Theme& theme, const PlayerRig& rig, const RigContent* rigs) {
     const CellSpec& spec = *mission.cell;
     GameObject& o = world.CreateObject("Cell", &level);
     o.transform().SetLocalPosition(spec.position + Vec3{0, 1, 0});
@@ -370,7 +403,7 @@ void AddCell(World& world, GameObject& level, const MissionSpec& mission, const 
     for (size_t i = 0; i < spec.defenders.size(); ++i) {
         const EnemyPlacement& p = spec.defenders[i];
         AddEnemy(world, defenders, static_cast<int>(i + 1), p, content.kinds.at(p.kind), mission, theme,
-                 rig.player->transform());
+                 rig.player->transform(), rigs);
     }
     cell.CellRegionNPCs = &defenders;
 
@@ -384,7 +417,8 @@ void AddCell(World& world, GameObject& level, const MissionSpec& mission, const 
 }
 
 GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec,
-                       const MissionContent& content, const Theme& theme, const PlayerRig& rig) {
+                       const MissionContent& content, const Theme& theme, const PlayerRig& rig,
+                       const RigContent* rigs) {
     engine::Transform& playerTransform = rig.player->transform();
     GameObject& level = world.CreateObject("Level" + std::to_string(spec.number), &parent);
     level.SetActive(false);
@@ -408,7 +442,7 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
     for (size_t i = 0; i < spec.enemies.size(); ++i) {
         const EnemyPlacement& p = spec.enemies[i];
         AddEnemy(world, enemies, static_cast<int>(i + 1), p, content.kinds.at(p.kind), spec, theme,
-                 playerTransform);
+                 playerTransform, rigs);
     }
     if (spec.hasStation) {
         GameObject& station = world.CreateObject("AmmoStation", &level);
@@ -423,7 +457,7 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
         crate.AddComponent<Renderer>().model = "ammo-station";
         station.AddComponent<RefillAmmo>();
     }
-    if (spec.cell) AddCell(world, level, spec, content, theme, rig);
+    if (spec.cell) AddCell(world, level, spec, content, theme, rig, rigs);
     return level;
 }
 
@@ -454,7 +488,7 @@ const Theme& ThemeOf(int index) {
 }
 
 void BuildMissionScene(World& world, const WeaponContent& weapons, const MissionContent& missions,
-                       const LevelContent& levels, const Theme& theme) {
+                       const LevelContent& levels, const Theme& theme, const RigContent* rigs) {
     GameObject& physics = world.CreateObject("Physics");
     physics.AddComponent<kit::PhysicsWorld>();
     engine::Environment& environment = world.CreateObject("Environment").AddComponent<engine::Environment>();
@@ -479,7 +513,7 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
         start.transform().SetLocalRotation(engine::Quat::Euler(0, spec.startYaw, 0));
         mission.PlayerPos.push_back(&start.transform());
         if (static_cast<int>(mission.Levels.size()) + 1 == chosen) {
-            mission.Levels.push_back(&BuildLevel(world, levelObjects, spec, missions, theme, rig));
+            mission.Levels.push_back(&BuildLevel(world, levelObjects, spec, missions, theme, rig, rigs));
         } else {
             GameObject& empty = world.CreateObject("Level" + std::to_string(spec.number), &levelObjects);
             empty.SetActive(false);
