@@ -113,8 +113,8 @@ void HandGunPanel(World& world, GameObject& canvas, WeaponSelection& screen,
         Label(world, card, "Name", {0, 120}, {260, 50}, gun.name, 28);
         GameObject& model = BuildWeaponModel(world, stand, "HandGun" + std::to_string(i + 1), gun);
         model.transform().SetLocalPosition({static_cast<float>(i), 0, 0});
-        Node(world, card, "Model", {0, 48}, {260, 100}).AddComponent<engine::ModelView>().subject = &model;
-        Label(world, card, "Stats", {0, -40}, {260, 80},
+        Node(world, card, "Model", {0, 56}, {260, 78}).AddComponent<engine::ModelView>().subject = &model;
+        Label(world, card, "Stats", {0, -26}, {260, 78},
               "DAMAGE  " + std::to_string(std::lround(gun.damage)) + "\nMAGAZINE  " +
                   std::to_string(gun.magazine) + "\nFIRE RATE  " + RoundsPerMinute(gun.fireInterval) + " RPM",
               22);
