@@ -300,6 +300,16 @@ void GlWorld::DrawBatch(int mesh, const Instance* instances, size_t count) {
     const Mesh& shape = meshes_[static_cast<size_t>(mesh)];
     glBindVertexArray(shape.vertexArray);
     glDrawElementsInstanced(GL_TRIANGLES, shape.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++drawCalls_;
+    triangles_ += count * static_cast<size_t>(shape.count) / 3;
+}
+
+int GlWorld::drawCalls() const {
+    return drawCalls_ + (models_ ? models_->drawCalls() : 0);
+}
+
+size_t GlWorld::triangles() const {
+    return triangles_ + (models_ ? models_->triangles() : 0);
 }
 
 bool GlWorld::Draw(const engine::World& world, const Letterbox& box) {
@@ -324,6 +334,8 @@ bool GlWorld::Draw(const engine::World& world, const Letterbox& box) {
     shown_.clear();
     maps_.clear();
     if (models_) models_->Begin();
+    drawCalls_ = 0;
+    triangles_ = 0;
     for (const engine::GameObject* root : world.RootObjects())
         Collect(*root);
     const float pixelsPerMetre = static_cast<float>(box.height) / 2 / std::tan(fieldOfView / 2);

@@ -39,6 +39,9 @@ public:
     bool Draw(const engine::World& world, const Letterbox& box);
     // Hands the objects that have a model to `models`, which draws them in each view.
     void UseModels(GlModels* models) { models_ = models; }
+    // Of the last Draw, its models' included.
+    int drawCalls() const;
+    size_t triangles() const;
 
 private:
     struct Program {
@@ -98,6 +101,8 @@ private:
     std::vector<Placed> seeThrough_;
     std::vector<const engine::MapView*> maps_;
     GlModels* models_ = nullptr;
+    int drawCalls_ = 0;
+    size_t triangles_ = 0;
     float circle_[3] = {};  // the map's being drawn, window pixels: centre and radius
 };
 

@@ -2,9 +2,13 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "platform/desktop/FontFile.h"
 #include "platform/desktop/PngFile.h"
@@ -74,7 +78,21 @@ std::string SdlFrontEnd::statistics() const {
                   static_cast<unsigned long long>(frames_),
                   drawSeconds_ * 1000 / static_cast<double>(frames_),
                   frameSeconds_ * 1000 / static_cast<double>(frames_));
-    return line + times_.Line();
+    std::string all = line + times_.Line();
+    if (mostDrawCalls_ > 0) {
+        std::snprintf(line, sizeof line, "; the busiest 3D frame %d draw calls, %zu triangles",
+                      mostDrawCalls_, mostTriangles_);
+        all += line;
+    }
+    // The most memory the game has held at once, as the system counts it.
+    std::ifstream status("/proc/self/status");
+    for (std::string entry; std::getline(status, entry);) {
+        if (entry.rfind("VmHWM:", 0) == 0) {
+            all += "; peak memory " + std::to_string(std::atol(entry.c_str() + 6) / 1024) + " MB";
+            break;
+        }
+    }
+    return all;
 }
 
 // ---------------------------------------------------------------- input
@@ -296,6 +314,9 @@ bool SdlFrontEnd::Draw(engine::World& world) {
     if (!layers.worldHidden && !world3d_->Draw(world, box_)) {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
         glClear(GL_COLOR_BUFFER_BIT);
+    } else if (!layers.worldHidden) {
+        mostDrawCalls_ = std::max(mostDrawCalls_, world3d_->drawCalls());
+        mostTriangles_ = std::max(mostTriangles_, world3d_->triangles());
     }
     ui_->Draw(drawList_, layers, box_);
     glDisable(GL_SCISSOR_TEST);

@@ -83,7 +83,9 @@ private:
     double drawSeconds_ = 0;   // drawing and swapping, all frames
     double frameSeconds_ = 0;  // whole frames, all frames
     FrameTimes times_;         // whole frames, one by one
-    std::string lastScene_;    // of the last frame drawn
+    int mostDrawCalls_ = 0;    // in one frame of the 3D world
+    size_t mostTriangles_ = 0;
+    std::string lastScene_;  // of the last frame drawn
     std::set<std::string> scenesShown_;
 };
 
