@@ -153,10 +153,8 @@ std::unique_ptr<GlModels> GlModels::Create(bool gles, std::shared_ptr<const mode
     return models;
 }
 
-bool GlModels::Build(bool gles, std::string& problem) {
-    for (int skinned = 0; skinned < 2; ++skinned)
-        for (int round = 0; round < 2; ++round)
-            if (!programs_[skinned][round].Link(gles, skinned, round, problem)) return false;
+bool GlModels::Build(bool gles, std::string&) {
+    gles_ = gles;
     const unsigned char white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -180,6 +178,16 @@ GlModels::~GlModels() {
 
 bool GlModels::Upload(double milliseconds, std::string& problem) {
     if (!loader_) return true;
+    // A program a frame: a shader's compiling is the slowest step of all.
+    if (linked_ < 4) {
+        const int skinned = linked_ / 2, round = linked_ % 2;
+        if (!programs_[skinned][round].Link(gles_, skinned == 1, round == 1, problem)) {
+            loader_.reset();
+            return false;
+        }
+        ++linked_;
+        return true;
+    }
     if (!set_) {
         if (!loader_->done()) return true;
         set_ = loader_->set();

@@ -40,8 +40,9 @@ public:
     GlModels(const GlModels&) = delete;
     GlModels& operator=(const GlModels&) = delete;
 
-    // Moves models to the GPU for at most `milliseconds`. False, with `problem`
-    // naming the file, when the set could not be read.
+    // Builds one of its shader programs, or moves models to the GPU for at most
+    // `milliseconds`. False, with `problem` naming the file, when the set could
+    // not be read, or saying why, when a program does not build.
     bool Upload(double milliseconds, std::string& problem);
     bool uploaded() const;  // every model is on the GPU
 
@@ -119,7 +120,9 @@ private:
     std::shared_ptr<const models::ModelSet> set_;
     std::vector<std::pair<std::string, const models::Model*>> pending_;  // read, not yet uploaded
     std::map<std::string, Mesh, std::less<>> meshes_;                    // by the renderers' names
-    GLuint white_ = 0;                                                   // for a material without a texture
+    bool gles_ = false;
+    int linked_ = 0;    // programs built, in the order of programs_
+    GLuint white_ = 0;  // for a material without a texture
     // [skinned][round]
     Program programs_[2][2];
     std::vector<Drawn> drawn_;
