@@ -1,5 +1,8 @@
 #include "platform/desktop/models/ModelLoader.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <utility>
 
 namespace models {
@@ -7,6 +10,8 @@ namespace models {
 ModelLoader::ModelLoader(std::filesystem::path folder, std::vector<std::string> kinds,
                          std::vector<std::string> weapons)
     : thread_([this, folder = std::move(folder), kinds = std::move(kinds), weapons = std::move(weapons)] {
+          // Behind the drawing on a machine of few cores: the window's frames come first.
+          setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
           std::string problem;
           std::optional<ModelSet> set = LoadModelSet(folder, kinds, weapons, problem);
           {
