@@ -73,7 +73,7 @@ TEST(ModelRenderTest, EachEnemyKindAndEachWeaponDrawnAloneLooksUnlikeEveryOther)
     std::unique_ptr<desktop::GlModels> gl = desktop::GlModels::Create(window->gles(), loader, problem);
     ASSERT_TRUE(gl) << problem;
     loader->Wait();
-    for (int call = 0; call < 10 && !gl->uploaded(); ++call)  // a program a call, then every model
+    for (int call = 0; call < 20 && !gl->uploaded(); ++call)  // a program a call, then every model
         ASSERT_TRUE(gl->Upload(1e6, problem)) << problem;
     ASSERT_TRUE(gl->uploaded());
     things.insert(things.end(), {"nuclear-cell", "ammo-station"});

@@ -117,6 +117,41 @@ float LargestScale(const glm::mat4& m) {
                   glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
+// The smaller levels of the bound texture, each the average of four texels of
+// the one above. Made here rather than by glGenerateMipmap, which a software
+// driver does with a shader of its own that it must first compile: a long
+// frame, once.
+void UploadMipmaps(const engine::Texture& picture) {
+    std::vector<unsigned char> level = picture.pixels, smaller;
+    int width = picture.width, height = picture.height;
+    for (GLint n = 1; width > 1 || height > 1; ++n) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        smaller.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                for (int c = 0; c < 4; ++c) {
+                    int sum = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx) {
+                            const int sx = std::min(2 * x + dx, width - 1),
+                                      sy = std::min(2 * y + dy, height - 1);
+                            sum += level[(static_cast<size_t>(sy) * static_cast<size_t>(width) +
+                                          static_cast<size_t>(sx)) *
+                                             4 +
+                                         static_cast<size_t>(c)];
+                        }
+                    smaller[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
+                            static_cast<size_t>(c)] = static_cast<unsigned char>((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
+        level.swap(smaller);
+        width = w;
+        height = h;
+    }
+}
+
 }  // namespace
 
 bool GlModels::Program::Link(bool gles, bool skinned, bool round, std::string& problem) {
@@ -205,6 +240,12 @@ bool GlModels::Upload(double milliseconds, std::string& problem) {
         // Uploaded from the back: the pickups first, then the weapons, then the bodies.
         std::reverse(pending_.begin(), pending_.end());
     }
+    if (pending_.empty()) {
+        // A program a frame, then done.
+        WarmUp(programs_[warmed_ / 2][warmed_ % 2]);
+        if (++warmed_ == 4) loader_.reset();
+        return true;
+    }
     const auto start = std::chrono::steady_clock::now();
     const auto budget = std::chrono::duration<double, std::milli>(milliseconds);
     // One at least, so that a busy window still gets them all in a few frames.
@@ -213,8 +254,65 @@ bool GlModels::Upload(double milliseconds, std::string& problem) {
         UploadOne(pending_.back().first, *pending_.back().second);
         pending_.pop_back();
     } while (std::chrono::steady_clock::now() - start < budget);
-    if (pending_.empty()) loader_.reset();
     return true;
+}
+
+// A software GL driver finishes a program for the state it draws in, the
+// first time it draws in it: one model drawn with each program, as a mission
+// draws it, into the window's corner pixel (which the next frame covers),
+// does that now rather than in a mission's first frame.
+void GlModels::WarmUp(const Program& program) {
+    const Mesh* any = nullptr;
+    GLuint textured = 0;
+    for (const auto& [name, mesh] : meshes_) {
+        if (!any && !mesh.parts.empty()) any = &mesh;
+        if (!textured && !mesh.textures.empty()) textured = mesh.textures.front().id();
+    }
+    if (!any) return;
+    GLint viewport[4], scissor[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    const glm::mat4 identity(1);
+    const float far[3] = {0, 0, 1e6f};
+    engine::Environment env;
+    Light(program, glm::value_ptr(identity), {0, 0, -1}, env.lightDirection, env.light, env.ambient, env.fog,
+          env.fogStart, env.fogEnd, program.circle >= 0 ? far : nullptr);
+    std::vector<float> joints(kMostJoints * 16);
+    for (int j = 0; j < kMostJoints; ++j)
+        std::copy_n(glm::value_ptr(identity), 16, &joints[static_cast<size_t>(j) * 16]);
+    if (program.joints >= 0) glUniformMatrix4fv(program.joints, kMostJoints, GL_FALSE, joints.data());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    Drawn drawn;
+    drawn.mesh = any;
+    std::copy_n(glm::value_ptr(identity), 16, drawn.model);
+    std::fill_n(drawn.tint, 4, 1.0f);
+    for (GLuint texture : {white_, textured ? textured : white_}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniformMatrix4fv(program.model, 1, GL_FALSE, drawn.model);
+        glUniform4fv(program.tint, 1, drawn.tint);
+        glUniform1f(program.glow, 1);
+        glUniform4f(program.colour, 1, 1, 1, 1);
+        glUniform3f(program.emissive, 0, 0, 0);
+        glUniform2f(program.metal, 0.5f, 0.5f);
+        glBindVertexArray(any->vertexArray);
+        glDrawElements(GL_TRIANGLES, any->parts.front().count, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
 }
 
 bool GlModels::uploaded() const {
@@ -263,7 +361,7 @@ void GlModels::UploadOne(const std::string& name, const models::Model& model) {
     for (const engine::Texture& picture : model.textures) {
         GlTexture& texture = mesh.textures.emplace_back(picture.width, picture.height, picture.pixels.data());
         glBindTexture(GL_TEXTURE_2D, texture.id());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadMipmaps(picture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

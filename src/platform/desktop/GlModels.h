@@ -115,6 +115,7 @@ private:
                engine::Vec3 lightDirection, engine::Color light, engine::Color ambient, engine::Color fog,
                float fogStart, float fogEnd, const float* circle);
     void CollectView(const engine::GameObject& object);
+    void WarmUp(const Program& program);
 
     std::shared_ptr<const models::ModelLoader> loader_;
     std::shared_ptr<const models::ModelSet> set_;
@@ -122,6 +123,7 @@ private:
     std::map<std::string, Mesh, std::less<>> meshes_;                    // by the renderers' names
     bool gles_ = false;
     int linked_ = 0;    // programs built, in the order of programs_
+    int warmed_ = 0;    // programs drawn with once
     GLuint white_ = 0;  // for a material without a texture
     // [skinned][round]
     Program programs_[2][2];
