@@ -235,9 +235,11 @@ bool GlModels::Upload(double milliseconds, std::string& problem) {
             pending_.emplace_back(kind, &model);
         for (const auto& [name, model] : set_->weapons)
             pending_.emplace_back(models::ModelName(name), &model);
+        for (const auto& [name, model] : set_->others)
+            pending_.emplace_back(name, &model);
         pending_.emplace_back("nuclear-cell", &set_->cell);
         pending_.emplace_back("ammo-station", &set_->station);
-        // Uploaded from the back: the pickups first, then the weapons, then the bodies.
+        // Uploaded from the back: the pickups first, then the bases' models, the weapons, the bodies.
         std::reverse(pending_.begin(), pending_.end());
     }
     if (pending_.empty()) {
