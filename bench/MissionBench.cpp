@@ -54,7 +54,7 @@ void BM_MissionFrameLargestMission(benchmark::State& state) {
     }
     Game game(std::move(store), std::make_unique<engine::ScriptedApplication>());
     game.world().RegisterScene("BenchMission", 100, [&](engine::World& world) {
-        BuildMissionScene(world, content.weapons, missions, content.levels, ThemeOf(1));
+        BuildMissionScene(world, content.weapons, missions, content.levels, ThemeOf(1), &content.rigs.Get());
     });
     game.world().LoadScene("BenchMission");
     game.Frame(1.0f / 60);
@@ -66,7 +66,8 @@ void BM_MissionFrameLargestMission(benchmark::State& state) {
     for (kit::EnemyBrain* npc : kit::NpcRegistry::instance->npcs)
         npc->huntPlayer = true;
     const auto npcs = static_cast<double>(kit::NpcRegistry::instance->npcs.size());
-    for (auto _ : state) game.Frame(1.0f / 60);
+    for (auto _ : state)
+        game.Frame(1.0f / 60);
     if (game.world().activeScene().name() != "BenchMission") {
         state.SkipWithError(("the mission ended in " + game.world().activeScene().name()).c_str());
     }

@@ -113,10 +113,18 @@ std::variant<Arguments, std::string> ParseArguments(int argc, char** argv) {
     return args;
 }
 
-// The models the window draws the missions with; only a window reads them.
-std::optional<models::ModelSet> LoadModels(std::string& problem) {
-    const ModelNames names = ModelNamesOf(Game::Content());
-    return models::LoadModelSet(AssetsDir() / "models", names.kinds, names.weapons, problem);
+// The models the window draws the missions with, read while it opens; only a window reads them.
+std::shared_ptr<const models::ModelLoader> LoadModels() {
+    ModelNames names = ModelNamesOf(Game::Content());
+    return std::make_shared<const models::ModelLoader>(AssetsDir() / "models", std::move(names.kinds),
+                                                       std::move(names.weapons));
+}
+
+// A window that closed itself for a broken model stops the game as bad content does.
+int Ended(const desktop::FrontEnd& window, int status) {
+    if (window.stopped.empty()) return status;
+    std::cerr << "commando: " << window.stopped << '\n';
+    return 2;
 }
 
 }  // namespace
@@ -218,23 +226,22 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<desktop::FrontEnd> window;
     if (!args->headless) {
+        std::shared_ptr<const models::ModelLoader> models = LoadModels();
         std::string problem;
-        std::optional<models::ModelSet> models = LoadModels(problem);
-        if (!models) {
-            std::cerr << "commando: " << problem << '\n';
-            return 2;
-        }
         window = desktop::FrontEnd::Open(config.window, AssetsDir(), problem);
         if (!window) {
+            // A broken model is the game's own fault, named before the machine's.
+            models->Wait();
+            if (!models->set()) problem = models->problem();
             std::cerr << "commando: " << problem << '\n';
-            return kNoWindow;
+            return models->set() ? kNoWindow : 2;
         }
-        window->models = std::make_shared<const models::ModelSet>(std::move(*models));
+        window->models = std::move(models);
         if (args->record) {
             const Recording recording{*args->record, args->config.value_or("")};
-            return PlayInWindow(config, *window, &recording);
+            return Ended(*window, PlayInWindow(config, *window, &recording));
         }
-        if (!args->script) return PlayInWindow(config, *window);
+        if (!args->script) return Ended(*window, PlayInWindow(config, *window));
         window->playerInput = false;
     }
     HeadlessDriver driver(std::move(config), std::cout);
@@ -244,5 +251,5 @@ int main(int argc, char** argv) {
     driver.ShowIn(*window);
     const int status = driver.Run(parsed.commands);
     engine::Log::Info("window: " + window->statistics());
-    return status;
+    return Ended(*window, status);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@
 #include "mission/MiniMapCam.h"
 #include "mission/RefillAmmo.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/ModelViews.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Ui.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/Enemy.h"
+#include "platform/kit/EnemyBody.h"
 #include "platform/kit/HitSparks.h"
 #include "platform/kit/Movement.h"
 #include "platform/kit/Physics.h"
@@ -83,19 +86,22 @@ GameObject& Solid(World& world, GameObject& parent, std::string name, Vec3 centr
 // ------------------------------------------------------------------ player
 
 // Where a weapon's model sits before the eye: to the right, below and ahead, in metres, and
-// drawn at half its size, as a weapon held at arm's length looks beside the eye's wide view.
-constexpr Vec3 kInHand{0.16f, -0.15f, 0.36f};
-constexpr float kInHandScale = 0.5f;
+// drawn at a third of its size, as a weapon held at arm's length looks beside the eye's wide view.
+constexpr Vec3 kInHand{0.15f, -0.14f, 0.36f};
+constexpr float kInHandScale = 0.36f;
+constexpr size_t kShells = 6;  // spent cases in the air at once, at most, per weapon
 
-// The model in hand with its look at each shot: a flash at the muzzle and the streak of the shot.
-void AddWeaponView(World& world, kit::Weapon& weapon, const WeaponSpec& spec, WeaponKind kind, size_t index) {
-    GameObject& model = BuildWeaponModel(world, weapon.gameObject(), "Model", spec, kind, index);
+// The model in hand with its look at each shot: a flash at the muzzle, the streak of the shot
+// and a spent case thrown out.
+void AddWeaponView(World& world, kit::Weapon& weapon, const WeaponSpec& spec, WeaponKind kind) {
+    GameObject& model = BuildWeaponModel(world, weapon.gameObject(), "Model", spec);
     model.transform().SetLocalPosition(kInHand);
     model.transform().SetLocalScale(Vec3::One() * kInHandScale);
     kit::WeaponView& view = model.AddComponent<kit::WeaponView>();
     view.weapon = &weapon;
     if (kind == WeaponKind::Melee) return;
-    const float muzzle = kind == WeaponKind::Primary ? 0.7f : 0.3f;
+    // Along the model, in its own metres: a long gun's muzzle is further out than a hand gun's.
+    const float muzzle = kind == WeaponKind::Primary ? 0.7f : 0.28f;
     GameObject& flash = world.CreateObject("MuzzleFlash", &model);
     flash.transform().SetLocalPosition({0, 0.04f, muzzle});
     flash.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{0.12f, 0.12f, 0.12f},
@@ -110,10 +116,18 @@ void AddWeaponView(World& world, kit::Weapon& weapon, const WeaponSpec& spec, We
     tracer.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.015f, 0.015f, kStreak},
                                   Color{1, 0.95f, 0.6f, 0.5f});
     view.tracer = &tracer;
+    // Brass cases, beside the model rather than on it, so that they fly free of its kick.
+    view.ejection = kInHand + Vec3{0.02f, 0.04f, 0.08f};
+    for (size_t i = 0; i < kShells; ++i) {
+        GameObject& shell = world.CreateObject("Shell" + std::to_string(i + 1), &weapon.gameObject());
+        shell.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.008f, 0.008f, 0.022f},
+                                     Color{0.85f, 0.65f, 0.25f, 1});
+        view.shells.push_back(&shell);
+    }
 }
 
 kit::Weapon& AddWeapon(World& world, GameObject& holder, std::string name, const WeaponSpec& spec,
-                       WeaponKind kind, size_t index) {
+                       WeaponKind kind) {
     GameObject& o = world.CreateObject(std::move(name), &holder);
     o.SetActive(false);
     kit::Weapon& w = o.AddComponent<kit::Weapon>();
@@ -133,7 +147,7 @@ kit::Weapon& AddWeapon(World& world, GameObject& holder, std::string name, const
     w.fireSound = Clip(spec.swingDelay > 0 ? "swing.wav" : "shot.wav", 0.3f);
     w.reloadSound = Clip("reload.wav", 0.8f);
     w.emptySound = Clip("empty.wav", 0.2f);
-    AddWeaponView(world, w, spec, kind, index);
+    AddWeaponView(world, w, spec, kind);
     return w;
 }
 
@@ -175,15 +189,15 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     manager.weaponOrder.assign(4, nullptr);
     for (size_t i = 0; i < weapons.primary.size(); ++i) {
         manager.primaryCandidates.push_back(&AddWeapon(world, holder, "Primary" + std::to_string(i + 1),
-                                                       weapons.primary[i], WeaponKind::Primary, i));
+                                                       weapons.primary[i], WeaponKind::Primary));
     }
     for (size_t i = 0; i < weapons.secondary.size(); ++i) {
         manager.secondaryCandidates.push_back(&AddWeapon(world, holder, "Secondary" + std::to_string(i + 1),
-                                                         weapons.secondary[i], WeaponKind::Secondary, i));
+                                                         weapons.secondary[i], WeaponKind::Secondary));
     }
     for (size_t i = 0; i < weapons.melee.size(); ++i) {
-        manager.meleeCandidates.push_back(&AddWeapon(world, holder, "Melee" + std::to_string(i + 1),
-                                                     weapons.melee[i], WeaponKind::Melee, i));
+        manager.meleeCandidates.push_back(
+            &AddWeapon(world, holder, "Melee" + std::to_string(i + 1), weapons.melee[i], WeaponKind::Melee));
     }
     GameObject& grenadeObject = world.CreateObject("Grenade", &holder);
     grenadeObject.SetActive(false);
@@ -201,10 +215,10 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     grenade.blastRadius = g.blastRadius;
     grenade.damage = g.damage;
     grenade.throwSpeed = g.throwSpeed;
+    grenade.thrownModel = ModelNameOf(g.name);
     GameObject& grenadeModel = world.CreateObject("Model", &grenadeObject);
     grenadeModel.transform().SetLocalPosition(kInHand);
-    grenadeModel.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{0.09f, 0.11f, 0.09f},
-                                        Color{0.25f, 0.3f, 0.2f, 1});
+    grenadeModel.AddComponent<Renderer>().model = grenade.thrownModel;
     grenadeModel.AddComponent<kit::WeaponView>().weapon = &grenade;
     manager.grenadeOrder.push_back(&grenade);
 
@@ -237,9 +251,39 @@ engine::Color Tinted(engine::Color c, float by) {
 
 constexpr engine::Color kHeadColour{1, 0.82f, 0.25f, 1};
 
+// A share in [0, 1) of its own for each enemy of a group and each use (`salt`): the
+// same in every run, and taking nothing from the game's random stream.
+float Variation(const std::string& group, int index, std::uint32_t salt) {
+    std::uint32_t h = 2166136261u;
+    for (char c : group)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    h ^= static_cast<std::uint32_t>(index) * 0x9E3779B9u ^ salt * 0x85ebca6bu;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return static_cast<float>(h >> 8) / 16777216.0f;
+}
+
+// The enemy's body, posed by its kind's rig: each a little lighter or darker, warmer or cooler,
+// and somewhere else in its idle, so that a row of one kind is not a row of copies.
+void AddBody(GameObject& o, int index, const EnemyKind& kind, const Rig& rig) {
+    const std::string& group = o.parent() ? o.parent()->name : o.name;
+    kit::EnemyBody& body = o.AddComponent<kit::EnemyBody>();
+    body.model = kind.name;
+    const float light = 0.86f + 0.14f * Variation(group, index, 1);
+    const float warmth = 0.08f * (Variation(group, index, 2) - 0.5f);
+    body.tint = {std::min(light * (1 + warmth), 1.0f), light, std::min(light * (1 - warmth), 1.0f), 1};
+    body.Attach(rig.skeleton, rig.clips);
+    const auto idle =
+        std::find_if(rig.clips.begin(), rig.clips.end(), [](const kit::Clip& c) { return c.name == "idle"; });
+    if (idle != rig.clips.end()) body.idlePhase = Variation(group, index, 3) * idle->length;
+}
+
 void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement& placement,
               const EnemyKind& kind, const MissionSpec& mission, const Theme& theme,
-              engine::Transform& playerTransform) {
+              engine::Transform& playerTransform, const RigContent* rigs) {
     GameObject& o = world.CreateObject("Enemy" + std::to_string(index), &parent);
     o.tag = "Enemy";
     o.transform().SetLocalPosition(placement.position);
@@ -256,6 +300,7 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
     brain.noticeRadius = kind.noticeRadius;
     brain.alarmDelay = kind.stationary ? -1 : mission.alarm;
     damage.brain = &brain;
+    if (rigs) AddBody(o, index, kind, rigs->at(kind.name));
     if (kind.stationary) {
         EnemyAi& sentry = o.AddComponent<EnemyAi>();
         sentry.speed = kind.turnSpeed;
@@ -306,17 +351,41 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
     }
 }
 
+// The cell's core glows dim while it waits, brighter as it charges, and full once charged.
+class CellGlow : public engine::ModelGlow {
+protected:
+    void Update() override {
+        const Cell* cell = gameObject().parent() ? gameObject().parent()->GetComponent<Cell>() : nullptr;
+        if (!cell) return;
+        constexpr float kWaiting = 0.15f;
+        switch (cell->State) {
+            case CellState::Static:
+                strength = kWaiting;
+                break;
+            case CellState::Activated:
+                strength =
+                    kWaiting + (1 - kWaiting) * (1 - cell->timeleft / std::max(cell->ChargeTime, 0.001f));
+                break;
+            default:
+                strength = 1;
+        }
+    }
+};
+
 // The nuclear cell with its model, effects and sleeping defenders, and the
 // arrow that points the player to it.
 void AddCell(World& world, GameObject& level, const MissionSpec& mission, const MissionContent& content,
-             const Theme& theme, const PlayerRig& rig) {
+             const Theme& theme, const PlayerRig& rig, const RigContent* rigs) {
     const CellSpec& spec = *mission.cell;
     GameObject& o = world.CreateObject("Cell", &level);
     o.transform().SetLocalPosition(spec.position + Vec3{0, 1, 0});
     o.AddComponent<kit::BoxCollider>(Vec3{3, 2, 3}, true);
+    // The model stands on the ground, a metre below the trigger's middle.
     GameObject& model = world.CreateObject("Model", &o);
-    model.AddComponent<Renderer>(Renderer::Shape::Capsule, Vec3{0.6f, 1.2f, 0.6f}, Color{0.3f, 1, 0.4f, 1})
-        .material = "nuclear-cell";
+    model.transform().SetLocalPosition({0, -1, 0});
+    model.transform().SetLocalScale(Vec3::One() * 1.6f);
+    model.AddComponent<Renderer>().model = "nuclear-cell";
+    model.AddComponent<CellGlow>();
     GameObject& charging = world.CreateObject("ParticleCharging", &o);
     charging.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{2, 2, 2}, Color{0.3f, 1, 0.4f, 0.3f});
     GameObject& active = world.CreateObject("ParticleActive", &o);
@@ -336,7 +405,7 @@ void AddCell(World& world, GameObject& level, const MissionSpec& mission, const 
     for (size_t i = 0; i < spec.defenders.size(); ++i) {
         const EnemyPlacement& p = spec.defenders[i];
         AddEnemy(world, defenders, static_cast<int>(i + 1), p, content.kinds.at(p.kind), mission, theme,
-                 rig.player->transform());
+                 rig.player->transform(), rigs);
     }
     cell.CellRegionNPCs = &defenders;
 
@@ -350,7 +419,8 @@ void AddCell(World& world, GameObject& level, const MissionSpec& mission, const 
 }
 
 GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec,
-                       const MissionContent& content, const Theme& theme, const PlayerRig& rig) {
+                       const MissionContent& content, const Theme& theme, const PlayerRig& rig,
+                       const RigContent* rigs) {
     engine::Transform& playerTransform = rig.player->transform();
     GameObject& level = world.CreateObject("Level" + std::to_string(spec.number), &parent);
     level.SetActive(false);
@@ -378,7 +448,7 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
     for (size_t i = 0; i < spec.enemies.size(); ++i) {
         const EnemyPlacement& p = spec.enemies[i];
         AddEnemy(world, enemies, static_cast<int>(i + 1), p, content.kinds.at(p.kind), spec, theme,
-                 playerTransform);
+                 playerTransform, rigs);
     }
     if (spec.hasStation) {
         GameObject& station = world.CreateObject("AmmoStation", &level);
@@ -387,9 +457,13 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
         station
             .AddComponent<Renderer>(Renderer::Shape::Box, Vec3{2.5f, 0.1f, 2.5f}, Color{0.2f, 0.8f, 1, 0.6f})
             .material = "ammo-pad";
+        GameObject& crate = world.CreateObject("Crate", &station);
+        crate.transform().SetLocalPosition({0, -1, 0});
+        crate.transform().SetLocalScale(Vec3::One() * 1.5f);
+        crate.AddComponent<Renderer>().model = "ammo-station";
         station.AddComponent<RefillAmmo>();
     }
-    if (spec.cell) AddCell(world, level, spec, content, theme, rig);
+    if (spec.cell) AddCell(world, level, spec, content, theme, rig, rigs);
     return level;
 }
 
@@ -420,7 +494,7 @@ const Theme& ThemeOf(int index) {
 }
 
 void BuildMissionScene(World& world, const WeaponContent& weapons, const MissionContent& missions,
-                       const LevelContent& levels, const Theme& theme) {
+                       const LevelContent& levels, const Theme& theme, const RigContent* rigs) {
     GameObject& physics = world.CreateObject("Physics");
     physics.AddComponent<kit::PhysicsWorld>();
     engine::Environment& environment = world.CreateObject("Environment").AddComponent<engine::Environment>();
@@ -445,7 +519,7 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
         start.transform().SetLocalRotation(engine::Quat::Euler(0, spec.startYaw, 0));
         mission.PlayerPos.push_back(&start.transform());
         if (static_cast<int>(mission.Levels.size()) + 1 == chosen) {
-            mission.Levels.push_back(&BuildLevel(world, levelObjects, spec, missions, theme, rig));
+            mission.Levels.push_back(&BuildLevel(world, levelObjects, spec, missions, theme, rig, rigs));
         } else {
             GameObject& empty = world.CreateObject("Level" + std::to_string(spec.number), &levelObjects);
             empty.SetActive(false);

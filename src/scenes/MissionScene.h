@@ -3,6 +3,7 @@
 #include "platform/engine/World.h"
 #include "scenes/Content.h"
 #include "scenes/LevelContent.h"
+#include "scenes/RigContent.h"
 
 // The mission scenes "Theme1", "Theme2" and "Theme3": the player with his
 // weapons, the HUD with its panels and popups, and one level object for each
@@ -15,5 +16,7 @@ struct Theme {
 };
 
 const Theme& ThemeOf(int index);  // 1..3
+// Each enemy gets a body posed by its kind's rig; without `rigs` (a broken rig
+// file) its hit zones stand still where a body at rest would have them.
 void BuildMissionScene(engine::World& world, const WeaponContent& weapons, const MissionContent& missions,
-                       const LevelContent& levels, const Theme& theme);
+                       const LevelContent& levels, const Theme& theme, const RigContent* rigs);

@@ -131,3 +131,8 @@ RigContent LoadRigs(const ContentText& content) {
 RigContent LoadRigs(const std::filesystem::path& file) {
     return LoadRigs(ReadContentFile(file));
 }
+
+const RigContent& RigLibrary::Get() const {
+    if (!rigs_) rigs_ = LoadRigs(file_);
+    return *rigs_;
+}

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,3 +23,18 @@ using RigContent = std::map<std::string, Rig>;  // by kind
 // every bone at rising times; anything else throws ContentError.
 RigContent LoadRigs(const ContentText& content);
 RigContent LoadRigs(const std::filesystem::path& file);
+
+// The rigs, read and checked the first time a mission asks for them: the menus
+// never need them, and a run that plays no mission never reads them.
+class RigLibrary {
+public:
+    RigLibrary() = default;
+    explicit RigLibrary(std::filesystem::path file) : file_(std::move(file)) {}
+
+    // Throws ContentError naming the file, the field and the problem, each time it is asked.
+    const RigContent& Get() const;
+
+private:
+    std::filesystem::path file_;
+    mutable std::optional<RigContent> rigs_;
+};

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "mission/GameManager.h"
+#include "platform/engine/Log.h"
 #include "scenes/AdsCheckScene.h"
 #include "scenes/BootScene.h"
 #include "scenes/LevelSelectionScene.h"
@@ -21,8 +22,28 @@ GameContent LoadContent(const std::filesystem::path& assetsDir) {
     content.products = LoadProducts(assetsDir / "products.toml");
     content.notifications = LoadNotifications(assetsDir / "notifications.toml");
     content.services = LoadServiceContent(assetsDir / "services.toml");
+    content.rigs = RigLibrary(assetsDir / "models" / "rigs.toml");
     return content;
 }
+
+namespace {
+
+// A broken rig file, or one without a rig for some kind of enemy, leaves the mission's
+// enemies without bodies: their hit zones stand still where a body at rest would have them,
+// and the problem is named.
+const RigContent* MissionRigs(const GameContent& content) {
+    try {
+        const RigContent& rigs = content.rigs.Get();
+        for (const auto& [kind, spec] : content.missions.kinds)
+            if (!rigs.count(kind)) throw ContentError("rigs.toml: kinds." + kind + ": missing");
+        return &rigs;
+    } catch (const ContentError& e) {
+        engine::Log::Error(std::string("commando: ") + e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
 
 ModelNames ModelNamesOf(const GameContent& content) {
     ModelNames names;
@@ -49,7 +70,8 @@ void RegisterScenes(engine::World& world, const GameContent& content, const Scen
     for (int i = 0; i < 3; ++i) {
         const Theme& theme = ThemeOf(i + 1);
         world.RegisterScene(theme.scene, themes[i], [&content, &theme](engine::World& w) {
-            BuildMissionScene(w, content.weapons, content.missions, content.levels, theme);
+            BuildMissionScene(w, content.weapons, content.missions, content.levels, theme,
+                              MissionRigs(content));
         });
     }
     world.RegisterScene("Loading", buildorder::Loading, BuildLoadingScene);

@@ -10,6 +10,7 @@
 #include "scenes/LevelContent.h"
 #include "scenes/NotificationContent.h"
 #include "scenes/ProductContent.h"
+#include "scenes/RigContent.h"
 #include "scenes/ServiceContent.h"
 
 namespace bridge {
@@ -39,6 +40,7 @@ struct GameContent {
     ProductContent products;            // the purchase catalogue
     NotificationContent notifications;  // the come-back notifications
     ServiceContent services;            // the leaderboard and achievements
+    RigLibrary rigs;                    // the enemies' skeletons and clips, read by the first mission
 };
 
 // Reads and checks every content file under `assetsDir`, all of them before

@@ -10,6 +10,7 @@
 #include "frontend/HandGunSelection.h"
 #include "frontend/WatchToUnlockWeapon.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ModelViews.h"
 #include "scenes/PurchasePages.h"
 #include "scenes/UiBuild.h"
 #include "scenes/WeaponModel.h"
@@ -22,6 +23,17 @@ constexpr Color kShadow{0, 0, 0, 0.5f};
 constexpr Color kSelectedMark{0.3f, 0.72f, 0.3f, 0.95f};
 constexpr Vec3 kTurntable{0, 1.2f, 3};  // in front of the screen's camera, metres
 constexpr int kVideosForAWeapon = 3;    // what the watch caption names
+
+// Turns as another object turns: the hand-gun panel's models keep time with the turntable.
+class FollowTurn : public engine::Component {
+public:
+    const engine::Transform* leader = nullptr;
+
+protected:
+    void Update() override {
+        if (leader) transform().SetLocalRotation(leader->localRotation());
+    }
+};
 
 std::string RoundsPerMinute(float interval) {
     return std::to_string(std::lround(60.0f / interval));
@@ -55,7 +67,7 @@ void Category(World& world, GameObject& turntable, GameObject& canvas, const std
               std::vector<GameObject*>& specs, std::vector<int>& prices) {
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        models.push_back(&BuildWeaponModel(world, turntable, prefix + n, list[i], kind, i));
+        models.push_back(&BuildWeaponModel(world, turntable, prefix + n, list[i]));
         specs.push_back(&Spec(world, canvas, std::string(prefix) + "Spec" + n, list[i], kind));
         prices.push_back(list[i].price);
     }
@@ -78,6 +90,10 @@ void Tabs(World& world, GameObject& canvas, WeaponSelection& screen) {
 
 void HandGunPanel(World& world, GameObject& canvas, WeaponSelection& screen,
                   const std::vector<WeaponSpec>& guns) {
+    // The cards' models, away from the turntable's, turning with it.
+    GameObject& stand = world.CreateObject("HandGunStand");
+    stand.transform().SetLocalPosition(kTurntable + Vec3{0, 0, 10});
+    stand.AddComponent<FollowTurn>().leader = screen.WeaponParent;
     GameObject& panel = Picture(world, canvas, "HandGunPanel", {0, 0}, kFullScreen, "", kDim).gameObject();
     GameObject& board = Picture(world, panel, "Board", {0, 0}, {960, 480}, "panel", kBoard).gameObject();
     Label(world, board, "Title", {0, 195}, {900, 60}, "HANDGUNS", 40);
@@ -94,8 +110,11 @@ void HandGunPanel(World& world, GameObject& canvas, WeaponSelection& screen,
         GameObject& card = Picture(world, board, "HandGun" + std::to_string(i + 1),
                                    {-300.0f + 300 * static_cast<float>(i), 10}, {280, 300}, "card", kBoard)
                                .gameObject();
-        Label(world, card, "Name", {0, 110}, {260, 50}, gun.name, 28);
-        Label(world, card, "Stats", {0, 20}, {260, 110},
+        Label(world, card, "Name", {0, 120}, {260, 50}, gun.name, 28);
+        GameObject& model = BuildWeaponModel(world, stand, "HandGun" + std::to_string(i + 1), gun);
+        model.transform().SetLocalPosition({static_cast<float>(i), 0, 0});
+        Node(world, card, "Model", {0, 56}, {260, 78}).AddComponent<engine::ModelView>().subject = &model;
+        Label(world, card, "Stats", {0, -26}, {260, 78},
               "DAMAGE  " + std::to_string(std::lround(gun.damage)) + "\nMAGAZINE  " +
                   std::to_string(gun.magazine) + "\nFIRE RATE  " + RoundsPerMinute(gun.fireInterval) + " RPM",
               22);
@@ -155,6 +174,9 @@ void BuildWeaponSelectionScene(World& world, const WeaponContent& weapons) {
             names->push_back(gun.name);
     }
 
+    // The turntable seen in the middle, between the paging arrows, on every tab.
+    Node(world, canvas, "Showcase", {0, 25}, {360, 200}).AddComponent<engine::ModelView>().subject =
+        &turntable;
     screen.gunNameTxt = &Label(world, canvas, "GunName", {0, 160}, {700, 60}, "", 40);
     screen.prevBtn = &Press(world, canvas, "Prev", {-230, 20}, {90, 90}, "btn-prev", "<", [&screen] {
                           screen.prev();

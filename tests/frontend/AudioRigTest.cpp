@@ -42,7 +42,8 @@ TEST_F(AudioRigTest, AMissionStartsWithItsSoundAndTheMusicBack) {
     world.RegisterScene("Menu", 1, [](engine::World&) {});
     world.RegisterScene("Loading", buildorder::Loading, BuildLoadingScene);
     world.RegisterScene("Theme1", buildorder::Theme1, [](engine::World& w) {
-        BuildMissionScene(w, content.weapons, content.missions, content.levels, ThemeOf(1));
+        BuildMissionScene(w, content.weapons, content.missions, content.levels, ThemeOf(1),
+                          &content.rigs.Get());
     });
     AddAudio();
     progress::Set(store, progress::SelectedLevel, 4);

@@ -12,6 +12,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Ui.h"
 #include "platform/kit/Enemy.h"
+#include "platform/kit/EnemyBody.h"
 #include "platform/kit/HitFeedback.h"
 #include "platform/kit/Player.h"
 #include "platform/kit/Weapon.h"
@@ -62,6 +63,40 @@ TEST_P(MissionSceneTest, ShowsOnlyTheChosenLevelWithThePlayerAtItsStart) {
         ASSERT_NE(kit::WeaponManager::instance, nullptr);
         EXPECT_EQ(kit::WeaponManager::instance->weaponOrder[1]->weaponName,
                   Game::Content().weapons.primary[1].name);
+    }
+}
+
+// Every enemy, the cell's defenders too, stands in a body of its kind's rig;
+// no two of one kind start alike, in tint or in where their idle is.
+TEST_P(MissionSceneTest, EveryEnemyHasABodyOfItsKindAndNoTwoOfAKindStartAlike) {
+    const int level = GetParam();
+    const MissionSpec& spec = Game::Content().missions.missions[level - 1];
+    Open("Theme1", level, 2);
+    const RigContent& rigs = Game::Content().rigs.Get();
+    std::vector<const kit::EnemyBody*> bodies;
+    for (const char* group : {"Enemies", "Defenders"}) {
+        engine::GameObject* parent =
+            game_->world().Find("Levels/Level" + std::to_string(level) + "/" + group);
+        if (!parent) parent = game_->world().Find(group);
+        if (!parent) continue;
+        for (const engine::GameObject* enemy : parent->children()) {
+            const auto* body = enemy->GetComponent<kit::EnemyBody>();
+            ASSERT_NE(body, nullptr) << enemy->Path();
+            ASSERT_TRUE(body->attached()) << enemy->Path();
+            EXPECT_EQ(&body->skeleton(), &rigs.at(body->model).skeleton) << enemy->Path();
+            bodies.push_back(body);
+        }
+    }
+    const size_t defenders = spec.cell ? spec.cell->defenders.size() : 0;
+    EXPECT_EQ(bodies.size(), spec.enemies.size() + defenders);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            const kit::EnemyBody& a = *bodies[i];
+            const kit::EnemyBody& b = *bodies[j];
+            if (a.model != b.model) continue;
+            EXPECT_FALSE(a.tint.r == b.tint.r && a.tint.b == b.tint.b) << i << " and " << j;
+            EXPECT_NE(a.idlePhase, b.idlePhase) << i << " and " << j;
+        }
     }
 }
 

@@ -272,6 +272,49 @@ TEST(WindowTest, EachThemeDrawsItsBaseIn3DUnderTheHud) {
     }
 }
 
+// The weapon screen's middle shows the weapon on display as a model of its
+// own, on every tab: each primary and melee weapon on the turntable, and each
+// hand gun on its card of the hand-gun panel.
+TEST(WindowTest, EveryWeaponStandsOnTheArmourysTurntableAsAModelOfItsOwn) {
+    const testsupport::TempFolder folder("window");
+    const std::string script = (kSource / "tests" / "window" / "armoury.play").string();
+    Outcome run = Game({"--config", kConfig, "--data", (folder.path() / "data").string(), "--script", script},
+                       kWindow, folder.path(), folder.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    // A part of a screenshot: its pixels from the top-left corner `from`, `size` wide and high.
+    const auto crop = [](const engine::Texture& picture, Pixel from, Pixel size) {
+        engine::Texture part(size.x, size.y,
+                             std::vector<unsigned char>(static_cast<size_t>(size.x * size.y) * 4));
+        for (int y = 0; y < size.y; ++y)
+            std::copy_n(&picture.pixels.at((static_cast<size_t>(from.y + y) * picture.width + from.x) * 4),
+                        size.x * 4, &part.pixels[static_cast<size_t>(y * size.x) * 4]);
+        return part;
+    };
+    std::vector<std::pair<std::string, engine::Texture>> shown;
+    const Pixel showcase = PixelOf("WeaponSelection", "Canvas/Showcase"), wide{300, 170};
+    for (const char* shot : {"primary-1", "primary-2", "primary-3", "primary-4", "primary-5", "primary-6",
+                             "melee-1", "melee-2", "melee-3"})
+        shown.emplace_back(shot, crop(Picture(folder.path() / (std::string(shot) + ".png")),
+                                      {showcase.x - wide.x / 2, showcase.y - wide.y / 2}, wide));
+    const engine::Texture panel = Picture(folder.path() / "handguns.png");
+    for (int card = 1; card <= 3; ++card) {
+        const Pixel at = PixelOf("WeaponSelection",
+                                 "Canvas/HandGunPanel/Board/HandGun" + std::to_string(card) + "/Model"),
+                    small{240, 90};
+        shown.emplace_back("hand gun " + std::to_string(card),
+                           crop(panel, {at.x - small.x / 2, at.y - small.y / 2}, small));
+    }
+    for (size_t a = 0; a < shown.size(); ++a) {
+        // A lit model, not the screen's flat backdrop.
+        EXPECT_GT(DistinctColours(shown[a].second), 12u) << shown[a].first << " shows no model";
+        for (size_t b = a + 1; b < shown.size(); ++b) {
+            if (shown[a].second.width != shown[b].second.width) continue;
+            EXPECT_GT(ShareOfDifferentPixels(shown[a].second, shown[b].second), 0.02)
+                << shown[a].first << " looks like " << shown[b].first;
+        }
+    }
+}
+
 // The game played for real in a window of its own, in real time, with the
 // pointer and keys of xdotool: a new installation that `coins` were saved
 // into before its first launch.

@@ -7,7 +7,7 @@
 
 #include "platform/desktop/PlayerInput.h"
 #include "platform/desktop/WindowSettings.h"
-#include "platform/desktop/models/ModelSet.h"
+#include "platform/desktop/models/ModelLoader.h"
 
 namespace engine {
 class World;
@@ -61,8 +61,11 @@ public:
     // is the one the script makes headless.
     bool playerInput = true;
     PlayerInput& input() { return input_; }
-    // The enemies', weapons' and pickups' models, read before the window opened.
-    std::shared_ptr<const models::ModelSet> models;
+    // The enemies', weapons' and pickups' models, being read while the window
+    // opens; the window takes them once read, and closes itself, saying why in
+    // `stopped`, when one cannot be drawn.
+    std::shared_ptr<const models::ModelLoader> models;
+    std::string stopped;
     virtual std::string description() const = 0;  // window, GL and sound, for the log
     virtual std::string statistics() const = 0;   // frames drawn and their times
     // When the program started, as its static objects were made: the window's start-up times count from it.

@@ -145,6 +145,17 @@ void GlUi::Draw(const UiDrawList& list, const UiLayers& layers, const Letterbox&
             const engine::Color dim = Shaded(layers.dimColor, shade);
             DrawImage(item, shade, layers.dim == i ? &dim : nullptr);
         }
+        if (item.view && drawView) {
+            drawView(*item.view, item.rect);
+            // The view leaves GL as a 3D pass does: the widgets' state again.
+            glBindVertexArray(vertexArray_);
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+            glActiveTexture(GL_TEXTURE0);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDisable(GL_DEPTH_TEST);
+            current_ = 0;
+            Use(program_);
+        }
         if (item.text) DrawText(item, shade, box);
     }
     if (text_) text_->EndFrame();

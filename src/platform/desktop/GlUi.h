@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -41,6 +42,8 @@ public:
     void Draw(const UiDrawList& list, const UiLayers& layers, const Letterbox& box);
     // Uploads sprites decoded since the last call, for about `milliseconds`.
     void UploadDecoded(double milliseconds);
+    // Draws a widget's look at the world into its rectangle of the canvas; none leaves it empty.
+    std::function<void(const engine::ModelView&, const engine::Rect&)> drawView;
 
 private:
     GlUi(std::unique_ptr<PictureLoader> sprites, std::unique_ptr<TextCache> text);
@@ -71,9 +74,8 @@ private:
     GLint tintAt_ = -1;
     GLint plainProjectionAt_ = -1;
     GLint colourAt_ = -1;
-    float pixelsPerUnit_ = 1;  // of the frame being drawn
-    std::map<std::string, GlTexture>
-        sprites_;  // uploaded as decoded; an empty texture marks a missing file
+    float pixelsPerUnit_ = 1;                   // of the frame being drawn
+    std::map<std::string, GlTexture> sprites_;  // uploaded as decoded; an empty texture marks a missing file
     struct Uploaded {
         std::weak_ptr<engine::Texture> picture;  // the download it came from; gone, and so is the upload
         GlTexture texture;

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/desktop/GlModels.h"
 #include "platform/desktop/GlProgram.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
@@ -229,7 +230,10 @@ GlWorld::~GlWorld() {
 void GlWorld::Collect(const engine::GameObject& object) {
     if (!object.activeInHierarchy() || object.IsDestroyed() || object.GetComponent<engine::Canvas>()) return;
     if (const auto* map = object.GetComponent<engine::MapView>(); map && map->enabled()) maps_.push_back(map);
-    if (const auto* renderer = object.GetComponent<engine::Renderer>(); renderer && renderer->enabled()) {
+    const GlModels::Taken taken = models_ ? models_->Collect(object) : GlModels::Taken::None;
+    if (taken == GlModels::Taken::Subtree) return;
+    if (const auto* renderer = object.GetComponent<engine::Renderer>();
+        renderer && renderer->enabled() && taken == GlModels::Taken::None) {
         const engine::Transform& t = object.transform();
         const engine::Vec3 p = t.position();
         const engine::Quat q = t.rotation();
@@ -296,6 +300,16 @@ void GlWorld::DrawBatch(int mesh, const Instance* instances, size_t count) {
     const Mesh& shape = meshes_[static_cast<size_t>(mesh)];
     glBindVertexArray(shape.vertexArray);
     glDrawElementsInstanced(GL_TRIANGLES, shape.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++drawCalls_;
+    triangles_ += count * static_cast<size_t>(shape.count) / 3;
+}
+
+int GlWorld::drawCalls() const {
+    return drawCalls_ + (models_ ? models_->drawCalls() : 0);
+}
+
+size_t GlWorld::triangles() const {
+    return triangles_ + (models_ ? models_->triangles() : 0);
 }
 
 bool GlWorld::Draw(const engine::World& world, const Letterbox& box) {
@@ -319,6 +333,9 @@ bool GlWorld::Draw(const engine::World& world, const Letterbox& box) {
 
     shown_.clear();
     maps_.clear();
+    if (models_) models_->Begin();
+    drawCalls_ = 0;
+    triangles_ = 0;
     for (const engine::GameObject* root : world.RootObjects())
         Collect(*root);
     const float pixelsPerMetre = static_cast<float>(box.height) / 2 / std::tan(fieldOfView / 2);
@@ -358,6 +375,11 @@ void GlWorld::Render(const Program& program, const float viewProjection[16], eng
     glDisable(GL_BLEND);
     for (size_t mesh = 0; mesh < solid_.size(); ++mesh)
         DrawBatch(static_cast<int>(mesh), solid_[mesh].data(), solid_[mesh].size());
+    if (models_) {
+        models_->Render(ViewVolume::Of(viewProjection), viewProjection, eye, env, fog,
+                        &program == &map_ ? circle_ : nullptr);
+        glUseProgram(program.id);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -417,6 +439,9 @@ void GlWorld::DrawMap(const engine::MapView& map, const engine::Environment& env
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(discArray_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    circle_[0] = centreX;
+    circle_[1] = centreY;
+    circle_[2] = radius;
     glUseProgram(map_.id);
     glUniform3f(map_.circleAt, centreX, centreY, radius);
     Render(map_, glm::value_ptr(viewProjection), eye, env, false);

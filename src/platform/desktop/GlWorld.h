@@ -26,6 +26,8 @@ namespace desktop {
 // through, farthest first. A map's top view is cut to the circle inside its
 // widget. Nothing is drawn while no camera looks (the screens around the
 // missions). Needs the window's context.
+class GlModels;
+
 class GlWorld {
 public:
     static std::unique_ptr<GlWorld> Create(bool gles, std::string& problem);
@@ -35,6 +37,11 @@ public:
 
     // Returns false when there is no camera to look through: nothing was drawn.
     bool Draw(const engine::World& world, const Letterbox& box);
+    // Hands the objects that have a model to `models`, which draws them in each view.
+    void UseModels(GlModels* models) { models_ = models; }
+    // Of the last Draw, its models' included.
+    int drawCalls() const;
+    size_t triangles() const;
 
 private:
     struct Program {
@@ -93,6 +100,10 @@ private:
     std::vector<Placed> solidOrder_;  // by distance, before they go to their meshes' batches
     std::vector<Placed> seeThrough_;
     std::vector<const engine::MapView*> maps_;
+    GlModels* models_ = nullptr;
+    int drawCalls_ = 0;
+    size_t triangles_ = 0;
+    float circle_[3] = {};  // the map's being drawn, window pixels: centre and radius
 };
 
 }  // namespace desktop

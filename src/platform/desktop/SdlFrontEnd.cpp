@@ -2,8 +2,13 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "platform/desktop/FontFile.h"
 #include "platform/desktop/PngFile.h"
@@ -73,7 +78,21 @@ std::string SdlFrontEnd::statistics() const {
                   static_cast<unsigned long long>(frames_),
                   drawSeconds_ * 1000 / static_cast<double>(frames_),
                   frameSeconds_ * 1000 / static_cast<double>(frames_));
-    return line + times_.Line();
+    std::string all = line + times_.Line();
+    if (mostDrawCalls_ > 0) {
+        std::snprintf(line, sizeof line, "; the busiest 3D frame %d draw calls, %zu triangles",
+                      mostDrawCalls_, mostTriangles_);
+        all += line;
+    }
+    // The most memory the game has held at once, as the system counts it.
+    std::ifstream status("/proc/self/status");
+    for (std::string entry; std::getline(status, entry);) {
+        if (entry.rfind("VmHWM:", 0) == 0) {
+            all += "; peak memory " + std::to_string(std::atol(entry.c_str() + 6) / 1024) + " MB";
+            break;
+        }
+    }
+    return all;
 }
 
 // ---------------------------------------------------------------- input
@@ -295,6 +314,9 @@ bool SdlFrontEnd::Draw(engine::World& world) {
     if (!layers.worldHidden && !world3d_->Draw(world, box_)) {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
         glClear(GL_COLOR_BUFFER_BIT);
+    } else if (!layers.worldHidden) {
+        mostDrawCalls_ = std::max(mostDrawCalls_, world3d_->drawCalls());
+        mostTriangles_ = std::max(mostTriangles_, world3d_->triangles());
     }
     ui_->Draw(drawList_, layers, box_);
     glDisable(GL_SCISSOR_TEST);
@@ -321,6 +343,7 @@ void SdlFrontEnd::Present(engine::World& world) {
     if (mixer_) mixer_->Sync(world);
     window_->Swap();
     NoteFirstShown(world);
+    UploadModels();
     const std::uint64_t drawn = SDL_GetPerformanceCounter();
     drawSeconds_ += Seconds(drawn - drawStart);
     // Without vsync, or with a driver that claims it and does not wait, the cap keeps the frame rate.
@@ -342,6 +365,36 @@ void SdlFrontEnd::Present(engine::World& world) {
     times_.Add(Seconds(now - frameStarted_) * 1000, popUp);
     frameStarted_ = now;
     ++frames_;
+}
+
+void SdlFrontEnd::UploadModels() {
+    if (!models || !stopped.empty() || (models3d_ && models3d_->uploaded())) return;
+    std::string problem;
+    if (!models3d_) {
+        models3d_ = GlModels::Create(window_->gles(), models, problem);
+        if (!models3d_) {
+            stopped = problem;
+            closeRequested_ = true;
+            return;
+        }
+        world3d_->UseModels(models3d_.get());
+        ui_->drawView = [this](const engine::ModelView& view, const engine::Rect& r) {
+            GLint canvas[4];
+            glGetIntegerv(GL_VIEWPORT, canvas);
+            const float ppu = box_.pixelsPerUnit();
+            const float width = std::fabs(r.width), height = std::fabs(r.height);
+            models3d_->DrawView(
+                view,
+                canvas[0] + static_cast<int>(std::lround((r.x - width / 2 + engine::kCanvasWidth / 2) * ppu)),
+                canvas[1] +
+                    static_cast<int>(std::lround((r.y - height / 2 + engine::kCanvasHeight / 2) * ppu)),
+                static_cast<int>(std::lround(width * ppu)), static_cast<int>(std::lround(height * ppu)));
+        };
+    }
+    if (!models3d_->Upload(kUploadMilliseconds, problem)) {
+        stopped = problem;
+        closeRequested_ = true;
+    }
 }
 
 float SdlFrontEnd::FrameSeconds() {

@@ -11,6 +11,7 @@
 
 #include "platform/desktop/FrameTimes.h"
 #include "platform/desktop/FrontEnd.h"
+#include "platform/desktop/GlModels.h"
 #include "platform/desktop/GlUi.h"
 #include "platform/desktop/GlWorld.h"
 #include "platform/desktop/Mixer.h"
@@ -50,6 +51,9 @@ private:
     // Returns whether a pop-up's dim or a flash lies over the screen.
     bool Draw(engine::World& world);
     void NoteFirstShown(const engine::World& world);
+    // Takes the models once read and moves a few to the GPU, between frames;
+    // a broken one closes the window.
+    void UploadModels();
     void Touch(engine::World& world, const SDL_TouchFingerEvent& finger);
     void Pad(engine::World& world, const SDL_Event& event);
     void PadSticks(engine::World& world);
@@ -58,8 +62,9 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlWorld> world3d_;
     std::unique_ptr<GlUi> ui_;
-    UiDrawList drawList_;           // refilled every frame
-    std::unique_ptr<Mixer> mixer_;  // null without a sound device
+    std::unique_ptr<GlModels> models3d_;  // once the models are read
+    UiDrawList drawList_;                 // refilled every frame
+    std::unique_ptr<Mixer> mixer_;        // null without a sound device
     std::string soundProblem_;
     WindowSettings settings_;
     Letterbox box_;
@@ -78,7 +83,9 @@ private:
     double drawSeconds_ = 0;   // drawing and swapping, all frames
     double frameSeconds_ = 0;  // whole frames, all frames
     FrameTimes times_;         // whole frames, one by one
-    std::string lastScene_;    // of the last frame drawn
+    int mostDrawCalls_ = 0;    // in one frame of the 3D world
+    size_t mostTriangles_ = 0;
+    std::string lastScene_;  // of the last frame drawn
     std::set<std::string> scenesShown_;
 };
 

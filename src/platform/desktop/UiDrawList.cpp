@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ModelViews.h"
 #include "platform/engine/World.h"
 
 namespace desktop {
@@ -54,11 +55,13 @@ void UiDrawList::Add(engine::GameObject& object, engine::Button* button, bool ov
         const auto* text = object.GetComponent<engine::Text>();
         if (image && !image->enabled()) image = nullptr;
         if (text && (!text->enabled() || text->text.empty())) text = nullptr;
-        if (image || text || button) {
+        const auto* view = object.GetComponent<engine::ModelView>();
+        if (view && !view->enabled()) view = nullptr;
+        if (image || text || button || view) {
             const engine::Rect canvasRect = rect->CanvasRect();
             const float scale = rect->size.y != 0 ? std::fabs(canvasRect.height / rect->size.y) : 1;
             (overlay ? overlays_ : items_)
-                .push_back({&object, canvasRect, scale, image, text, button, LookOf(button), overlay});
+                .push_back({&object, canvasRect, scale, image, text, view, button, LookOf(button), overlay});
         }
     }
     for (engine::GameObject* child : object.children())

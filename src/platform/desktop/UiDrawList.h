@@ -8,6 +8,7 @@
 
 namespace engine {
 class GameObject;
+class ModelView;
 class World;
 }  // namespace engine
 
@@ -23,13 +24,14 @@ enum class ButtonLook {
 // One shown widget, in the order it is drawn.
 struct UiItem {
     engine::GameObject* object = nullptr;
-    engine::Rect rect;                     // canvas units, parents' offsets and scales applied
-    float scale = 1;                       // its own and its parents' height scales together
-    const engine::Image* image = nullptr;  // drawn first, when there is one
-    const engine::Text* text = nullptr;    // drawn over the image
-    engine::Button* button = nullptr;      // the button at or above the widget that a press reaches
-    ButtonLook look = ButtonLook::Normal;  // of that button
-    bool overlay = false;                  // at or under a ViewOverlay: drawn, never hit
+    engine::Rect rect;                        // canvas units, parents' offsets and scales applied
+    float scale = 1;                          // its own and its parents' height scales together
+    const engine::Image* image = nullptr;     // drawn first, when there is one
+    const engine::Text* text = nullptr;       // drawn over the image
+    const engine::ModelView* view = nullptr;  // a look at the world, between the image and the text
+    engine::Button* button = nullptr;         // the button at or above the widget that a press reaches
+    ButtonLook look = ButtonLook::Normal;     // of that button
+    bool overlay = false;                     // at or under a ViewOverlay: drawn, never hit
 };
 
 // The shown widgets of every canvas, bottom first: canvases by their sorting

@@ -10,7 +10,9 @@ void EnemyBody::Attach(const Skeleton& skeleton, const std::vector<Clip>& clips)
 }
 
 void EnemyBody::Start() {
-    if (animator_) animator_->Play("idle", 0);
+    if (!animator_) return;
+    animator_->Play("idle", 0);
+    animator_->Advance(idlePhase);
 }
 
 void EnemyBody::Update() {

@@ -18,6 +18,7 @@ class EnemyBody : public engine::Component {
 public:
     std::string model;                            // the window's model to draw: the enemy's kind
     engine::Color tint = engine::Color::White();  // multiplies the model's colours
+    float idlePhase = 0;                          // seconds into its idle clip it starts at
 
     // The skeleton and clips must outlive the body; the content holds them.
     void Attach(const Skeleton& skeleton, const std::vector<Clip>& clips);

@@ -156,8 +156,14 @@ void Weapon::Throw() {
     engine::GameObject& grenade = world().CreateObject(weaponName.empty() ? "Grenade" : weaponName);
     grenade.transform().SetPosition(aim.position() + aim.forward() * kThrowOffset);
     grenade.transform().SetRotation(aim.rotation());
-    grenade.AddComponent<engine::Renderer>(engine::Renderer::Shape::Sphere, engine::Vec3{0.12f, 0.15f, 0.12f},
-                                           engine::Color{0.22f, 0.28f, 0.16f, 1});
+    engine::Renderer& look = grenade.AddComponent<engine::Renderer>(engine::Renderer::Shape::Sphere,
+                                                                    engine::Vec3{0.12f, 0.15f, 0.12f},
+                                                                    engine::Color{0.22f, 0.28f, 0.16f, 1});
+    if (!thrownModel.empty()) {
+        look.size = engine::Vec3::One();
+        look.color = engine::Color::White();
+        look.model = thrownModel;
+    }
     auto& projectile = grenade.AddComponent<GrenadeProjectile>();
     projectile.fuseTime = fuseTime;
     projectile.blastRadius = blastRadius;

@@ -33,9 +33,10 @@ public:
     float meleeSwingDelay = 0;   // seconds from the swing to the hit; 0 for firearms
     float meleeRange = 1.8f;     // metres a swing reaches
     // grenades
-    float fuseTime = 3;     // seconds from the throw to the blast
-    float blastRadius = 6;  // metres
-    float throwSpeed = 14;  // metres per second
+    float fuseTime = 3;       // seconds from the throw to the blast
+    float blastRadius = 6;    // metres
+    float throwSpeed = 14;    // metres per second
+    std::string thrownModel;  // the window's model of a thrown grenade; none: a ball
     std::shared_ptr<const engine::AudioClip> fireSound, reloadSound, emptySound;
 
     bool isMelee() const { return meleeSwingDelay > 0; }

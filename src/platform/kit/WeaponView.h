@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -12,9 +14,10 @@ namespace kit {
 class Weapon;
 
 // The weapon as the player sees it in hand, on the object of its model: it
-// kicks back at each shot (a melee weapon swings) with a flash at the muzzle
-// and the shot's streak, and dips while reloading. Only looks: the weapon's
-// state drives it, and nothing reads it back.
+// sways a little at rest, comes up from below when taken in hand, kicks back
+// at each shot (a melee weapon swings) with a flash at the muzzle, the shot's
+// streak and a spent case thrown out to the right, and dips while reloading.
+// Only looks: the weapon's state drives it, and nothing reads it back.
 class WeaponView : public engine::Component {
 public:
     Weapon* weapon = nullptr;                   // the weapon it shows; set by the scene
@@ -22,20 +25,39 @@ public:
     engine::GameObject* tracer = nullptr;       // the shot's streak, shown with the flash
     float kick = 0.06f;                         // metres the model jumps back at a shot
     float flashSeconds = 0.05f;                 // game seconds the flash and the streak last
+    // Spent cases, siblings of the model, thrown out in turn at each shot: a
+    // fixed pool, so a long burst reuses the oldest. None for melee.
+    std::vector<engine::GameObject*> shells;
+    engine::Vec3 ejection;  // where the cases leave, in the model's parent's frame
 
     // 0 at rest, 1 at the moment of a shot, falling back over a tenth of a second.
     float recoil() const { return recoil_; }
 
+    // 0 in hand, 1 out of sight below: rising over a quarter of a second after the weapon is taken.
+    float lowered() const { return raise_; }
+
 protected:
     void Start() override;  // the model's resting place is where the scene put it
+    void OnEnable() override;
     void Update() override;
 
 private:
+    struct Flying {
+        engine::Vec3 velocity;  // metres a second, in the parent's frame
+        float left = 0;         // seconds until it is put away
+    };
+    void Eject();
+    void MoveShells(float dt);
+
     engine::Vec3 rest_;
     int shotsSeen_ = 0;
     float recoil_ = 0;
     float dip_ = 0;  // 0 in hand, 1 lowered to reload
     float flashLeft_ = 0;
+    float raise_ = 1;
+    float swayClock_ = 0;
+    std::vector<Flying> flying_;  // parallel to `shells`
+    size_t nextShell_ = 0;
 };
 
 }  // namespace kit

@@ -153,6 +153,25 @@ TEST(ModelSetTest, AnEnemyWhoseSkinLacksABoneOfTheBodyIsRefused) {
     EXPECT_EQ(problem, file.string() + ": the skin has no bone 'spine'");
 }
 
+// A model the set does not name (a base's structure) is read with the rest,
+// under its file's name, and stops the set like any other when it is broken.
+TEST(ModelSetTest, EveryOtherModelOfTheFolderIsReadByItsName) {
+    const testsupport::TempFolder folder{"models"};
+    const fs::path shipped = fs::path(COMMANDO_ASSETS_DIR) / "models";
+    for (const char* name : {"nuclear-cell.glb", "ammo-station.glb", "textures"})
+        fs::copy(shipped / name, folder.path() / name, fs::copy_options::recursive);
+    fs::copy(shipped / "pistol.glb", folder.path() / "crate.glb");
+    std::string problem;
+    const std::optional<models::ModelSet> set = models::LoadModelSet(folder.path(), {}, {}, problem);
+    ASSERT_TRUE(set) << problem;
+    ASSERT_EQ(set->others.size(), 1u);
+    EXPECT_GT(set->others.at("crate").triangles(), 0u);
+
+    std::ofstream(folder.path() / "crate.glb") << "not a model";
+    EXPECT_FALSE(models::LoadModelSet(folder.path(), {}, {}, problem));
+    EXPECT_EQ(problem.rfind((folder.path() / "crate.glb").string() + ": ", 0), 0u) << problem;
+}
+
 // Every model the game ships loads, and no two of them are alike.
 TEST(ModelSetTest, TheShippedModelsLoadAndEachHasAShapeOfItsOwn) {
     const fs::path assets = COMMANDO_ASSETS_DIR;

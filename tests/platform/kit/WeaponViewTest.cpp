@@ -21,7 +21,10 @@ protected:
         view.weapon = &rifle;
         view.muzzleFlash = &flash;
         view.tracer = &tracer;
-        Frames(2);
+        for (int i = 0; i < 3; ++i)
+            view.shells.push_back(&world.CreateObject("Shell" + std::to_string(i + 1), &rifle.gameObject()));
+        view.ejection = rest;
+        Frames(20);  // up from below into the hand
     }
     bool FlashShown() const { return flash.activeSelf() && tracer.activeSelf(); }
 
@@ -31,6 +34,7 @@ protected:
     engine::GameObject& flash = world.CreateObject("MuzzleFlash", &model);
     engine::GameObject& tracer = world.CreateObject("Tracer", &model);
     const engine::Vec3 rest{0.2f, -0.2f, 0.3f};
+    static constexpr float kSway = 0.01f;  // metres the model may drift at rest
 };
 
 TEST_F(WeaponViewTest, AShotKicksTheModelBackWithAFlashThatSoonGoes) {
@@ -44,7 +48,7 @@ TEST_F(WeaponViewTest, AShotKicksTheModelBackWithAFlashThatSoonGoes) {
     EXPECT_FALSE(FlashShown());
     Frames(6);
     EXPECT_FLOAT_EQ(view.recoil(), 0);
-    EXPECT_NEAR(model.transform().localPosition().z, rest.z, 1e-5);
+    EXPECT_NEAR(model.transform().localPosition().z, rest.z, kSway);
 }
 
 TEST_F(WeaponViewTest, ReloadingLowersTheModelAndRaisesItAfter) {
@@ -56,7 +60,43 @@ TEST_F(WeaponViewTest, ReloadingLowersTheModelAndRaisesItAfter) {
     EXPECT_LT(model.transform().localPosition().y, rest.y - 0.1f);
     Frames(60);
     ASSERT_FALSE(rifle.reloading());
-    EXPECT_NEAR(model.transform().localPosition().y, rest.y, 1e-5);
+    EXPECT_NEAR(model.transform().localPosition().y, rest.y, kSway);
+}
+
+TEST_F(WeaponViewTest, AWeaponTakenInHandComesUpFromBelow) {
+    rifle.gameObject().SetActive(false);
+    rifle.gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_GT(view.lowered(), 0.8f);
+    EXPECT_LT(model.transform().localPosition().y, rest.y - 0.15f);
+    Frames(20);
+    EXPECT_FLOAT_EQ(view.lowered(), 0);
+    EXPECT_NEAR(model.transform().localPosition().y, rest.y, kSway);
+}
+
+TEST_F(WeaponViewTest, EachShotThrowsACaseOutToTheRightFromAPoolThatNeverGrows) {
+    const auto shown = [&] {
+        int n = 0;
+        for (engine::GameObject* shell : view.shells)
+            n += shell->activeSelf() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shown(), 0);
+    ASSERT_TRUE(rifle.Fire(true));
+    Frames(10);
+    EXPECT_EQ(shown(), 1);
+    EXPECT_GT(view.shells[0]->transform().localPosition().x, rest.x + 0.1f) << "out to the right";
+    Frames(40);
+    EXPECT_EQ(shown(), 0) << "put away once it has fallen";
+    rifle.bulletsLeft = rifle.bulletsPerClip = 10;
+    for (int shot = 0; shot < 3;
+         ++shot) {  // the second, third and fourth: the fourth takes the first case again
+        ASSERT_TRUE(rifle.Fire(true));
+        Frames(31);
+    }
+    EXPECT_EQ(view.shells.size(), 3u);
+    EXPECT_TRUE(view.shells[0]->activeSelf());
+    EXPECT_FALSE(view.shells[1]->activeSelf());
 }
 
 }  // namespace

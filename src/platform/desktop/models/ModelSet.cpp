@@ -1,6 +1,7 @@
 #include "platform/desktop/models/ModelSet.h"
 
 #include <cctype>
+#include <set>
 
 #include "platform/kit/Skeleton.h"
 
@@ -62,6 +63,20 @@ std::optional<ModelSet> LoadModelSet(const std::filesystem::path& folder,
         std::optional<Model> model = Load(folder, name, problem);
         if (!model) return std::nullopt;
         *slot = std::move(*model);
+    }
+    std::set<std::string> named(kinds.begin(), kinds.end());
+    for (const std::string& weapon : weapons)
+        named.insert(ModelName(weapon));
+    named.insert({"nuclear-cell", "ammo-station"});
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().stem().string();
+        const std::string ending = entry.path().extension().string();
+        if ((ending != ".glb" && ending != ".gltf") || named.contains(name) || set.others.contains(name))
+            continue;
+        std::optional<Model> model = Load(folder, name, problem);
+        if (!model) return std::nullopt;
+        set.others.emplace(name, std::move(*model));
     }
     return set;
 }

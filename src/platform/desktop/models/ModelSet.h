@@ -21,12 +21,16 @@ struct ModelSet {
     std::map<std::string, Model, std::less<>> enemies;  // by kind
     std::map<std::string, Model, std::less<>> weapons;  // by the weapon's name
     Model cell, station;
+    // Every other model of the folder, by its file's name without the ending:
+    // the bases' structures and props.
+    std::map<std::string, Model, std::less<>> others;
 };
 
 std::string ModelName(std::string_view name);  // "Light Machine Gun" -> "light-machine-gun"
 
 // Nothing, with `problem` naming the file and what is wrong with it, when a
-// model is missing or broken, or an enemy's lacks one of the body's bones or clips.
+// model is missing or broken, or an enemy's lacks one of the body's bones or
+// clips; any other model of the folder is read too, and must not be broken.
 std::optional<ModelSet> LoadModelSet(const std::filesystem::path& folder,
                                      const std::vector<std::string>& kinds,
                                      const std::vector<std::string>& weapons, std::string& problem);

@@ -1,0 +1,626 @@
+#include "platform/desktop/GlModels.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/desktop/GlProgram.h"
+#include "platform/desktop/ViewCulling.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ModelViews.h"
+#include "platform/engine/Renderer.h"
+#include "platform/kit/EnemyBody.h"
+#include "platform/kit/Skeleton.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int kMostJoints = 32;  // a skin's joints the shader holds
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 uv;
+#ifdef SKINNED
+layout(location = 3) in vec4 joints;
+layout(location = 4) in vec4 weights;
+uniform mat4 skin[32];
+#endif
+uniform mat4 viewProjection;
+uniform mat4 model;
+out vec3 worldNormal;
+out vec3 worldPosition;
+out vec2 surfaceUv;
+void main() {
+    vec4 at = vec4(position, 1.0);
+    vec3 facing = normal;
+#ifdef SKINNED
+    mat4 bent = skin[int(joints.x + 0.5)] * weights.x + skin[int(joints.y + 0.5)] * weights.y +
+                skin[int(joints.z + 0.5)] * weights.z + skin[int(joints.w + 0.5)] * weights.w;
+    at = bent * at;
+    facing = mat3(bent) * facing;
+#endif
+    vec4 world = model * at;
+    worldPosition = world.xyz;
+    // Turned and scaled, never sheared: the normal turns with the model and divides by its scale.
+    mat3 turn = mat3(model);
+    worldNormal = turn * (facing / vec3(dot(turn[0], turn[0]), dot(turn[1], turn[1]), dot(turn[2], turn[2])));
+    surfaceUv = uv;
+    gl_Position = viewProjection * world;
+})";
+
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+in vec3 worldNormal;
+in vec3 worldPosition;
+in vec2 surfaceUv;
+uniform sampler2D surfaceTexture;
+uniform vec4 colour;
+uniform vec4 tint;
+uniform vec3 emissive;
+uniform float glow;
+uniform vec2 metal;  // metalness, roughness
+uniform vec3 eye;
+uniform vec3 lightDirection;
+uniform vec3 light;
+uniform vec3 ambient;
+uniform vec3 fog;
+uniform vec2 fogRange;
+#ifdef ROUND
+uniform highp vec3 circle;
+#endif
+out vec4 result;
+void main() {
+#ifdef ROUND
+    if (distance(gl_FragCoord.xy, circle.xy) > circle.z) discard;
+#endif
+    vec3 base = colour.rgb * tint.rgb * texture(surfaceTexture, surfaceUv).rgb;
+    vec3 n = normalize(worldNormal);
+    vec3 toEye = normalize(eye - worldPosition);
+    float facing = max(dot(n, -lightDirection), 0.0);
+    // A smooth surface gathers its highlight small and bright, a rough one spreads it dim.
+    float shine = exp2(mix(7.0, 2.0, metal.y));
+    float highlight = pow(max(dot(n, normalize(toEye - lightDirection)), 0.0), shine) * (1.0 - 0.85 * metal.y);
+    vec3 mirror = mix(vec3(0.04), base, metal.x);
+    vec3 matte = base * (1.0 - 0.75 * metal.x);
+    // A metal also mirrors the light from everywhere, the sky's above more than the ground's.
+    vec3 lit = matte * (ambient + light * facing) + mirror * light * highlight * step(0.0, facing) +
+               mirror * ambient * metal.x * (0.6 + 0.4 * n.y) + emissive * glow;
+    float far = clamp((distance(worldPosition, eye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+    result = vec4(mix(lit, fog, far), 1.0);
+})";
+
+struct GpuVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    float joints[4];
+    float weights[4];
+};
+
+glm::mat4 Placement(const engine::Transform& t, engine::Vec3 size) {
+    const engine::Vec3 p = t.position();
+    const engine::Quat q = t.rotation();
+    const engine::Vec3 s = t.lossyScale();
+    return glm::scale(
+        glm::translate(glm::mat4(1), {p.x, p.y, p.z}) * glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)),
+        {s.x * size.x, s.y * size.y, s.z * size.z});
+}
+
+float LargestScale(const glm::mat4& m) {
+    return std::sqrt(
+        std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                  glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+// The smaller levels of the bound texture, each the average of four texels of
+// the one above. Made here rather than by glGenerateMipmap, which a software
+// driver does with a shader of its own that it must first compile: a long
+// frame, once.
+void UploadMipmaps(const engine::Texture& picture) {
+    std::vector<unsigned char> level = picture.pixels, smaller;
+    int width = picture.width, height = picture.height;
+    for (GLint n = 1; width > 1 || height > 1; ++n) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        smaller.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                for (int c = 0; c < 4; ++c) {
+                    int sum = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx) {
+                            const int sx = std::min(2 * x + dx, width - 1),
+                                      sy = std::min(2 * y + dy, height - 1);
+                            sum += level[(static_cast<size_t>(sy) * static_cast<size_t>(width) +
+                                          static_cast<size_t>(sx)) *
+                                             4 +
+                                         static_cast<size_t>(c)];
+                        }
+                    smaller[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
+                            static_cast<size_t>(c)] = static_cast<unsigned char>((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
+        level.swap(smaller);
+        width = w;
+        height = h;
+    }
+}
+
+}  // namespace
+
+bool GlModels::Program::Link(bool gles, bool skinned, bool round, std::string& problem) {
+    std::string defines;
+    if (skinned) defines += "#define SKINNED\n";
+    if (round) defines += "#define ROUND\n";
+    id = LinkProgram(gles, (defines + kVertexShader).c_str(), (defines + kFragmentShader).c_str(),
+                     skinned ? "skinned models" : "models", problem);
+    if (!id) return false;
+    viewProjection = glGetUniformLocation(id, "viewProjection");
+    model = glGetUniformLocation(id, "model");
+    tint = glGetUniformLocation(id, "tint");
+    glow = glGetUniformLocation(id, "glow");
+    colour = glGetUniformLocation(id, "colour");
+    emissive = glGetUniformLocation(id, "emissive");
+    metal = glGetUniformLocation(id, "metal");
+    eye = glGetUniformLocation(id, "eye");
+    lightDirection = glGetUniformLocation(id, "lightDirection");
+    light = glGetUniformLocation(id, "light");
+    ambient = glGetUniformLocation(id, "ambient");
+    fog = glGetUniformLocation(id, "fog");
+    fogRange = glGetUniformLocation(id, "fogRange");
+    circle = glGetUniformLocation(id, "circle");
+    joints = glGetUniformLocation(id, "skin");
+    texture = glGetUniformLocation(id, "surfaceTexture");
+    return true;
+}
+
+std::unique_ptr<GlModels> GlModels::Create(bool gles, std::shared_ptr<const models::ModelLoader> loader,
+                                           std::string& problem) {
+    std::unique_ptr<GlModels> models(new GlModels());
+    models->loader_ = std::move(loader);
+    if (!models->Build(gles, problem)) return nullptr;
+    return models;
+}
+
+bool GlModels::Build(bool gles, std::string&) {
+    gles_ = gles;
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+GlModels::~GlModels() {
+    for (auto& [name, mesh] : meshes_) {
+        glDeleteBuffers(1, &mesh.vertices);
+        glDeleteBuffers(1, &mesh.indices);
+        glDeleteVertexArrays(1, &mesh.vertexArray);
+    }
+    if (white_) glDeleteTextures(1, &white_);
+    for (auto& row : programs_)
+        for (Program& program : row)
+            if (program.id) glDeleteProgram(program.id);
+}
+
+bool GlModels::Upload(double milliseconds, std::string& problem) {
+    if (!loader_) return true;
+    // A program a frame: a shader's compiling is the slowest step of all.
+    if (linked_ < 4) {
+        const int skinned = linked_ / 2, round = linked_ % 2;
+        if (!programs_[skinned][round].Link(gles_, skinned == 1, round == 1, problem)) {
+            loader_.reset();
+            return false;
+        }
+        ++linked_;
+        return true;
+    }
+    if (!set_) {
+        if (!loader_->done()) return true;
+        set_ = loader_->set();
+        if (!set_) {
+            problem = loader_->problem();
+            loader_.reset();
+            return false;
+        }
+        for (const auto& [kind, model] : set_->enemies)
+            pending_.emplace_back(kind, &model);
+        for (const auto& [name, model] : set_->weapons)
+            pending_.emplace_back(models::ModelName(name), &model);
+        for (const auto& [name, model] : set_->others)
+            pending_.emplace_back(name, &model);
+        pending_.emplace_back("nuclear-cell", &set_->cell);
+        pending_.emplace_back("ammo-station", &set_->station);
+        // Uploaded from the back: the pickups first, then the bases' models, the weapons, the bodies.
+        std::reverse(pending_.begin(), pending_.end());
+    }
+    if (pending_.empty()) {
+        // A program a frame, then done.
+        WarmUp(programs_[warmed_ / 2][warmed_ % 2]);
+        if (++warmed_ == 4) loader_.reset();
+        return true;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<double, std::milli>(milliseconds);
+    // One at least, so that a busy window still gets them all in a few frames.
+    do {
+        if (pending_.empty()) break;
+        UploadOne(pending_.back().first, *pending_.back().second);
+        pending_.pop_back();
+    } while (std::chrono::steady_clock::now() - start < budget);
+    return true;
+}
+
+// A software GL driver finishes a program for the state it draws in, the
+// first time it draws in it: one model drawn with each program, as a mission
+// draws it, into the window's corner pixel (which the next frame covers),
+// does that now rather than in a mission's first frame.
+void GlModels::WarmUp(const Program& program) {
+    const Mesh* any = nullptr;
+    GLuint textured = 0;
+    for (const auto& [name, mesh] : meshes_) {
+        if (!any && !mesh.parts.empty()) any = &mesh;
+        if (!textured && !mesh.textures.empty()) textured = mesh.textures.front().id();
+    }
+    if (!any) return;
+    GLint viewport[4], scissor[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    const glm::mat4 identity(1);
+    const float far[3] = {0, 0, 1e6f};
+    engine::Environment env;
+    Light(program, glm::value_ptr(identity), {0, 0, -1}, env.lightDirection, env.light, env.ambient, env.fog,
+          env.fogStart, env.fogEnd, program.circle >= 0 ? far : nullptr);
+    std::vector<float> joints(kMostJoints * 16);
+    for (int j = 0; j < kMostJoints; ++j)
+        std::copy_n(glm::value_ptr(identity), 16, &joints[static_cast<size_t>(j) * 16]);
+    if (program.joints >= 0) glUniformMatrix4fv(program.joints, kMostJoints, GL_FALSE, joints.data());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    Drawn drawn;
+    drawn.mesh = any;
+    std::copy_n(glm::value_ptr(identity), 16, drawn.model);
+    std::fill_n(drawn.tint, 4, 1.0f);
+    for (GLuint texture : {white_, textured ? textured : white_}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniformMatrix4fv(program.model, 1, GL_FALSE, drawn.model);
+        glUniform4fv(program.tint, 1, drawn.tint);
+        glUniform1f(program.glow, 1);
+        glUniform4f(program.colour, 1, 1, 1, 1);
+        glUniform3f(program.emissive, 0, 0, 0);
+        glUniform2f(program.metal, 0.5f, 0.5f);
+        glBindVertexArray(any->vertexArray);
+        glDrawElements(GL_TRIANGLES, any->parts.front().count, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
+}
+
+bool GlModels::uploaded() const {
+    return !loader_ && pending_.empty();
+}
+
+void GlModels::UploadOne(const std::string& name, const models::Model& model) {
+    Mesh mesh;
+    mesh.source = &model;
+    std::vector<GpuVertex> vertices;
+    std::vector<GLuint> indices;
+    engine::Vec3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
+    for (const models::Primitive& primitive : model.primitives) {
+        const auto base = static_cast<GLuint>(vertices.size());
+        for (const models::Vertex& v : primitive.vertices) {
+            GpuVertex g{{v.position.x, v.position.y, v.position.z},
+                        {v.normal.x, v.normal.y, v.normal.z},
+                        {v.u, v.v},
+                        {static_cast<float>(v.joints[0]), static_cast<float>(v.joints[1]),
+                         static_cast<float>(v.joints[2]), static_cast<float>(v.joints[3])},
+                        {v.weights[0], v.weights[1], v.weights[2], v.weights[3]}};
+            vertices.push_back(g);
+            low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y),
+                   std::min(low.z, v.position.z)};
+            high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y),
+                    std::max(high.z, v.position.z)};
+            mesh.reach =
+                std::max(mesh.reach, std::sqrt(v.position.x * v.position.x + v.position.y * v.position.y +
+                                               v.position.z * v.position.z));
+        }
+        Part part{static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(primitive.indices.size()),
+                  primitive.material};
+        for (std::uint32_t i : primitive.indices)
+            indices.push_back(base + i);
+        mesh.parts.push_back(part);
+        mesh.triangles += primitive.indices.size() / 3;
+    }
+    if (vertices.empty()) return;
+    mesh.centre = (low + high) * 0.5f;
+    for (const GpuVertex& v : vertices) {
+        const float dx = v.position[0] - mesh.centre.x, dy = v.position[1] - mesh.centre.y,
+                    dz = v.position[2] - mesh.centre.z;
+        mesh.radius = std::max(mesh.radius, std::sqrt(dx * dx + dy * dy + dz * dz));
+    }
+    // The tiling textures repeat, and shrink smoothly with distance.
+    for (const engine::Texture& picture : model.textures) {
+        GlTexture& texture = mesh.textures.emplace_back(picture.width, picture.height, picture.pixels.data());
+        glBindTexture(GL_TEXTURE_2D, texture.id());
+        UploadMipmaps(picture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    for (const models::Material& m : model.materials) {
+        Surface s;
+        s.colour[0] = m.colour.r;
+        s.colour[1] = m.colour.g;
+        s.colour[2] = m.colour.b;
+        s.colour[3] = m.colour.a;
+        s.emissive[0] = m.emissive.x;
+        s.emissive[1] = m.emissive.y;
+        s.emissive[2] = m.emissive.z;
+        s.metallic = m.metallic;
+        s.roughness = m.roughness;
+        s.texture = m.texture >= 0 ? mesh.textures[static_cast<size_t>(m.texture)].id() : white_;
+        mesh.surfaces.push_back(s);
+    }
+
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertices);
+    glGenBuffers(1, &mesh.indices);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    const GLint sizes[] = {3, 3, 2, 4, 4};
+    const size_t offsets[] = {offsetof(GpuVertex, position), offsetof(GpuVertex, normal),
+                              offsetof(GpuVertex, uv), offsetof(GpuVertex, joints),
+                              offsetof(GpuVertex, weights)};
+    for (GLuint a = 0; a < 5; ++a) {
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                              reinterpret_cast<const void*>(offsets[a]));
+        glEnableVertexAttribArray(a);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    meshes_.insert_or_assign(name, std::move(mesh));
+}
+
+const GlModels::Mesh* GlModels::Find(const std::string& name) const {
+    const auto found = meshes_.find(name);
+    return found == meshes_.end() ? nullptr : &found->second;
+}
+
+void GlModels::Begin() {
+    drawn_.clear();
+    jointMatrices_.clear();
+    drawCalls_ = 0;
+    triangles_ = 0;
+}
+
+// Each joint of the skin is its bone of the body: the rest's length from the
+// model, the turn from the pose, and the root where the pose puts it.
+bool GlModels::Pose(const Mesh& mesh, const kit::Skeleton& skeleton, const std::vector<engine::Quat>& turns,
+                    engine::Vec3 root) {
+    const std::vector<models::Joint>& joints = mesh.source->joints;
+    if (joints.empty() || joints.size() > kMostJoints) return false;
+    globals_.resize(joints.size() * 16);
+    const size_t first = jointMatrices_.size();
+    jointMatrices_.resize(first + joints.size() * 16);
+    for (size_t j = 0; j < joints.size(); ++j) {
+        const models::Joint& joint = joints[j];
+        const int bone = skeleton.Find(joint.name);
+        engine::Vec3 t = joint.translation;
+        engine::Quat q = joint.rotation;
+        if (bone >= 0 && static_cast<size_t>(bone) < turns.size()) q = turns[static_cast<size_t>(bone)];
+        if (joint.parent < 0) t = root;
+        glm::mat4 local = glm::scale(
+            glm::translate(glm::mat4(1), {t.x, t.y, t.z}) * glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)),
+            {joint.scale.x, joint.scale.y, joint.scale.z});
+        if (joint.parent >= 0)
+            local = glm::make_mat4(&globals_[static_cast<size_t>(joint.parent) * 16]) * local;
+        std::copy_n(glm::value_ptr(local), 16, &globals_[j * 16]);
+        const glm::mat4 skin = local * glm::make_mat4(joint.inverseBind.data());
+        std::copy_n(glm::value_ptr(skin), 16, &jointMatrices_[first + j * 16]);
+    }
+    return true;
+}
+
+GlModels::Taken GlModels::Collect(const engine::GameObject& object) {
+    if (meshes_.empty()) return Taken::None;
+    const auto* glow = object.GetComponent<engine::ModelGlow>();
+    if (const auto* body = object.GetComponent<kit::EnemyBody>();
+        body && body->enabled() && body->attached()) {
+        const Mesh* mesh = Find(body->model);
+        if (mesh && !mesh->source->joints.empty()) {
+            const kit::Pose& pose = body->pose();
+            Drawn drawn;
+            drawn.mesh = mesh;
+            drawn.joints = static_cast<int>(jointMatrices_.size() / 16);
+            if (Pose(*mesh, body->skeleton(), pose.turns, pose.root)) {
+                const glm::mat4 m = Placement(object.transform(), engine::Vec3::One());
+                std::copy_n(glm::value_ptr(m), 16, drawn.model);
+                drawn.tint[0] = body->tint.r;
+                drawn.tint[1] = body->tint.g;
+                drawn.tint[2] = body->tint.b;
+                drawn.tint[3] = body->tint.a;
+                drawn.glow = glow ? glow->strength : 1;
+                drawn.centre = object.transform().position();
+                drawn.radius = mesh->reach * LargestScale(m);
+                drawn_.push_back(drawn);
+                return Taken::Subtree;
+            }
+        }
+    }
+    const auto* renderer = object.GetComponent<engine::Renderer>();
+    if (!renderer || !renderer->enabled() || renderer->model.empty()) return Taken::None;
+    const Mesh* mesh = Find(renderer->model);
+    if (!mesh) return Taken::None;
+    Drawn drawn;
+    drawn.mesh = mesh;
+    const glm::mat4 m = Placement(object.transform(), renderer->size);
+    std::copy_n(glm::value_ptr(m), 16, drawn.model);
+    drawn.tint[0] = renderer->color.r;
+    drawn.tint[1] = renderer->color.g;
+    drawn.tint[2] = renderer->color.b;
+    drawn.tint[3] = renderer->color.a;
+    drawn.glow = glow ? glow->strength : 1;
+    const glm::vec4 centre = m * glm::vec4(mesh->centre.x, mesh->centre.y, mesh->centre.z, 1);
+    drawn.centre = {centre.x, centre.y, centre.z};
+    drawn.radius = mesh->radius * LargestScale(m);
+    drawn_.push_back(drawn);
+    return Taken::Object;
+}
+
+void GlModels::Light(const Program& program, const float viewProjection[16], engine::Vec3 eye,
+                     engine::Vec3 lightDirection, engine::Color light, engine::Color ambient,
+                     engine::Color fog, float fogStart, float fogEnd, const float* circle) {
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection);
+    glUniform3f(program.eye, eye.x, eye.y, eye.z);
+    const glm::vec3 toward = glm::normalize(glm::vec3{lightDirection.x, lightDirection.y, lightDirection.z});
+    glUniform3f(program.lightDirection, toward.x, toward.y, toward.z);
+    glUniform3f(program.light, light.r, light.g, light.b);
+    glUniform3f(program.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(program.fog, fog.r, fog.g, fog.b);
+    glUniform2f(program.fogRange, fogStart, std::max(fogEnd, fogStart + 0.01f));
+    glUniform1i(program.texture, 0);
+    if (circle) glUniform3f(program.circle, circle[0], circle[1], circle[2]);
+}
+
+void GlModels::DrawOne(const Program& program, const Drawn& drawn) {
+    const Mesh& mesh = *drawn.mesh;
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, drawn.model);
+    glUniform4fv(program.tint, 1, drawn.tint);
+    glUniform1f(program.glow, drawn.glow);
+    if (drawn.joints >= 0)
+        glUniformMatrix4fv(program.joints, static_cast<GLsizei>(mesh.source->joints.size()), GL_FALSE,
+                           &jointMatrices_[static_cast<size_t>(drawn.joints) * 16]);
+    glBindVertexArray(mesh.vertexArray);
+    static const Surface kDefault;
+    for (const Part& part : mesh.parts) {
+        const Surface& s = part.material >= 0 && static_cast<size_t>(part.material) < mesh.surfaces.size()
+                               ? mesh.surfaces[static_cast<size_t>(part.material)]
+                               : kDefault;
+        glUniform4fv(program.colour, 1, s.colour);
+        glUniform3fv(program.emissive, 1, s.emissive);
+        glUniform2f(program.metal, s.metallic, s.roughness);
+        glBindTexture(GL_TEXTURE_2D, s.texture ? s.texture : white_);
+        glDrawElements(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(part.first) * sizeof(GLuint)));
+        ++drawCalls_;
+    }
+    triangles_ += mesh.triangles;
+}
+
+void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], engine::Vec3 eye,
+                      const engine::Environment& env, bool fog, const float* circle) {
+    if (drawn_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(
+        GL_CW);  // counter-clockwise in the file's right-handed terms, mirrored by the left-handed view
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    for (int skinned = 0; skinned < 2; ++skinned) {
+        const Program& program = programs_[skinned][circle ? 1 : 0];
+        bool lit = false;
+        for (const Drawn& drawn : drawn_) {
+            if ((drawn.joints >= 0) != (skinned == 1) || !volume.Sees(drawn.centre, drawn.radius)) continue;
+            if (!lit) {
+                Light(program, viewProjection, eye, env.lightDirection, env.light, env.ambient, env.fog,
+                      fog ? env.fogStart : 1e4f, fog ? env.fogEnd : 2e4f, circle);
+                lit = true;
+            }
+            DrawOne(program, drawn);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void GlModels::CollectView(const engine::GameObject& object) {
+    if (!object.activeInHierarchy() || object.IsDestroyed()) return;
+    if (Collect(object) == Taken::Subtree) return;
+    for (const engine::GameObject* child : object.children())
+        CollectView(*child);
+}
+
+void GlModels::DrawView(const engine::ModelView& view, int x, int y, int w, int h) {
+    if (!view.subject || !view.subject->activeInHierarchy() || w <= 0 || h <= 0) return;
+    drawn_.clear();
+    jointMatrices_.clear();
+    CollectView(*view.subject);
+    if (drawn_.empty()) return;
+    // Each model turns about its own middle, which stands where its object is.
+    const engine::Vec3 pivot = view.subject->transform().position();
+    float reach = 0.05f;
+    for (Drawn& drawn : drawn_) {
+        glm::mat4 m = glm::make_mat4(drawn.model);
+        const glm::vec3 c{drawn.mesh->centre.x, drawn.mesh->centre.y, drawn.mesh->centre.z};
+        m = glm::translate(m, -c);
+        std::copy_n(glm::value_ptr(m), 16, drawn.model);
+        const glm::vec3 at = glm::vec3(m[3]) + glm::mat3(m) * c;
+        const engine::Vec3 centre{at.x, at.y, at.z};
+        const engine::Vec3 d = centre - pivot;
+        reach = std::max(reach, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) + drawn.radius);
+    }
+    // Seen from ahead of the subject and a little above, far enough that its sphere fills the narrower side.
+    constexpr float kFieldOfView = 30;
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const float half = glm::radians(kFieldOfView / 2);
+    const float fit = std::min(half, std::atan(std::tan(half) * aspect));
+    // A long weapon's sphere is mostly air: framed a little tighter, it fills the widget end to end.
+    const float distance = 0.8f * reach / std::sin(fit);
+    const glm::vec3 towardEye = glm::normalize(glm::vec3{0, 0.35f, -1});
+    const glm::vec3 target{pivot.x, pivot.y, pivot.z};
+    const glm::vec3 eye = target + towardEye * distance;
+    const glm::mat4 viewProjection =
+        glm::perspectiveLH_NO(2 * half, aspect, std::max(0.01f, distance - reach * 1.5f),
+                              distance + reach * 1.5f) *
+        glm::lookAtLH(eye, target, glm::vec3{0, 1, 0});
+
+    GLint canvas[4];
+    glGetIntegerv(GL_VIEWPORT, canvas);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissor[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    engine::Environment showroom;
+    showroom.lightDirection = {-0.45f, -0.8f, 0.5f};
+    showroom.light = {1.25f, 1.2f, 1.1f, 1};
+    showroom.ambient = {0.6f, 0.62f, 0.68f, 1};
+    Render(ViewVolume::Of(glm::value_ptr(viewProjection)), glm::value_ptr(viewProjection),
+           {eye.x, eye.y, eye.z}, showroom, false, nullptr);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(canvas[0], canvas[1], canvas[2], canvas[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace desktop

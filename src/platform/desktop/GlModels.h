@@ -1,0 +1,137 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/GlTexture.h"
+#include "platform/desktop/models/ModelLoader.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+class Environment;
+class GameObject;
+class ModelView;
+}  // namespace engine
+
+namespace kit {
+struct Skeleton;
+}
+
+namespace desktop {
+
+class ViewVolume;
+
+// Draws the world's models: a renderer that names one (a weapon, a pickup, a
+// grenade) as that model, rigid, and an enemy's body as its kind's model
+// skinned on the GPU to the body's pose, each with its materials (colour
+// times texture, a glow, a metal's shine), lit as the rest of the world. The
+// models go to the GPU a few a frame once read, outside any frame's drawing;
+// until a model is there its object keeps its shape. Needs the window's context.
+class GlModels {
+public:
+    static std::unique_ptr<GlModels> Create(bool gles, std::shared_ptr<const models::ModelLoader> loader,
+                                            std::string& problem);
+    ~GlModels();
+    GlModels(const GlModels&) = delete;
+    GlModels& operator=(const GlModels&) = delete;
+
+    // Builds one of its shader programs, or moves models to the GPU for at most
+    // `milliseconds`. False, with `problem` naming the file, when the set could
+    // not be read, or saying why, when a program does not build.
+    bool Upload(double milliseconds, std::string& problem);
+    bool uploaded() const;  // every model is on the GPU
+
+    // ----------------------------------------------------------- each frame, for the world's view
+    void Begin();  // forgets what the last frame collected
+    enum class Taken {
+        None,     // the object's renderer is drawn as its shape
+        Object,   // its renderer is drawn here; its children are the caller's
+        Subtree,  // a body: its renderer and those of everything under it are drawn here
+    };
+    Taken Collect(const engine::GameObject& object);
+    // What was collected that `volume` sees, into the current viewport; `circle`
+    // (window pixels: centre and radius) cuts a map's view round, without fog.
+    void Render(const ViewVolume& volume, const float viewProjection[16], engine::Vec3 eye,
+                const engine::Environment& env, bool fog, const float* circle);
+
+    // A widget's look at its subject, into the window's pixels x, y, w, h (GL's, from the bottom).
+    void DrawView(const engine::ModelView& view, int x, int y, int w, int h);
+
+    int drawCalls() const { return drawCalls_; }  // since the last Begin
+    size_t triangles() const { return triangles_; }
+
+private:
+    struct Part {
+        GLsizei first = 0, count = 0;  // indices
+        int material = -1;
+    };
+    struct Surface {
+        float colour[4] = {0.7f, 0.7f, 0.7f, 1};
+        float emissive[3] = {0, 0, 0};
+        float metallic = 0, roughness = 1;
+        GLuint texture = 0;
+    };
+    struct Mesh {
+        GLuint vertexArray = 0, vertices = 0, indices = 0;
+        std::vector<Part> parts;
+        std::vector<Surface> surfaces;
+        std::vector<GlTexture> textures;
+        engine::Vec3 centre;  // of the box around its vertices, model space
+        float radius = 0;     // of the sphere about `centre`
+        float reach = 0;      // farthest vertex from the model's origin: any pose of a body
+        const models::Model* source = nullptr;
+        size_t triangles = 0;
+    };
+    struct Program {
+        GLuint id = 0;
+        GLint viewProjection = -1, model = -1, tint = -1, glow = -1, colour = -1, emissive = -1, metal = -1,
+              eye = -1, lightDirection = -1, light = -1, ambient = -1, fog = -1, fogRange = -1, circle = -1,
+              joints = -1, texture = -1;
+        bool Link(bool gles, bool skinned, bool round, std::string& problem);
+    };
+    struct Drawn {  // a model of this frame
+        const Mesh* mesh = nullptr;
+        float model[16];
+        float tint[4];
+        float glow = 1;
+        engine::Vec3 centre;  // world
+        float radius = 0;
+        int joints = -1;  // into jointMatrices_, for a body: the first of its mesh's joints
+    };
+
+    GlModels() = default;
+    bool Build(bool gles, std::string& problem);
+    void UploadOne(const std::string& name, const models::Model& model);
+    const Mesh* Find(const std::string& name) const;
+    bool Pose(const Mesh& mesh, const kit::Skeleton& skeleton, const std::vector<engine::Quat>& turns,
+              engine::Vec3 root);
+    void DrawOne(const Program& program, const Drawn& drawn);
+    void Light(const Program& program, const float viewProjection[16], engine::Vec3 eye,
+               engine::Vec3 lightDirection, engine::Color light, engine::Color ambient, engine::Color fog,
+               float fogStart, float fogEnd, const float* circle);
+    void CollectView(const engine::GameObject& object);
+    void WarmUp(const Program& program);
+
+    std::shared_ptr<const models::ModelLoader> loader_;
+    std::shared_ptr<const models::ModelSet> set_;
+    std::vector<std::pair<std::string, const models::Model*>> pending_;  // read, not yet uploaded
+    std::map<std::string, Mesh, std::less<>> meshes_;                    // by the renderers' names
+    bool gles_ = false;
+    int linked_ = 0;    // programs built, in the order of programs_
+    int warmed_ = 0;    // programs drawn with once
+    GLuint white_ = 0;  // for a material without a texture
+    // [skinned][round]
+    Program programs_[2][2];
+    std::vector<Drawn> drawn_;
+    std::vector<float> jointMatrices_;  // 16 floats a joint, the bodies' of this frame
+    std::vector<float> globals_;        // scratch: each joint's pose in the body
+    int drawCalls_ = 0;
+    size_t triangles_ = 0;
+};
+
+}  // namespace desktop
