@@ -2,9 +2,11 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/kit/EnemyBody.h"
 
 void BodyRotateSegmentEnemy::Start() {
-    if (!rotateSegment)
+    if (!body || !body->attached() || rotateSegment < 0 ||
+        rotateSegment >= static_cast<int>(body->skeleton().bones.size()))
         engine::Log::Error("BodyRotateSegmentEnemy: " + gameObject().Path() + " has no bone to hold");
     if (!transform().parent()) {
         engine::Log::Error("BodyRotateSegmentEnemy: " + gameObject().Path() +
@@ -15,7 +17,7 @@ void BodyRotateSegmentEnemy::Start() {
 // Runs after the animation, or the pose would overwrite the held pitch.
 void BodyRotateSegmentEnemy::LateUpdate() {
     engine::Transform* parent = transform().parent();
-    if (!rotateSegment || !parent) return;
+    if (!body || !body->attached() || !parent) return;
     const engine::Vec3 angles = parent->localEulerAngles();
-    rotateSegment->SetLocalEulerAngles({segmentRotateDegree, angles.x, angles.z});
+    body->Hold(rotateSegment, engine::Quat::Euler(segmentRotateDegree, angles.x, angles.z));
 }

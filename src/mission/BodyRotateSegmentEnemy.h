@@ -2,20 +2,20 @@
 
 #include "platform/engine/Component.h"
 
-namespace engine {
-class Transform;
-}
 namespace kit {
 class CameraRig;
-}
+class EnemyBody;
+}  // namespace kit
 
-// Holds one bone of an enemy (the upper body, say) at a fixed pitch after the
-// animation has posed it each frame.
+// Holds one bone of an enemy's body (the upper body, say) at a fixed pitch
+// after the animation has posed it each frame. It sits on an object under the
+// enemy, whose angles it takes for the bone's other two.
 class BodyRotateSegmentEnemy : public engine::Component {
 public:
-    engine::Transform* rotateSegment = nullptr;  // the bone to hold; set by the scene
-    float segmentRotateDegree = 0;               // its pitch, degrees
-    kit::CameraRig* cam = nullptr;               // not read
+    kit::EnemyBody* body = nullptr;  // the enemy's body; set by the scene
+    int rotateSegment = -1;          // the bone to hold, in the body's skeleton
+    float segmentRotateDegree = 0;   // its pitch, degrees
+    kit::CameraRig* cam = nullptr;   // not read
 
 protected:
     void Start() override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/kit/Enemy.h"
 #include "platform/kit/EnemyBody.h"
 #include "platform/kit/HitFeedback.h"
+#include "platform/kit/Physics.h"
 #include "platform/kit/Player.h"
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponManager.h"
@@ -100,6 +102,60 @@ TEST_P(MissionSceneTest, EveryEnemyHasABodyOfItsKindAndNoTwoOfAKindStartAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionSceneTest, ::testing::Values(1, 3, 20));
+
+using HitZoneTest = MissionSceneTest;
+
+// Whether a shot from `from` at `target` strikes the head of `enemy` first.
+bool HeadShot(engine::World& world, engine::Vec3 from, engine::Vec3 target, const engine::GameObject& enemy) {
+    kit::RaycastHit hit;
+    if (!kit::PhysicsWorld::instance->Raycast(from, target - from, 10, hit, world.Find("Player")))
+        return false;
+    const auto* part = dynamic_cast<const kit::BodyPart*>(hit.zone);
+    return part && part->isHead() && part->gameObject().parent() == &enemy;
+}
+
+// The head zone is where the head is drawn: a shot at the head bone's place, from in front while the
+// enemy stands, from above once it is down, is a head shot for each kind in each of its clips and
+// through its ragdoll's fall.
+TEST_F(HitZoneTest, AShotAtTheHeadBoneIsAHeadShotForEachKindInEachClip) {
+    Open("Theme1", 7, 2);
+    engine::World& world = game_->world();
+    std::vector<std::string> kinds;
+    for (engine::GameObject* enemy : world.Find("Levels/Level7/Enemies")->children()) {
+        auto* body = enemy->GetComponent<kit::EnemyBody>();
+        ASSERT_NE(body, nullptr);
+        if (std::find(kinds.begin(), kinds.end(), body->model) != kinds.end()) continue;
+        kinds.push_back(body->model);
+        SCOPED_TRACE(body->model);
+        const int head = body->skeleton().Find("head");
+        auto shoot = [&](const std::string& when, bool fromAbove) {
+            const engine::Vec3 at = body->BonePosition(head);
+            const engine::Vec3 ahead = enemy->transform().forward();
+            const engine::Vec3 from =
+                fromAbove ? at + engine::Vec3{0, 3, 0} : at + engine::Vec3{ahead.x, 0, ahead.z} * 2;
+            EXPECT_TRUE(HeadShot(world, from, at, *enemy)) << when;
+        };
+        for (std::string_view clip : kit::kBodyClips) {
+            if (clip == "death" && enemy->GetComponent<kit::EnemyDamage>()->hasDeathAnimation == false)
+                continue;
+            ASSERT_TRUE(body->animator().Play(clip, 0, true));
+            const float length = body->animator().current()->length;
+            for (float t = 0; t <= length; t += length / 8) {
+                shoot(std::string(clip) + " at " + std::to_string(t), clip == "death" && t > length / 2);
+                body->animator().Advance(length / 8);
+            }
+        }
+        auto& damage = *enemy->GetComponent<kit::EnemyDamage>();
+        damage.ApplyDamage(1e6f, true);
+        if (damage.death() != kit::EnemyDamage::Death::Ragdoll) continue;
+        for (int frame = 0; frame < 240; ++frame) {
+            game_->Frame(1.0f / 60);
+            if (frame % 10 == 0) shoot("fallen " + std::to_string(body->ragdoll()->fallen()), true);
+        }
+        EXPECT_TRUE(body->ragdoll()->resting());
+    }
+    EXPECT_EQ(kinds.size(), 4u);
+}
 
 using MissionHudTest = MissionSceneTest;
 

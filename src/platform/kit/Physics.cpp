@@ -110,6 +110,14 @@ bool RaySphere(Vec3 centre, float radius, Vec3 origin, Vec3 dir, float maxDistan
     return true;
 }
 
+// Whether a ray starting inside the sphere, or reaching it within `maxDistance`, may meet what it holds.
+bool RayMeetsSphere(Vec3 centre, float radius, Vec3 origin, Vec3 dir, float maxDistance) {
+    Vec3 oc = origin - centre;
+    if (engine::Dot(oc, oc) <= radius * radius) return true;
+    float distance;
+    return RaySphere(centre, radius, origin, dir, maxDistance, distance);
+}
+
 // A solid grown by a body's radius, so that the body moves as a point.
 struct Grown {
     Aabb box;
@@ -316,7 +324,11 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     for (HitZone* zone : zones_) {
         if (IsUnder(&zone->gameObject(), ignore)) continue;
         float distance;
-        Vec3 centre = zone->WorldCenter();
+        Vec3 centre;
+        float reach;
+        zone->Bound(centre, reach);
+        if (!RayMeetsSphere(centre, reach, origin, dir, best)) continue;
+        centre = zone->WorldCenter();
         if (RaySphere(centre, zone->radius, origin, dir, best, distance)) {
             best = distance;
             Vec3 point = origin + dir * distance;
@@ -330,6 +342,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
 std::vector<HitZone*> PhysicsWorld::OverlapZones(Vec3 centre, float radius) const {
     std::vector<HitZone*> out;
     for (HitZone* zone : zones_) {
+        Vec3 bound;
+        float reach;
+        zone->Bound(bound, reach);
+        if (engine::Distance(bound, centre) > radius + reach) continue;
         if (engine::Distance(zone->WorldCenter(), centre) <= radius + zone->radius) out.push_back(zone);
     }
     return out;
@@ -607,6 +623,11 @@ void RigidBody::OnDisable() {
 
 Vec3 HitZone::WorldCenter() const {
     return transform().position() + center;
+}
+
+void HitZone::Bound(Vec3& centre, float& boundRadius) const {
+    centre = WorldCenter();
+    boundRadius = radius;
 }
 
 void HitZone::OnEnable() {

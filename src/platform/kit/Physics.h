@@ -212,7 +212,10 @@ public:
     engine::Vec3 center;  // offset from the object, world metres
     float radius = 0.3f;  // metres
 
-    engine::Vec3 WorldCenter() const;
+    virtual engine::Vec3 WorldCenter() const;
+    // A sphere of the world that holds the zone wherever it moves, tested
+    // before the zone itself; by default the zone's own sphere.
+    virtual void Bound(engine::Vec3& centre, float& boundRadius) const;
     // A shot or blast reached this zone.
     virtual void ApplyDamage(float damage, bool fromPlayer) = 0;
 
