@@ -235,4 +235,45 @@ TEST_F(MissionHudTest, EveryTextOverTheViewLiesOnABacking) {
     EXPECT_EQ(bare, std::vector<std::string>{});
 }
 
+// Walking straight into an enemy of each kind stops short of its body: the camera never
+// enters it. Once the enemy is dead, its body no longer stands in the way.
+TEST_F(HitZoneTest, WalkingIntoAnEnemyStopsShortOfItsBody) {
+    Open("Theme1", 7, 2);
+    engine::World& world = game_->world();
+    engine::GameObject& player = *world.Find("Player");
+    auto& walker = *player.GetComponent<kit::CharacterController>();
+    const engine::Transform& camera = world.Find("Player/Camera")->transform();
+    kit::Player::instance->maximumHitPoints = kit::Player::instance->hitPoints = 1e9f;
+    std::vector<std::string> kinds;
+    for (engine::GameObject* enemy : world.Find("Levels/Level7/Enemies")->children()) {
+        const std::string& kind = enemy->GetComponent<kit::EnemyBody>()->model;
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
+        kinds.push_back(kind);
+        SCOPED_TRACE(kind);
+        const engine::Vec3 at = enemy->transform().position();
+        const engine::Vec3 ahead = enemy->transform().forward();
+        player.transform().SetPosition(at + engine::Vec3{ahead.x, 0, ahead.z}.Normalized() * 3);
+        for (int frame = 0; frame < 90; ++frame) {
+            const engine::Vec3 to = enemy->transform().position() - player.transform().position();
+            walker.Move(engine::Vec3{to.x, 0, to.z}.Normalized() * 0.05f);
+            game_->Frame(1.0f / 60);
+            for (const engine::GameObject* part : enemy->children()) {
+                const auto* zone = part->GetComponent<kit::BodyPart>();
+                if (!zone) continue;
+                ASSERT_GT(engine::Distance(camera.position(), zone->WorldCenter()), zone->radius + 0.2f)
+                    << part->name << " at frame " << frame;
+            }
+        }
+        const engine::Vec3 to = enemy->transform().position() - player.transform().position();
+        EXPECT_LT(std::hypot(to.x, to.z), 1.5f);  // it walked up to the body, not stopped far off
+
+        enemy->GetComponent<kit::EnemyDamage>()->ApplyDamage(1e6f, true);
+        const engine::Vec3 before = player.transform().position();
+        walker.Move(engine::Vec3{to.x, 0, to.z}.Normalized() * 0.3f);
+        EXPECT_GT(engine::Distance(player.transform().position(), before), 0.29f);
+        enemy->SetActive(false);
+    }
+    EXPECT_EQ(kinds.size(), 4u);
+}
+
 }  // namespace

@@ -133,6 +133,10 @@ void BodyPart::Bound(engine::Vec3& centre, float& boundRadius) const {
     boundRadius = body->boundRadius();
 }
 
+bool BodyPart::blocksCharacters() const {
+    return enemy && !enemy->deathBegun();
+}
+
 void BodyPart::ApplyDamage(float damage, bool fromPlayer) {
     if (!enemy) enemy = gameObject().GetComponentInParent<EnemyDamage>();
     if (enemy) {

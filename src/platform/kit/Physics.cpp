@@ -351,6 +351,20 @@ std::vector<HitZone*> PhysicsWorld::OverlapZones(Vec3 centre, float radius) cons
     return out;
 }
 
+void PhysicsWorld::ZoneSolids(const Aabb& region, std::vector<Aabb>& out) const {
+    for (const HitZone* zone : zones_) {
+        if (!zone->blocksCharacters()) continue;
+        Vec3 bound;
+        float reach;
+        zone->Bound(bound, reach);
+        const Vec3 grow{reach, reach, reach};
+        if (!region.Overlaps({bound - grow, bound + grow})) continue;
+        const Vec3 centre = zone->WorldCenter();
+        const Vec3 size{zone->radius, zone->radius, zone->radius};
+        if (region.Overlaps({centre - size, centre + size})) out.push_back({centre - size, centre + size});
+    }
+}
+
 bool PhysicsWorld::Blocked(Vec3 from, Vec3 to) const {
     float length = engine::Distance(from, to);
     if (length < 1e-6f) return false;
@@ -550,6 +564,10 @@ void CharacterController::Move(Vec3 motion) {
         for (const PhysicsWorld::Solid& s : PhysicsWorld::instance->Solids()) {
             if (!IsUnder(s.object, &gameObject())) solids.push_back(s.bounds);
         }
+        const Aabb from = Bounds();
+        const Vec3 reach{std::fabs(motion.x) + stepOffset, std::fabs(motion.y) + stepOffset,
+                         std::fabs(motion.z) + stepOffset};
+        PhysicsWorld::instance->ZoneSolids({from.min - reach, from.max + reach}, solids);
     }
     auto horizontal = [&](Vec3& position, Aabb& body) {
         bool blockedX = Sweep(body, position, 0, motion.x, solids);
