@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "mission/BodyRotateSegmentEnemy.h"
 #include "mission/GameManager.h"
 #include "platform/desktop/UiDrawList.h"
 #include "platform/engine/Log.h"
@@ -86,6 +87,17 @@ TEST_P(MissionSceneTest, EveryEnemyHasABodyOfItsKindAndNoTwoOfAKindStartAlike) {
             ASSERT_TRUE(body->attached()) << enemy->Path();
             EXPECT_EQ(&body->skeleton(), &rigs.at(body->model).skeleton) << enemy->Path();
             bodies.push_back(body);
+            if (!enemy->activeInHierarchy()) continue;  // a sleeping defender takes its hold on waking
+            // The upper body is held at its lean over the clips.
+            const engine::GameObject* upper = game_->world().Find(enemy->Path() + "/UpperBody");
+            ASSERT_NE(upper, nullptr) << enemy->Path();
+            const auto* hold = upper->GetComponent<BodyRotateSegmentEnemy>();
+            ASSERT_NE(hold, nullptr) << enemy->Path();
+            EXPECT_EQ(hold->rotateSegment, body->skeleton().Find("chest"));
+            EXPECT_LT(engine::Angle(body->pose().turns[hold->rotateSegment],
+                                    engine::Quat::Euler(hold->segmentRotateDegree, 0, 0)),
+                      0.01f)
+                << enemy->Path();
         }
     }
     const size_t defenders = spec.cell ? spec.cell->defenders.size() : 0;
@@ -111,7 +123,7 @@ bool HeadShot(engine::World& world, engine::Vec3 from, engine::Vec3 target, cons
     if (!kit::PhysicsWorld::instance->Raycast(from, target - from, 10, hit, world.Find("Player")))
         return false;
     const auto* part = dynamic_cast<const kit::BodyPart*>(hit.zone);
-    return part && part->isHead() && part->gameObject().parent() == &enemy;
+    return part && part->isHead() && &part->gameObject() == &enemy;
 }
 
 // The head zone is where the head is drawn: a shot at the head bone's place, from in front while the
@@ -257,11 +269,9 @@ TEST_F(HitZoneTest, WalkingIntoAnEnemyStopsShortOfItsBody) {
             const engine::Vec3 to = enemy->transform().position() - player.transform().position();
             walker.Move(engine::Vec3{to.x, 0, to.z}.Normalized() * 0.05f);
             game_->Frame(1.0f / 60);
-            for (const engine::GameObject* part : enemy->children()) {
-                const auto* zone = part->GetComponent<kit::BodyPart>();
-                if (!zone) continue;
+            for (const kit::BodyPart* zone : enemy->GetComponents<kit::BodyPart>()) {
                 ASSERT_GT(engine::Distance(camera.position(), zone->WorldCenter()), zone->radius + 0.2f)
-                    << part->name << " at frame " << frame;
+                    << "the zone on bone " << zone->bone << " at frame " << frame;
             }
         }
         const engine::Vec3 to = enemy->transform().position() - player.transform().position();

@@ -133,6 +133,11 @@ void BodyPart::Bound(engine::Vec3& centre, float& boundRadius) const {
     boundRadius = body->boundRadius();
 }
 
+const void* BodyPart::boundKey() const {
+    if (!body || !body->attached() || bone < 0) return HitZone::boundKey();
+    return body;
+}
+
 bool BodyPart::blocksCharacters() const {
     return enemy && !enemy->deathBegun();
 }

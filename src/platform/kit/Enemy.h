@@ -61,6 +61,7 @@ public:
     bool isHead() const { return headShotSound != nullptr; }
     engine::Vec3 WorldCenter() const override;
     void Bound(engine::Vec3& centre, float& boundRadius) const override;
+    const void* boundKey() const override;   // its body's, when it has one
     bool blocksCharacters() const override;  // while its enemy lives
     void ApplyDamage(float damage, bool fromPlayer) override;
 

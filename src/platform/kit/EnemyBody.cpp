@@ -44,7 +44,7 @@ void EnemyBody::Start() {
     brain_ = gameObject().GetComponent<EnemyBrain>();
     if (damage_) lastHitPoints_ = damage_->hitPoints;
     if (brain_) lastAttacks_ = brain_->attacksMade();
-    lastPosition_ = transform().position();
+    lastPosition_ = transform().localPosition();
     if (!animator_) return;
     animator_->Play("idle", 0);
     animator_->Advance(idlePhase);
@@ -55,7 +55,7 @@ void EnemyBody::Update() {
     if (!animator_) return;
     const float deltaTime = world().time().deltaTime;
     if (deltaTime <= 0) {
-        lastPosition_ = transform().position();  // a paused game moves nobody on foot
+        lastPosition_ = transform().localPosition();  // a paused game moves nobody on foot
         return;
     }
     if (damage_ && damage_->deathBegun()) {
@@ -75,20 +75,24 @@ void EnemyBody::Update() {
 // A hit or a shot plays out over whatever the enemy is doing; otherwise its speed and the player's
 // distance pick the clip.
 void EnemyBody::Choose(float deltaTime) {
-    const engine::Vec3 at = transform().position();
+    // Its own steps, as its brain takes them, on the ground it stands on.
+    const engine::Vec3 at = transform().localPosition();
     const engine::Vec3 moved = at - lastPosition_;
     lastPosition_ = at;
     if (damage_ && damage_->hitPoints < lastHitPoints_) {
         animator_->Play("hit", kHitFade, true);
         acting_ = true;
+        chosen_ = nullptr;
     }
     if (damage_) lastHitPoints_ = damage_->hitPoints;
     if (brain_ && brain_->attacksMade() != lastAttacks_) {
         lastAttacks_ = brain_->attacksMade();
         animator_->Play("fire", kFireFade, true);
         acting_ = true;
+        chosen_ = nullptr;
     }
     if (acting_ && !animator_->finished()) return;
+    if (acting_) chosen_ = nullptr;
     acting_ = false;
 
     const float speed = std::hypot(moved.x, moved.z) / deltaTime;
@@ -98,10 +102,12 @@ void EnemyBody::Choose(float deltaTime) {
     } else if (speed > kWalking) {
         clip = "walk";
     } else if (brain_ && brain_->huntPlayer && Player::instance &&
-               engine::Distance(at, Player::instance->transform().position()) <=
+               engine::Distance(transform().position(), Player::instance->transform().position()) <=
                    brain_->attackRange + kRangeSlack) {
         clip = "aim";
     }
+    if (clip == chosen_) return;
+    chosen_ = clip;
     animator_->Play(clip, kFade);
 }
 
@@ -110,7 +116,6 @@ void EnemyBody::Die() {
     if (dying_) return;
     dying_ = true;
     const Pose last = pose();
-    held_.clear();
     if (damage_->death() == EnemyDamage::Death::Ragdoll) {
         engine::Vec3 away = -transform().forward();
         if (Player::instance) away = transform().position() - Player::instance->transform().position();
@@ -120,15 +125,13 @@ void EnemyBody::Die() {
     }
 }
 
-void EnemyBody::Hold(int bone, engine::Quat turn) {
-    if (dying_ || !skeleton_ || bone < 0 || bone >= static_cast<int>(skeleton_->bones.size())) return;
-    for (auto& [held, at] : held_) {
-        if (held != bone) continue;
-        at = turn;
-        fresh_ = false;
-        return;
-    }
-    held_.emplace_back(bone, turn);
+void EnemyBody::AddHold(const BoneHold& hold) {
+    if (std::find(holds_.begin(), holds_.end(), &hold) == holds_.end()) holds_.push_back(&hold);
+    fresh_ = false;
+}
+
+void EnemyBody::RemoveHold(const BoneHold& hold) {
+    holds_.erase(std::remove(holds_.begin(), holds_.end(), &hold), holds_.end());
     fresh_ = false;
 }
 
@@ -141,8 +144,13 @@ void EnemyBody::Resolve() const {
     if (fresh_) return;
     fresh_ = true;
     pose_ = ragdoll_ ? ragdoll_->pose() : animator_->pose();
-    for (const auto& [bone, turn] : held_)
-        if (bone < static_cast<int>(pose_.turns.size())) pose_.turns[bone] = turn;
+    if (!dying_) {
+        for (const BoneHold* hold : holds_) {
+            const int bone = hold->heldBone();
+            if (bone >= 0 && bone < static_cast<int>(pose_.turns.size()))
+                pose_.turns[bone] = hold->HeldTurn();
+        }
+    }
     BoneFrames(*skeleton_, pose_, positions_, turns_);
 }
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -13,6 +12,18 @@ namespace kit {
 
 class EnemyBrain;
 class EnemyDamage;
+
+// Keeps one bone of a body at a turn of its own over whatever the clips give
+// it, asked for that turn each time the body is posed, so always after the
+// animation of the frame.
+class BoneHold {
+public:
+    virtual int heldBone() const = 0;  // into the body's skeleton
+    virtual engine::Quat HeldTurn() const = 0;
+
+protected:
+    ~BoneHold() = default;
+};
 
 // An enemy's body as game state: its kind's skeleton, posed by an animator on
 // the engine's clock from what the enemy does (idle, walking or running by its
@@ -54,9 +65,10 @@ public:
     engine::Vec3 boundCentre() const;
     float boundRadius() const { return reach_; }
 
-    // Keeps a bone at this local turn over whatever the clips give it, until
-    // the enemy dies and the body goes with its fall.
-    void Hold(int bone, engine::Quat turn);
+    // A hold applies until it is removed, or until the enemy dies and the
+    // body goes with its fall; it must be removed before it goes away.
+    void AddHold(const BoneHold& hold);
+    void RemoveHold(const BoneHold& hold);
 
 protected:
     void Start() override;
@@ -77,8 +89,9 @@ private:
     int lastAttacks_ = 0;
     engine::Vec3 lastPosition_;
     bool dying_ = false;
-    bool acting_ = false;  // a hit or a shot plays out before the body goes back to what it does
-    std::vector<std::pair<int, engine::Quat>> held_;
+    bool acting_ = false;           // a hit or a shot plays out before the body goes back to what it does
+    const char* chosen_ = nullptr;  // the clip it was given for what it does, while that plays
+    std::vector<const BoneHold*> holds_;
     mutable bool fresh_ = false;  // pose_ and the bones below are those of now
     mutable Pose pose_;
     mutable std::vector<engine::Vec3> positions_;

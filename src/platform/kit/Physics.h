@@ -220,6 +220,8 @@ public:
     // A sphere of the world that holds the zone wherever it moves, tested
     // before the zone itself; by default the zone's own sphere.
     virtual void Bound(engine::Vec3& centre, float& boundRadius) const;
+    // Zones with the same key share their bound: it is tested once for them all.
+    virtual const void* boundKey() const { return this; }
     // Whether the player's body is stopped by this zone, as by a wall.
     virtual bool blocksCharacters() const { return false; }
     // A shot or blast reached this zone.

@@ -162,7 +162,15 @@ bool Animator::Play(std::string_view name, float fade, bool restart) {
         std::find_if(clips_.begin(), clips_.end(), [&](const Clip& c) { return c.name == name; });
     if (found == clips_.end()) return false;
     if (&*found == current_ && !restart) return true;
-    from_ = pose();  // the fade starts from what shows now, even in the middle of another fade
+    // The fade starts from what shows now, even in the middle of another fade. Out of a fade,
+    // that is the clip at its time, sampled only if something asks for the bones during the fade.
+    if (current_ && weight() >= 1) {
+        fromClip_ = current_;
+        fromTime_ = time_;
+    } else {
+        from_ = pose();
+        fromClip_ = nullptr;
+    }
     current_ = &*found;
     time_ = 0;
     fade_ = std::max(0.0f, fade);
@@ -196,6 +204,10 @@ const std::vector<engine::Vec3>& Animator::bonePositions() const {
 void Animator::Resolve() const {
     if (posed_) return;
     posed_ = true;
+    if (fromClip_ && weight() < 1) {
+        SampleClip(*fromClip_, fromTime_, from_);
+        fromClip_ = nullptr;
+    }
     SampleClip(*current_, time_, scratch_);
     if (weight() <= 0) {
         pose_ = from_;

@@ -124,7 +124,9 @@ private:
     const std::vector<Clip>& clips_;
     const Clip* current_ = nullptr;
     float time_ = 0;
-    Pose from_;  // what showed when the fade began
+    mutable Pose from_;                       // what showed when the fade began
+    mutable const Clip* fromClip_ = nullptr;  // or, until sampled into from_, this clip
+    float fromTime_ = 0;                      // at this time
     float fade_ = 0, faded_ = 0;
     mutable bool posed_ = false;  // pose_ and positions_ are those of the times above
     mutable Pose pose_, scratch_;

@@ -110,7 +110,6 @@ TEST_F(EnemyBodyTest, TheClipFollowsWhatTheEnemyDoesAndEachChangeBlendsOverGameT
     EXPECT_EQ(Clip(), "aim");
 
     damage.hitPoints = 100;
-    body.Hold(-1, Quat::Identity());  // no such bone: nothing held
     Frames(1);
     damage.ApplyDamage(10, true);
     Frames(1);
