@@ -101,14 +101,21 @@ void EnemyBody::Choose(float deltaTime) {
         clip = "run";
     } else if (speed > kWalking) {
         clip = "walk";
-    } else if (brain_ && brain_->huntPlayer && Player::instance &&
-               engine::Distance(transform().position(), Player::instance->transform().position()) <=
-                   brain_->attackRange + kRangeSlack) {
+    } else if (Aiming()) {
         clip = "aim";
     }
     if (clip == chosen_) return;
     chosen_ = clip;
     animator_->Play(clip, kFade);
+}
+
+// A hunter aims once the player is in its range; an enemy the game drives itself (a sentry) aims
+// all the while that drive runs.
+bool EnemyBody::Aiming() const {
+    if (damage_ && damage_->gameAi && damage_->gameAi->isActiveAndEnabled()) return true;
+    return brain_ && brain_->huntPlayer && Player::instance &&
+           engine::Distance(transform().position(), Player::instance->transform().position()) <=
+               brain_->attackRange + kRangeSlack;
 }
 
 // The kind's death: its clip, or a ragdoll that falls away from the player from the pose it died in.

@@ -76,6 +76,7 @@ protected:
 
 private:
     void Choose(float deltaTime);
+    bool Aiming() const;
     void Die();
     void Resolve() const;
 

@@ -109,6 +109,17 @@ TEST_F(EnemyBodyTest, TheClipFollowsWhatTheEnemyDoesAndEachChangeBlendsOverGameT
     Frames(20);
     EXPECT_EQ(Clip(), "aim");
 
+    struct Drive : engine::Component {};  // the game's own behaviour, a sentry's say: it aims while that runs
+    brain.huntPlayer = false;
+    Frames(12);
+    EXPECT_EQ(Clip(), "idle");
+    damage.gameAi = &enemy.AddComponent<Drive>();
+    Frames(1);
+    EXPECT_EQ(Clip(), "aim");
+    damage.gameAi->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(Clip(), "idle");
+
     damage.hitPoints = 100;
     Frames(1);
     damage.ApplyDamage(10, true);
