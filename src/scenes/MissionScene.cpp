@@ -315,7 +315,7 @@ void AddBodyZones(World& world, GameObject& o, kit::EnemyDamage& damage, const E
         zone.toward = z.toward ? rig.skeleton.Find(z.toward) : -1;
         zone.offset = z.offset;
     }
-    // The upper body keeps its lean toward the player whatever the clips do with it.
+    // The upper body keeps its forward lean whatever the clips do with it.
     GameObject& upper = world.CreateObject("UpperBody", &o);
     BodyRotateSegmentEnemy& hold = upper.AddComponent<BodyRotateSegmentEnemy>();
     hold.body = body;
