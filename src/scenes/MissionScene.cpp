@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mission/ArrowCam.h"
+#include "mission/BodyRotateSegmentEnemy.h"
 #include "mission/Cell.h"
 #include "mission/DirectionManager.h"
 #include "mission/EnemyAi.h"
@@ -281,6 +282,94 @@ void AddBody(GameObject& o, int index, const EnemyKind& kind, const Rig& rig) {
     if (idle != rig.clips.end()) body.idlePhase = Variation(group, index, 3) * idle->length;
 }
 
+// An enemy's hit zones: the head, the body and the limbs, each on its bones (see kit::BodyPart), sized to
+// the kind's model.
+struct Zone {
+    const char* bone;
+    const char* toward;  // or null
+    Vec3 offset;
+    float radius, multiplier;
+    bool head;
+};
+
+std::vector<Zone> ZonesOf(const std::string& kind) {
+    struct Sizes {
+        float head, body, arm, leg;  // radii, metres
+        Vec3 face;                   // the head's middle from its bone
+    };
+    Sizes z{0.16f, 0.32f, 0.14f, 0.22f, {0, 0.1f, 0.02f}};
+    if (kind == "stalker") z = {0.15f, 0.28f, 0.12f, 0.2f, {0, 0.08f, 0.07f}};
+    if (kind == "brute") z = {0.17f, 0.46f, 0.22f, 0.3f, {0, 0.08f, 0.05f}};
+    if (kind == "sentry") z = {0.24f, 0.4f, 0.18f, 0.22f, {0, 0.06f, 0}};
+    return {
+        {"head", nullptr, z.face, z.head, 2.5f, true},     {"spine", "chest", {}, z.body, 1, false},
+        {"lower_arm_l", nullptr, {}, z.arm, 0.75f, false}, {"lower_arm_r", nullptr, {}, z.arm, 0.75f, false},
+        {"lower_leg_l", nullptr, {}, z.leg, 0.75f, false}, {"lower_leg_r", nullptr, {}, z.leg, 0.75f, false}};
+}
+
+// Degrees the upper body leans forward over its clips.
+float LeanOf(const std::string& kind) {
+    if (kind == "brute") return 10;
+    if (kind == "sentry") return 0;
+    return 5;
+}
+
+// The hit zones of an enemy in a body: on the enemy itself, each on its bones, drawn as the body is.
+void AddBodyZones(World& world, GameObject& o, kit::EnemyDamage& damage, const EnemyKind& kind,
+                  const Rig& rig) {
+    auto* body = o.GetComponent<kit::EnemyBody>();
+    for (const Zone& z : ZonesOf(kind.name)) {
+        kit::BodyPart& zone = o.AddComponent<kit::BodyPart>();
+        zone.radius = z.radius;
+        zone.damageMultiplier = z.multiplier;
+        zone.enemy = &damage;
+        if (z.head) zone.headShotSound = Clip("headshot.wav", 0.5f);
+        zone.body = body;
+        zone.bone = rig.skeleton.Find(z.bone);
+        zone.toward = z.toward ? rig.skeleton.Find(z.toward) : -1;
+        zone.offset = z.offset;
+    }
+    // The upper body keeps its forward lean whatever the clips do with it.
+    GameObject& upper = world.CreateObject("UpperBody", &o);
+    BodyRotateSegmentEnemy& hold = upper.AddComponent<BodyRotateSegmentEnemy>();
+    hold.body = body;
+    hold.rotateSegment = rig.skeleton.Find("chest");
+    hold.segmentRotateDegree = LeanOf(kind.name);
+}
+
+// Without a rig, an enemy's head, body and legs stand still at their heights, each shown as a shape: the
+// head in a colour of its own, so the player sees where a head shot lands.
+void AddStillZones(World& world, GameObject& o, kit::EnemyDamage& damage, const EnemyKind& kind,
+                   const Theme& theme) {
+    struct Still {
+        const char* name;
+        float height, radius, multiplier;
+        bool head;
+    };
+    const Still zones[] = {{"Head", 1.62f, 0.2f, 2.5f, true},
+                           {"Body", 1.15f, 0.38f, 1, false},
+                           {"Legs", 0.5f, 0.32f, 0.75f, false}};
+    const KindLook look = LookOf(kind.name);
+    const std::string material = std::string(theme.material) + "-" + kind.name;
+    for (const Still& z : zones) {
+        GameObject& part = world.CreateObject(z.name, &o);
+        part.transform().SetLocalPosition({0, z.height, 0});
+        const float width = 2 * z.radius * look.width;
+        Renderer& shape =
+            z.head
+                ? part.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{width, width, width}, kHeadColour)
+                : part.AddComponent<Renderer>(
+                      look.shape, Vec3{width, z.name == std::string("Legs") ? 1.0f : 0.8f, width * 0.8f},
+                      Tinted(theme.enemy, look.tint));
+        shape.material = material;
+        kit::BodyPart& zone = part.AddComponent<kit::BodyPart>();
+        zone.radius = z.radius;
+        zone.damageMultiplier = z.multiplier;
+        zone.enemy = &damage;
+        if (z.head) zone.headShotSound = Clip("headshot.wav", 0.5f);
+    }
+}
+
 void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement& placement,
               const EnemyKind& kind, const MissionSpec& mission, const Theme& theme,
               engine::Transform& playerTransform, const RigContent* rigs) {
@@ -308,34 +397,10 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
         damage.gameAi = &sentry;
     }
 
-    struct Zone {
-        const char* name;
-        float height, radius, multiplier;
-        bool head;
-    };
-    const Zone zones[] = {{"Head", 1.62f, 0.2f, 2.5f, true},
-                          {"Body", 1.15f, 0.38f, 1, false},
-                          {"Legs", 0.5f, 0.32f, 0.75f, false}};
-    const KindLook look = LookOf(kind.name);
-    const std::string material = std::string(theme.material) + "-" + kind.name;
-    for (const Zone& z : zones) {
-        GameObject& part = world.CreateObject(z.name, &o);
-        part.transform().SetLocalPosition({0, z.height, 0});
-        // Each hit zone shows itself: the head in a colour of its own, so the player sees where a head shot
-        // lands.
-        const float width = 2 * z.radius * look.width;
-        Renderer& body =
-            z.head
-                ? part.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{width, width, width}, kHeadColour)
-                : part.AddComponent<Renderer>(
-                      look.shape, Vec3{width, z.name == std::string("Legs") ? 1.0f : 0.8f, width * 0.8f},
-                      Tinted(theme.enemy, look.tint));
-        body.material = material;
-        kit::BodyPart& zone = part.AddComponent<kit::BodyPart>();
-        zone.radius = z.radius;
-        zone.damageMultiplier = z.multiplier;
-        zone.enemy = &damage;
-        if (z.head) zone.headShotSound = Clip("headshot.wav", 0.5f);
+    if (rigs) {
+        AddBodyZones(world, o, damage, kind, rigs->at(kind.name));
+    } else {
+        AddStillZones(world, o, damage, kind, theme);
     }
     if (kind.ragdollDeath) {
         // Limbs that hang still until the body goes limp.

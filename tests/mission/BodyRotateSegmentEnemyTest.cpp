@@ -3,35 +3,47 @@
 #include "mission/BodyRotateSegmentEnemy.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
+#include "platform/kit/EnemyBody.h"
 #include "platform/prefs/Store.h"
 
 namespace missiontest {
 namespace {
 
-// Poses a bone every frame, as the enemy's animation would.
-struct Animation : engine::Component {
-    engine::Transform* bone = nullptr;
-    void Update() override { bone->SetLocalEulerAngles({-40, 5, 5}); }
+using engine::Quat;
+
+// Hips and a spine; the idle clip bends the spine every frame.
+struct Rig {
+    kit::Skeleton skeleton{{{"hips", -1, {0, 1, 0}}, {"spine", 0, {0, 0.3f, 0}}}};
+    std::vector<kit::Clip> clips = {
+        {"idle",
+         1,
+         true,
+         {0, 1},
+         {{0, 1, 0}, {0, 1, 0}},
+         {{Quat::Identity(), Quat::Identity()}, {Quat::Euler(-40, 5, 5), Quat::Euler(-40, 5, 5)}}}};
 };
 
 TEST(BodyRotateSegmentEnemyTest, HoldsTheBonesPitchAfterTheAnimationPosedIt) {
     prefs::MemoryStore store;
     engine::ScriptedApplication app;
     engine::World world{store, app};
+    const Rig rig;
     engine::GameObject& enemy = world.CreateObject("Enemy");
     enemy.transform().SetLocalEulerAngles({10, 20, 30});
-    engine::GameObject& body = world.CreateObject("Body", &enemy);
-    engine::GameObject& spine = world.CreateObject("Spine", &body);
-    spine.AddComponent<Animation>().bone = &spine.transform();
-    BodyRotateSegmentEnemy& hold = body.AddComponent<BodyRotateSegmentEnemy>();
-    hold.rotateSegment = &spine.transform();
+    kit::EnemyBody& body = enemy.AddComponent<kit::EnemyBody>();
+    body.Attach(rig.skeleton, rig.clips);
+    engine::GameObject& upper = world.CreateObject("UpperBody", &enemy);
+    BodyRotateSegmentEnemy& hold = upper.AddComponent<BodyRotateSegmentEnemy>();
+    hold.body = &body;
+    hold.rotateSegment = 1;
     hold.segmentRotateDegree = 25;
 
-    world.Step(1.0f / 60);
-    engine::Vec3 held = spine.transform().localEulerAngles();  // (pitch, parent's x, parent's z)
-    EXPECT_NEAR(held.x, 25, 0.01f);
-    EXPECT_NEAR(held.y, 10, 0.01f);
-    EXPECT_NEAR(held.z, 30, 0.01f);
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step(1.0f / 60);
+        // (pitch, parent's x, parent's z), over the clip's (-40, 5, 5)
+        EXPECT_LT(engine::Angle(body.pose().turns[1], Quat::Euler(25, 10, 30)), 0.1f);
+        EXPECT_LT(engine::Angle(body.pose().turns[0], Quat::Identity()), 0.01f);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "CaseName.h"
 #include "app/Game.h"
+#include "mission/BodyRotateSegmentEnemy.h"
 #include "mission/GameManager.h"
 #include "platform/desktop/UiDrawList.h"
 #include "platform/engine/Log.h"
@@ -14,6 +16,7 @@
 #include "platform/kit/Enemy.h"
 #include "platform/kit/EnemyBody.h"
 #include "platform/kit/HitFeedback.h"
+#include "platform/kit/Physics.h"
 #include "platform/kit/Player.h"
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponManager.h"
@@ -85,6 +88,17 @@ TEST_P(MissionSceneTest, EveryEnemyHasABodyOfItsKindAndNoTwoOfAKindStartAlike) {
             ASSERT_TRUE(body->attached()) << enemy->Path();
             EXPECT_EQ(&body->skeleton(), &rigs.at(body->model).skeleton) << enemy->Path();
             bodies.push_back(body);
+            if (!enemy->activeInHierarchy()) continue;  // a sleeping defender takes its hold on waking
+            // The upper body is held at its lean over the clips.
+            const engine::GameObject* upper = game_->world().Find(enemy->Path() + "/UpperBody");
+            ASSERT_NE(upper, nullptr) << enemy->Path();
+            const auto* hold = upper->GetComponent<BodyRotateSegmentEnemy>();
+            ASSERT_NE(hold, nullptr) << enemy->Path();
+            EXPECT_EQ(hold->rotateSegment, body->skeleton().Find("chest"));
+            EXPECT_LT(engine::Angle(body->pose().turns[hold->rotateSegment],
+                                    engine::Quat::Euler(hold->segmentRotateDegree, 0, 0)),
+                      0.01f)
+                << enemy->Path();
         }
     }
     const size_t defenders = spec.cell ? spec.cell->defenders.size() : 0;
@@ -104,6 +118,60 @@ INSTANTIATE_TEST_SUITE_P(Missions, MissionSceneTest, ::testing::Values(1, 3, 20)
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Mission" + std::to_string(info.param);
                          });
+
+using HitZoneTest = MissionSceneTest;
+
+// Whether a shot from `from` at `target` strikes the head of `enemy` first.
+bool HeadShot(engine::World& world, engine::Vec3 from, engine::Vec3 target, const engine::GameObject& enemy) {
+    kit::RaycastHit hit;
+    if (!kit::PhysicsWorld::instance->Raycast(from, target - from, 10, hit, world.Find("Player")))
+        return false;
+    const auto* part = dynamic_cast<const kit::BodyPart*>(hit.zone);
+    return part && part->isHead() && &part->gameObject() == &enemy;
+}
+
+// The head zone is where the head is drawn: a shot at the head bone's place, from in front while the
+// enemy stands, from above once it is down, is a head shot for each kind in each of its clips and
+// through its ragdoll's fall.
+TEST_F(HitZoneTest, AShotAtTheHeadBoneIsAHeadShotForEachKindInEachClip) {
+    Open("Theme1", 7, 2);
+    engine::World& world = game_->world();
+    std::vector<std::string> kinds;
+    for (engine::GameObject* enemy : world.Find("Levels/Level7/Enemies")->children()) {
+        auto* body = enemy->GetComponent<kit::EnemyBody>();
+        ASSERT_NE(body, nullptr);
+        if (std::find(kinds.begin(), kinds.end(), body->model) != kinds.end()) continue;
+        kinds.push_back(body->model);
+        SCOPED_TRACE(body->model);
+        const int head = body->skeleton().Find("head");
+        auto shoot = [&](const std::string& when, bool fromAbove) {
+            const engine::Vec3 at = body->BonePosition(head);
+            const engine::Vec3 ahead = enemy->transform().forward();
+            const engine::Vec3 from =
+                fromAbove ? at + engine::Vec3{0, 3, 0} : at + engine::Vec3{ahead.x, 0, ahead.z} * 2;
+            EXPECT_TRUE(HeadShot(world, from, at, *enemy)) << when;
+        };
+        for (std::string_view clip : kit::kBodyClips) {
+            if (clip == "death" && enemy->GetComponent<kit::EnemyDamage>()->hasDeathAnimation == false)
+                continue;
+            ASSERT_TRUE(body->animator().Play(clip, 0, true));
+            const float length = body->animator().current()->length;
+            for (float t = 0; t <= length; t += length / 8) {
+                shoot(std::string(clip) + " at " + std::to_string(t), clip == "death" && t > length / 2);
+                body->animator().Advance(length / 8);
+            }
+        }
+        auto& damage = *enemy->GetComponent<kit::EnemyDamage>();
+        damage.ApplyDamage(1e6f, true);
+        if (damage.death() != kit::EnemyDamage::Death::Ragdoll) continue;
+        for (int frame = 0; frame < 240; ++frame) {
+            game_->Frame(1.0f / 60);
+            if (frame % 10 == 0) shoot("fallen " + std::to_string(body->ragdoll()->fallen()), true);
+        }
+        EXPECT_TRUE(body->ragdoll()->resting());
+    }
+    EXPECT_EQ(kinds.size(), 4u);
+}
 
 using MissionHudTest = MissionSceneTest;
 
@@ -181,6 +249,45 @@ TEST_F(MissionHudTest, EveryTextOverTheViewLiesOnABacking) {
         if (!backed) bare.push_back(items[i].object->Path());
     }
     EXPECT_EQ(bare, std::vector<std::string>{});
+}
+
+// Walking straight into an enemy of each kind stops short of its body: the camera never
+// enters it. Once the enemy is dead, its body no longer stands in the way.
+TEST_F(HitZoneTest, WalkingIntoAnEnemyStopsShortOfItsBody) {
+    Open("Theme1", 7, 2);
+    engine::World& world = game_->world();
+    engine::GameObject& player = *world.Find("Player");
+    auto& walker = *player.GetComponent<kit::CharacterController>();
+    const engine::Transform& camera = world.Find("Player/Camera")->transform();
+    kit::Player::instance->maximumHitPoints = kit::Player::instance->hitPoints = 1e9f;
+    std::vector<std::string> kinds;
+    for (engine::GameObject* enemy : world.Find("Levels/Level7/Enemies")->children()) {
+        const std::string& kind = enemy->GetComponent<kit::EnemyBody>()->model;
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
+        kinds.push_back(kind);
+        SCOPED_TRACE(kind);
+        const engine::Vec3 at = enemy->transform().position();
+        const engine::Vec3 ahead = enemy->transform().forward();
+        player.transform().SetPosition(at + engine::Vec3{ahead.x, 0, ahead.z}.Normalized() * 3);
+        for (int frame = 0; frame < 90; ++frame) {
+            const engine::Vec3 to = enemy->transform().position() - player.transform().position();
+            walker.Move(engine::Vec3{to.x, 0, to.z}.Normalized() * 0.05f);
+            game_->Frame(1.0f / 60);
+            for (const kit::BodyPart* zone : enemy->GetComponents<kit::BodyPart>()) {
+                ASSERT_GT(engine::Distance(camera.position(), zone->WorldCenter()), zone->radius + 0.2f)
+                    << "the zone on bone " << zone->bone << " at frame " << frame;
+            }
+        }
+        const engine::Vec3 to = enemy->transform().position() - player.transform().position();
+        EXPECT_LT(std::hypot(to.x, to.z), 1.5f);  // it walked up to the body, not stopped far off
+
+        enemy->GetComponent<kit::EnemyDamage>()->ApplyDamage(1e6f, true);
+        const engine::Vec3 before = player.transform().position();
+        walker.Move(engine::Vec3{to.x, 0, to.z}.Normalized() * 0.3f);
+        EXPECT_GT(engine::Distance(player.transform().position(), before), 0.29f);
+        enemy->SetActive(false);
+    }
+    EXPECT_EQ(kinds.size(), 4u);
 }
 
 }  // namespace

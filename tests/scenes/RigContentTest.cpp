@@ -4,6 +4,11 @@
 #include <sstream>
 
 #include "platform/desktop/models/Model.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/kit/Enemy.h"
+#include "platform/kit/EnemyBody.h"
+#include "platform/prefs/Store.h"
 #include "scenes/RigContent.h"
 #include "scenes/Scenes.h"
 
@@ -122,6 +127,36 @@ TEST(RigContentTest, ABrokenRigNamesTheFieldAndTheProblem) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The rigs are read by the first mission built. A rig file it cannot read is named in the log, and
+// the mission plays on with hit zones that stand still where a body would stand.
+TEST(RigLibraryTest, AMissionWhoseRigsCannotBeReadNamesTheFileAndPlaysOnWithStillZones) {
+    engine::CapturingSink log;
+    engine::Log::SetStderrEnabled(false);
+    GameContent content = LoadContent(kAssets);
+    content.rigs = RigLibrary(kAssets / "models" / "no-such-rigs.toml");
+    prefs::MemoryStore store;
+    engine::ScriptedApplication app;
+    engine::World world{store, app};
+    RegisterScenes(world, content, SceneServices{});
+    world.LoadScene("Theme1");
+    world.Step(1.0f / 60);
+    engine::Log::SetStderrEnabled(true);
+    int named = 0;
+    for (const auto& line : log.Lines())
+        named +=
+            line.text.find("commando: ") == 0 && line.text.find("no-such-rigs.toml") != std::string::npos;
+    EXPECT_EQ(named, 1);
+    const engine::GameObject* enemy = world.Find("Levels/Level1/Enemies/Enemy1");
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->GetComponent<kit::EnemyBody>(), nullptr);
+    ASSERT_NE(world.Find("Levels/Level1/Enemies/Enemy1/Head"), nullptr);
+    EXPECT_TRUE(world.Find("Levels/Level1/Enemies/Enemy1/Head")->GetComponent<kit::BodyPart>()->isHead());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
+#include "platform/kit/EnemyBody.h"
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/Player.h"
 
@@ -90,8 +91,8 @@ void EnemyDamage::ReportedDeath(Death kind) {
             limb->isKinematic = false;
             limb->AddForce(push, ForceMode::VelocityChange);
         }
-    } else {
-        StartCoroutine(FallOver(&transform(), &world(), deathAnimationTime));
+    } else if (const auto* body = gameObject().GetComponent<EnemyBody>(); !body || !body->attached()) {
+        StartCoroutine(FallOver(&transform(), &world(), deathAnimationTime));  // a body plays its own death
     }
     if (MissionHooks::current) MissionHooks::current->EnemyKilled();
 
@@ -117,6 +118,28 @@ void EnemyDamage::PlainDeath() {
 
 void BodyPart::Awake() {
     if (!enemy) enemy = gameObject().GetComponentInParent<EnemyDamage>();
+}
+
+engine::Vec3 BodyPart::WorldCenter() const {
+    if (!body || !body->attached() || bone < 0) return HitZone::WorldCenter();
+    engine::Vec3 at = body->BonePosition(bone);
+    if (toward >= 0) at = engine::Lerp(at, body->BonePosition(toward), 0.5f);
+    return at + body->BoneRotation(bone) * offset;
+}
+
+void BodyPart::Bound(engine::Vec3& centre, float& boundRadius) const {
+    if (!body || !body->attached() || bone < 0) return HitZone::Bound(centre, boundRadius);
+    centre = body->boundCentre();
+    boundRadius = body->boundRadius();
+}
+
+const void* BodyPart::boundKey() const {
+    if (!body || !body->attached() || bone < 0) return HitZone::boundKey();
+    return body;
+}
+
+bool BodyPart::blocksCharacters() const {
+    return enemy && !enemy->deathBegun();
 }
 
 void BodyPart::ApplyDamage(float damage, bool fromPlayer) {

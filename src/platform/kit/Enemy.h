@@ -17,13 +17,13 @@ class EnemyBrain;
 class EnemyDamage : public engine::Component {
 public:
     float hitPoints = 100;
-    bool hasDeathAnimation = true;       // plays a dying animation when killed
+    bool hasDeathAnimation = true;          // plays a dying animation when killed
     std::vector<RigidBody*> ragdollBodies;  // limbs that go limp in a ragdoll death
     bool ragdollActive = false;
-    float deathAnimationTime = 1.5f;     // seconds the dying animation lasts
-    float hideDelay = 5;                 // seconds from a reported death to hiding the enemy
-    EnemyBrain* brain = nullptr;         // the enemy's AI, on the same object
-    engine::Component* gameAi = nullptr; // the game's own behaviour on the same object, if any
+    float deathAnimationTime = 1.5f;      // seconds the dying animation lasts
+    float hideDelay = 5;                  // seconds from a reported death to hiding the enemy
+    EnemyBrain* brain = nullptr;          // the enemy's AI, on the same object
+    engine::Component* gameAi = nullptr;  // the game's own behaviour on the same object, if any
 
     void ApplyDamage(float damage, bool fromPlayer);
     bool deathBegun() const { return deathBegun_; }
@@ -43,15 +43,26 @@ private:
     Death death_ = Death::None;
 };
 
+class EnemyBody;
+
 // One hit zone of an enemy: passes damage to the enemy; a zone with a head-shot
-// sound is the head.
+// sound is the head. On a body it follows its bone: its centre lies halfway
+// from `bone` to `toward` (or on `bone` alone), moved by `offset` in the
+// bone's own frame, so the zone is where the body is drawn.
 class BodyPart : public HitZone {
 public:
     std::shared_ptr<const engine::AudioClip> headShotSound;  // set only on heads
-    float damageMultiplier = 1;  // heads hurt more
-    EnemyDamage* enemy = nullptr;  // found on a parent when null
+    float damageMultiplier = 1;                              // heads hurt more
+    EnemyDamage* enemy = nullptr;                            // found on a parent when null
+    const EnemyBody* body = nullptr;                         // none: the zone stays where it was placed
+    int bone = -1, toward = -1;                              // into the body's skeleton
+    engine::Vec3 offset;                                     // metres, in the bone's frame
 
     bool isHead() const { return headShotSound != nullptr; }
+    engine::Vec3 WorldCenter() const override;
+    void Bound(engine::Vec3& centre, float& boundRadius) const override;
+    const void* boundKey() const override;   // its body's, when it has one
+    bool blocksCharacters() const override;  // while its enemy lives
     void ApplyDamage(float damage, bool fromPlayer) override;
 
 protected:
@@ -62,15 +73,15 @@ protected:
 // (or the mission wakes it), then turning, closing in and attacking.
 class EnemyBrain : public engine::Component {
 public:
-    bool huntPlayer = false;    // set when it notices the player or is woken
-    float noticeRadius = 18;    // metres; closer and in sight wakes it
-    float moveSpeed = 2.5f;     // metres per second while closing in
-    float turnSpeed = 180;      // degrees per second
-    float attackRange = 12;     // metres; it stops and attacks from here
-    float attackDamage = 4;     // hit points per attack
+    bool huntPlayer = false;      // set when it notices the player or is woken
+    float noticeRadius = 18;      // metres; closer and in sight wakes it
+    float moveSpeed = 2.5f;       // metres per second while closing in
+    float turnSpeed = 180;        // degrees per second
+    float attackRange = 12;       // metres; it stops and attacks from here
+    float attackDamage = 4;       // hit points per attack
     float attackInterval = 1.5f;  // seconds between attacks
-    float eyeHeight = 1.6f;     // metres above its feet, for line of sight
-    float alarmDelay = -1;      // seconds after its start at which the base's alarm sends it hunting; < 0 never
+    float eyeHeight = 1.6f;       // metres above its feet, for line of sight
+    float alarmDelay = -1;  // seconds after its start at which the base's alarm sends it hunting; < 0 never
     bool registered() const { return registered_; }
     int attacksMade() const { return attacks_; }
 

@@ -110,6 +110,36 @@ bool RaySphere(Vec3 centre, float radius, Vec3 origin, Vec3 dir, float maxDistan
     return true;
 }
 
+// The broad test of a loop over the zones: a zone's bound is tested only when its key differs
+// from the zone's before it, so a body's zones, registered one after another, share one test.
+class BoundTest {
+public:
+    template <class Test>
+    bool operator()(const HitZone& zone, Test test) {
+        const void* key = zone.boundKey();
+        if (key != key_ || !key_) {
+            key_ = key;
+            Vec3 centre;
+            float radius;
+            zone.Bound(centre, radius);
+            meets_ = test(centre, radius);
+        }
+        return meets_;
+    }
+
+private:
+    const void* key_ = nullptr;
+    bool meets_ = false;
+};
+
+// Whether a ray starting inside the sphere, or reaching it within `maxDistance`, may meet what it holds.
+bool RayMeetsSphere(Vec3 centre, float radius, Vec3 origin, Vec3 dir, float maxDistance) {
+    Vec3 oc = origin - centre;
+    if (engine::Dot(oc, oc) <= radius * radius) return true;
+    float distance;
+    return RaySphere(centre, radius, origin, dir, maxDistance, distance);
+}
+
 // A solid grown by a body's radius, so that the body moves as a point.
 struct Grown {
     Aabb box;
@@ -313,7 +343,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
             found = true;
         }
     }
+    BoundTest meets;
     for (HitZone* zone : zones_) {
+        if (!meets(*zone, [&](Vec3 c, float r) { return RayMeetsSphere(c, r, origin, dir, maxDistance); }))
+            continue;
         if (IsUnder(&zone->gameObject(), ignore)) continue;
         float distance;
         Vec3 centre = zone->WorldCenter();
@@ -329,10 +362,24 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
 
 std::vector<HitZone*> PhysicsWorld::OverlapZones(Vec3 centre, float radius) const {
     std::vector<HitZone*> out;
+    BoundTest meets;
     for (HitZone* zone : zones_) {
+        if (!meets(*zone, [&](Vec3 c, float r) { return engine::Distance(c, centre) <= radius + r; }))
+            continue;
         if (engine::Distance(zone->WorldCenter(), centre) <= radius + zone->radius) out.push_back(zone);
     }
     return out;
+}
+
+void PhysicsWorld::ZoneSolids(const Aabb& region, std::vector<Aabb>& out) const {
+    BoundTest meets;
+    auto near = [&](Vec3 c, float r) { return region.Overlaps({c - Vec3{r, r, r}, c + Vec3{r, r, r}}); };
+    for (const HitZone* zone : zones_) {
+        if (!meets(*zone, near) || !zone->blocksCharacters()) continue;
+        const Vec3 centre = zone->WorldCenter();
+        const Vec3 size{zone->radius, zone->radius, zone->radius};
+        if (region.Overlaps({centre - size, centre + size})) out.push_back({centre - size, centre + size});
+    }
 }
 
 bool PhysicsWorld::Blocked(Vec3 from, Vec3 to) const {
@@ -534,6 +581,13 @@ void CharacterController::Move(Vec3 motion) {
         for (const PhysicsWorld::Solid& s : PhysicsWorld::instance->Solids()) {
             if (!IsUnder(s.object, &gameObject())) solids.push_back(s.bounds);
         }
+        // Enemies stand in the way of a walk; a fall or a jump only meets the ground.
+        if (motion.x != 0 || motion.z != 0) {
+            const Aabb from = Bounds();
+            const Vec3 reach{std::fabs(motion.x) + stepOffset, std::fabs(motion.y) + stepOffset,
+                             std::fabs(motion.z) + stepOffset};
+            PhysicsWorld::instance->ZoneSolids({from.min - reach, from.max + reach}, solids);
+        }
     }
     auto horizontal = [&](Vec3& position, Aabb& body) {
         bool blockedX = Sweep(body, position, 0, motion.x, solids);
@@ -607,6 +661,11 @@ void RigidBody::OnDisable() {
 
 Vec3 HitZone::WorldCenter() const {
     return transform().position() + center;
+}
+
+void HitZone::Bound(Vec3& centre, float& boundRadius) const {
+    centre = WorldCenter();
+    boundRadius = radius;
 }
 
 void HitZone::OnEnable() {

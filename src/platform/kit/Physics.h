@@ -53,6 +53,9 @@ public:
     std::vector<HitZone*> OverlapZones(engine::Vec3 centre, float radius) const;
     // Whether a solid box blocks the straight line between two points.
     bool Blocked(engine::Vec3 from, engine::Vec3 to) const;
+    // The boxes round the hit zones that stand in a character's way (a living
+    // enemy's) and may lie within `region`, into `out`.
+    void ZoneSolids(const Aabb& region, std::vector<Aabb>& out) const;
 
     const std::vector<BoxCollider*>& boxes() const { return boxes_; }
     // A box that blocks, as rays and moves meet it.
@@ -164,7 +167,8 @@ public:
     float height = 1.8f;       // metres, feet to head
     float stepOffset = 0.35f;  // ledges up to this height are climbed while walking
 
-    // Moves by `motion` (world metres), stopping at boxes and sliding along them.
+    // Moves by `motion` (world metres), stopping at boxes and at living
+    // enemies' bodies, and sliding along them.
     void Move(engine::Vec3 motion);
     bool isGrounded() const { return grounded_; }
     // The capsule as a box: feet at the object's position.
@@ -212,7 +216,14 @@ public:
     engine::Vec3 center;  // offset from the object, world metres
     float radius = 0.3f;  // metres
 
-    engine::Vec3 WorldCenter() const;
+    virtual engine::Vec3 WorldCenter() const;
+    // A sphere of the world that holds the zone wherever it moves, tested
+    // before the zone itself; by default the zone's own sphere.
+    virtual void Bound(engine::Vec3& centre, float& boundRadius) const;
+    // Zones with the same key share their bound: it is tested once for them all.
+    virtual const void* boundKey() const { return this; }
+    // Whether the player's body is stopped by this zone, as by a wall.
+    virtual bool blocksCharacters() const { return false; }
     // A shot or blast reached this zone.
     virtual void ApplyDamage(float damage, bool fromPlayer) = 0;
 

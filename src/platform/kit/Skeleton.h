@@ -57,6 +57,39 @@ void SampleClip(const Clip& clip, float seconds, Pose& pose);
 void BlendPose(Pose& a, const Pose& b, float weight);
 // Where each bone is, relative to the body's origin, for a posed skeleton.
 void BonePositions(const Skeleton& skeleton, const Pose& pose, std::vector<engine::Vec3>& out);
+// The same, with each bone's turn relative to the body's origin too.
+void BoneFrames(const Skeleton& skeleton, const Pose& pose, std::vector<engine::Vec3>& positions,
+                std::vector<engine::Quat>& turns);
+
+// A body gone limp: it topples about its feet the way it was pushed, under
+// gravity, while its joints sag from the pose it died in toward a sprawl, and
+// comes to rest lying on the ground (y = 0 of the body's frame). Stepped on
+// the engine's clock in fixed steps, a few a frame at most, and not at all
+// once at rest: a bounded cost, the same for the same frames.
+class Ragdoll {
+public:
+    // `away`: the way it falls in the body's frame (flattened; straight back when there is none).
+    Ragdoll(const Skeleton& skeleton, const Pose& from, engine::Vec3 away);
+
+    void Advance(float deltaTime);
+    bool resting() const { return resting_; }
+    float fallen() const { return angle_; }  // degrees from upright: 90 lies flat
+    const Pose& pose() const { return pose_; }
+
+private:
+    void Step(float seconds);
+    void Place();
+
+    const Skeleton& skeleton_;
+    Pose from_, limp_, pose_;
+    engine::Vec3 axis_;            // it turns about this, through its feet
+    float height_;                 // of the root above the feet, standing: the lever gravity pulls on
+    float angle_ = 0, speed_ = 0;  // degrees, degrees a second
+    float sag_ = 0;                // share of the way from the pose it died in to the sprawl
+    float carried_ = 0;            // seconds not yet stepped
+    bool resting_ = false;
+    std::vector<engine::Vec3> positions_;
+};
 
 // The clips a skeleton plays, and the one playing. `Play` fades from whatever
 // shows now to a new clip over `fade` seconds of game time; `Advance` moves on
@@ -91,7 +124,9 @@ private:
     const std::vector<Clip>& clips_;
     const Clip* current_ = nullptr;
     float time_ = 0;
-    Pose from_;  // what showed when the fade began
+    mutable Pose from_;                       // what showed when the fade began
+    mutable const Clip* fromClip_ = nullptr;  // or, until sampled into from_, this clip
+    float fromTime_ = 0;                      // at this time
     float fade_ = 0, faded_ = 0;
     mutable bool posed_ = false;  // pose_ and positions_ are those of the times above
     mutable Pose pose_, scratch_;

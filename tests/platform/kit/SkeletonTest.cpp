@@ -132,4 +132,34 @@ TEST_F(AnimatorTest, PlayingTheSameClipGoesOnUnlessRestartedAndAnUnknownClipChan
     EXPECT_EQ(animator.time(), 0);
 }
 
+// A ragdoll steps in fixed steps on the world's clock: the same frames give the same fall to the bit,
+// a long frame does no more than a few steps' work, and a paused world holds it.
+TEST_F(AnimatorTest, ARagdollFallsTheSameForTheSameFramesAndALongFrameIsBounded) {
+    const kit::Skeleton body{
+        {{"hips", -1, {0, 1, 0}}, {"head", 0, {0, 0.7f, 0}}, {"foot", 0, {0, -0.95f, 0}}}};
+    const kit::Pose standing{{0, 1, 0}, {Quat::Identity(), Quat::Identity(), Quat::Identity()}};
+    kit::Ragdoll a(body, standing, {1, 0, 0}), b(body, standing, {1, 0, 0});
+    for (int i = 0; i < 30; ++i) {
+        world.Step(enginetest::kFrame);
+        a.Advance(world.time().deltaTime);
+        b.Advance(world.time().deltaTime);
+    }
+    EXPECT_GT(a.fallen(), 0);
+    EXPECT_LT(a.fallen(), 90);
+    for (size_t i = 0; i < a.pose().turns.size(); ++i)
+        EXPECT_TRUE(engine::SameBits(a.pose().turns[i], b.pose().turns[i]));
+
+    kit::Ragdoll once(body, standing, {1, 0, 0}), steps(body, standing, {1, 0, 0});
+    once.Advance(5);  // a five-second frame
+    steps.Advance(8 / 120.0f);
+    EXPECT_EQ(once.fallen(), steps.fallen());
+    EXPECT_FALSE(once.resting());
+
+    world.time().timeScale = 0;
+    const float held = a.fallen();
+    world.Step(enginetest::kFrame);
+    a.Advance(world.time().deltaTime);
+    EXPECT_EQ(a.fallen(), held);
+}
+
 }  // namespace
