@@ -41,8 +41,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(const WindowSettings& settings,
     front->box_ = Letterbox::Fit(width, height);  // for the pointer's events before the first frame
     std::unique_ptr<TextCache> text = TextCache::Open(font, problem);
     if (!text) return nullptr;
-    front->world3d_ = GlWorld::Create(front->window_->gles(), problem);
-    if (!front->world3d_) return nullptr;
+    // The 3D world's shaders wait for the first frame to be on screen: no start-up screen draws them.
     front->ui_ = GlUi::Create(front->window_->gles(), std::move(sprites), std::move(text), problem);
     if (!front->ui_) return nullptr;
     // A gamepad is a player's choice, not a need: the game plays on without one.
@@ -292,13 +291,26 @@ bool SdlFrontEnd::Draw(engine::World& world) {
     glViewport(box_.x, bottom, box_.width, box_.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box_.x, bottom, box_.width, box_.height);
-    if (!layers.worldHidden && !world3d_->Draw(world, box_)) {
+    if (!layers.worldHidden && !(World3d() && world3d_->Draw(world, box_))) {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     ui_->Draw(drawList_, layers, box_);
     glDisable(GL_SCISSOR_TEST);
     return layers.layered();
+}
+
+bool SdlFrontEnd::World3d() {
+    if (world3d_ || world3dFailed_) return world3d_ != nullptr;
+    std::string problem;
+    world3d_ = GlWorld::Create(window_->gles(), problem);
+    if (!world3d_) {
+        // No mission can be played unseen: the window closes, saying why.
+        world3dFailed_ = true;
+        closeRequested_ = true;
+        engine::Log::Error("window: cannot draw the 3D world, so the window closes: " + problem);
+    }
+    return world3d_ != nullptr;
 }
 
 // The log's account of how soon the player saw the game: the first frame and each screen's first.
@@ -321,6 +333,7 @@ void SdlFrontEnd::Present(engine::World& world) {
     if (mixer_) mixer_->Sync(world);
     window_->Swap();
     NoteFirstShown(world);
+    if (frames_ == 0) World3d();
     const std::uint64_t drawn = SDL_GetPerformanceCounter();
     drawSeconds_ += Seconds(drawn - drawStart);
     // Without vsync, or with a driver that claims it and does not wait, the cap keeps the frame rate.

@@ -50,13 +50,16 @@ private:
     // Returns whether a pop-up's dim or a flash lies over the screen.
     bool Draw(engine::World& world);
     void NoteFirstShown(const engine::World& world);
+    // Makes the 3D world's renderer the first time it is asked for; false when it cannot be made.
+    bool World3d();
     void Touch(engine::World& world, const SDL_TouchFingerEvent& finger);
     void Pad(engine::World& world, const SDL_Event& event);
     void PadSticks(engine::World& world);
     void Key(engine::World& world, const SDL_KeyboardEvent& key);
 
     std::unique_ptr<Window> window_;
-    std::unique_ptr<GlWorld> world3d_;
+    std::unique_ptr<GlWorld> world3d_;  // made after the first frame, or when first drawn
+    bool world3dFailed_ = false;
     std::unique_ptr<GlUi> ui_;
     UiDrawList drawList_;           // refilled every frame
     std::unique_ptr<Mixer> mixer_;  // null without a sound device
