@@ -35,6 +35,9 @@ public:
 
     // Returns false when there is no camera to look through: nothing was drawn.
     bool Draw(const engine::World& world, const Letterbox& box);
+    // Draws every way Draw does, letting nothing through, so that the first
+    // frame with a world does not wait for the driver to ready its shaders.
+    void Warm();
 
 private:
     struct Program {

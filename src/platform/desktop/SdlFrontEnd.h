@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -50,7 +51,7 @@ private:
     // Returns whether a pop-up's dim or a flash lies over the screen.
     bool Draw(engine::World& world);
     void NoteFirstShown(const engine::World& world);
-    // Makes the 3D world's renderer the first time it is asked for; false when it cannot be made.
+    // Makes and readies the 3D world's renderer the first time it is asked for; false when it cannot be made.
     bool World3d();
     void Touch(engine::World& world, const SDL_TouchFingerEvent& finger);
     void Pad(engine::World& world, const SDL_Event& event);
@@ -58,7 +59,7 @@ private:
     void Key(engine::World& world, const SDL_KeyboardEvent& key);
 
     std::unique_ptr<Window> window_;
-    std::unique_ptr<GlWorld> world3d_;  // made after the first frame, or when first drawn
+    std::unique_ptr<GlWorld> world3d_;  // made a while after the first frame, or when first drawn
     bool world3dFailed_ = false;
     std::unique_ptr<GlUi> ui_;
     UiDrawList drawList_;           // refilled every frame
@@ -83,6 +84,7 @@ private:
     FrameTimes times_;         // whole frames, one by one
     std::string lastScene_;    // of the last frame drawn
     std::set<std::string> scenesShown_;
+    std::chrono::steady_clock::time_point firstShown_;  // the first frame's swap
 };
 
 }  // namespace desktop
