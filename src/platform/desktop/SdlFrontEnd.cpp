@@ -333,7 +333,8 @@ void SdlFrontEnd::NoteFirstShown(const engine::World& world) {
         engine::Log::Info(std::string("window: first frame on screen") + after);
     }
     if (scenesShown_.insert(scene).second)
-        engine::Log::Info("window: scene " + scene + " first on screen" + after);
+        engine::Log::Info("window: scene " + scene + " first on screen" + after + ", frame " +
+                          std::to_string(frames_ + 1));
 }
 
 void SdlFrontEnd::Present(engine::World& world) {
