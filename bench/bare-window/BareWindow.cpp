@@ -2,7 +2,8 @@
 // bare SDL2 and OpenGL program of the same size that draws, every frame, what
 // a simple screen of the game draws (a clear, a picture over the whole
 // window and 30 blended, textured quads) and swaps. It prints when its first
-// frame was on screen and the median and worst of its frames after the first.
+// frame was on screen, when each of its first frames was, and the median and
+// worst of its frames after the first.
 //
 //   commando_bare_window [FRAMES]
 #include <SDL2/SDL.h>
@@ -20,6 +21,7 @@ const auto kStart = std::chrono::steady_clock::now();
 
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kQuads = 30;
+constexpr int kShownFrames = 100;
 
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
@@ -118,6 +120,7 @@ int main(int argc, char** argv) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     std::vector<double> times;
+    std::vector<double> shown;  // when each of the first kShownFrames was on screen, from the start
     auto frameStart = std::chrono::steady_clock::now();
     for (int frame = 0; frame < frames; ++frame) {
         SDL_Event event;
@@ -137,6 +140,7 @@ int main(int argc, char** argv) {
             Quad(x, y, x + 0.25f, y + 0.3f);
         }
         SDL_GL_SwapWindow(window);
+        if (frame < kShownFrames) shown.push_back(Milliseconds(kStart));
         if (frame == 0) {
             std::printf("bare window: first frame on screen %.1f ms after the start\n", Milliseconds(kStart));
         } else {
@@ -144,6 +148,10 @@ int main(int argc, char** argv) {
         }
         frameStart = std::chrono::steady_clock::now();
     }
+    std::printf("bare window: frames on screen at");
+    for (double ms : shown)
+        std::printf(" %.1f", ms);
+    std::printf(" ms after the start\n");
     if (!times.empty()) {
         std::vector<double> sorted = times;
         std::sort(sorted.begin(), sorted.end());

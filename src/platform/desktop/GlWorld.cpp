@@ -144,6 +144,37 @@ std::unique_ptr<GlWorld> GlWorld::Create(bool gles, std::string& problem) {
     return world;
 }
 
+// Software GL compiles a shader's code for each way it is drawn the first
+// time it is drawn so: every way the world is drawn, once, with nothing let
+// through the scissor.
+void GlWorld::Warm() {
+    GLint scissor[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    const glm::mat4 identity(1);
+    Instance instance{};
+    std::copy_n(glm::value_ptr(identity), 16, instance.model);
+    std::fill_n(instance.colour, 4, 1.0f);
+    for (auto& batch : solid_)
+        batch.assign(1, instance);
+    instance.colour[3] = 0.5f;
+    seeThrough_.assign(1, Placed{1, 0, instance});
+    const engine::Environment env;
+    Render(view_, glm::value_ptr(identity), {0, 0, 0}, env, true);
+    glUseProgram(disc_);
+    glDisable(GL_BLEND);
+    glBindVertexArray(discArray_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    Render(map_, glm::value_ptr(identity), {0, 0, 0}, env, false);
+    for (auto& batch : solid_)
+        batch.clear();
+    seeThrough_.clear();
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
+}
+
 bool GlWorld::Program::Link(bool gles, const std::string& fragment, const char* what, std::string& problem) {
     id = LinkProgram(gles, kVertexShader, fragment.c_str(), what, problem);
     if (!id) return false;

@@ -42,6 +42,9 @@ public:
     // Of the last Draw, its models' included.
     int drawCalls() const;
     size_t triangles() const;
+    // Draws every way Draw does, letting nothing through, so that the first
+    // frame with a world does not wait for the driver to ready its shaders.
+    void Warm();
 
 private:
     struct Program {

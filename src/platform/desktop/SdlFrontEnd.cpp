@@ -22,6 +22,10 @@ namespace {
 
 // Behind a screen with no 3D world and no picture of its own.
 constexpr float kBackground[3] = {0.09f, 0.10f, 0.09f};
+// The start-up screens have the machine to themselves this long after the
+// first frame; then the 3D world's renderer is made and readied, well before a
+// player can reach a mission (or earlier, when a frame draws the world).
+constexpr double kWorldAfterSeconds = 0.5;
 // Of a frame's spare time under the frame cap, at most this goes to uploading the sprites decoded ahead.
 constexpr double kUploadMilliseconds = 2;
 
@@ -46,8 +50,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(const WindowSettings& settings,
     front->box_ = Letterbox::Fit(width, height);  // for the pointer's events before the first frame
     std::unique_ptr<TextCache> text = TextCache::Open(font, problem);
     if (!text) return nullptr;
-    front->world3d_ = GlWorld::Create(front->window_->gles(), problem);
-    if (!front->world3d_) return nullptr;
+    // The 3D world's renderer waits (see kWorldAfterSeconds): no start-up screen draws it.
     front->ui_ = GlUi::Create(front->window_->gles(), std::move(sprites), std::move(text), problem);
     if (!front->ui_) return nullptr;
     // A gamepad is a player's choice, not a need: the game plays on without one.
@@ -311,7 +314,7 @@ bool SdlFrontEnd::Draw(engine::World& world) {
     glViewport(box_.x, bottom, box_.width, box_.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box_.x, bottom, box_.width, box_.height);
-    if (!layers.worldHidden && !world3d_->Draw(world, box_)) {
+    if (!layers.worldHidden && !(World3d() && world3d_->Draw(world, box_))) {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
         glClear(GL_COLOR_BUFFER_BIT);
     } else if (!layers.worldHidden) {
@@ -323,6 +326,22 @@ bool SdlFrontEnd::Draw(engine::World& world) {
     return layers.layered();
 }
 
+bool SdlFrontEnd::World3d() {
+    if (world3d_ || world3dFailed_) return world3d_ != nullptr;
+    std::string problem;
+    world3d_ = GlWorld::Create(window_->gles(), problem);
+    if (world3d_) {
+        world3d_->Warm();
+        if (models3d_) world3d_->UseModels(models3d_.get());
+    } else {
+        // No mission can be played unseen: the window closes, saying why.
+        world3dFailed_ = true;
+        closeRequested_ = true;
+        engine::Log::Error("window: cannot draw the 3D world, so the window closes: " + problem);
+    }
+    return world3d_ != nullptr;
+}
+
 // The log's account of how soon the player saw the game: the first frame and each screen's first.
 void SdlFrontEnd::NoteFirstShown(const engine::World& world) {
     const std::string& scene = world.activeScene().name();
@@ -332,9 +351,13 @@ void SdlFrontEnd::NoteFirstShown(const engine::World& world) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProgramStart()).count();
     char after[64];
     std::snprintf(after, sizeof after, " %.1f ms after the start", ms);
-    if (frames_ == 0) engine::Log::Info(std::string("window: first frame on screen") + after);
+    if (frames_ == 0) {
+        firstShown_ = std::chrono::steady_clock::now();
+        engine::Log::Info(std::string("window: first frame on screen") + after);
+    }
     if (scenesShown_.insert(scene).second)
-        engine::Log::Info("window: scene " + scene + " first on screen" + after);
+        engine::Log::Info("window: scene " + scene + " first on screen" + after + ", frame " +
+                          std::to_string(frames_ + 1));
 }
 
 void SdlFrontEnd::Present(engine::World& world) {
@@ -344,6 +367,9 @@ void SdlFrontEnd::Present(engine::World& world) {
     window_->Swap();
     NoteFirstShown(world);
     UploadModels();
+    if (!world3d_ && frames_ > 0 &&
+        std::chrono::steady_clock::now() - firstShown_ >= std::chrono::duration<double>(kWorldAfterSeconds))
+        World3d();
     const std::uint64_t drawn = SDL_GetPerformanceCounter();
     drawSeconds_ += Seconds(drawn - drawStart);
     // Without vsync, or with a driver that claims it and does not wait, the cap keeps the frame rate.
@@ -377,7 +403,7 @@ void SdlFrontEnd::UploadModels() {
             closeRequested_ = true;
             return;
         }
-        world3d_->UseModels(models3d_.get());
+        if (world3d_) world3d_->UseModels(models3d_.get());
         ui_->drawView = [this](const engine::ModelView& view, const engine::Rect& r) {
             GLint canvas[4];
             glGetIntegerv(GL_VIEWPORT, canvas);

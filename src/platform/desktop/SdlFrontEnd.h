@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -54,13 +55,16 @@ private:
     // Takes the models once read and moves a few to the GPU, between frames;
     // a broken one closes the window.
     void UploadModels();
+    // Makes and readies the 3D world's renderer the first time it is asked for; false when it cannot be made.
+    bool World3d();
     void Touch(engine::World& world, const SDL_TouchFingerEvent& finger);
     void Pad(engine::World& world, const SDL_Event& event);
     void PadSticks(engine::World& world);
     void Key(engine::World& world, const SDL_KeyboardEvent& key);
 
     std::unique_ptr<Window> window_;
-    std::unique_ptr<GlWorld> world3d_;
+    std::unique_ptr<GlWorld> world3d_;  // made a while after the first frame, or when first drawn
+    bool world3dFailed_ = false;
     std::unique_ptr<GlUi> ui_;
     std::unique_ptr<GlModels> models3d_;  // once the models are read
     UiDrawList drawList_;                 // refilled every frame
@@ -87,6 +91,7 @@ private:
     size_t mostTriangles_ = 0;
     std::string lastScene_;  // of the last frame drawn
     std::set<std::string> scenesShown_;
+    std::chrono::steady_clock::time_point firstShown_;  // the first frame's swap
 };
 
 }  // namespace desktop
