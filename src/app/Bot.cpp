@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "mission/Cell.h"
@@ -22,11 +23,10 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kChest = 1.15f, kChestRadius = 0.38f;  // an enemy's body zone, metres above its feet
-constexpr float kHead = 1.62f, kHeadRadius = 0.2f;     // and its head
-constexpr float kMargin = 3;                           // metres it keeps beyond an enemy's reach
-constexpr float kCloseIn = 0.4f;  // share of its weapon's range it closes to when it cannot outrange them
-constexpr float kFarthest = 20;   // metres it fights from at most, even with a long reach
+constexpr float kHeadRadius = 0.2f;  // metres: about an enemy's head
+constexpr float kMargin = 3;         // metres it keeps beyond an enemy's reach
+constexpr float kCloseIn = 0.4f;     // share of its weapon's range it closes to when it cannot outrange them
+constexpr float kFarthest = 20;      // metres it fights from at most, even with a long reach
 constexpr float kGrenadeMin = 8, kGrenadeMax = 15;  // metres it throws grenades over
 constexpr float kGuardRadius = 16;  // metres: on its way to a cell it stops only for enemies this near
 constexpr float kWalk = 0.7f;       // joystick push: a brisk walk, short of sprinting
@@ -64,6 +64,33 @@ float Reach(const kit::Weapon* weapon) {
 // Whether the weapon lands its shots on a head at this distance, most of the time.
 bool Precise(const kit::Weapon* weapon, float distance) {
     return weapon && !weapon->isMelee() && weapon->spread * distance < kHeadRadius * 0.75f;
+}
+
+// Where to aim on an enemy: its head and its body zone as they stand this
+// frame, each with its radius. The body is the largest zone other than the head.
+struct Aims {
+    Vec3 head, body;
+    float headRadius = 0, bodyRadius = 0;
+};
+
+Aims AimsOf(const kit::EnemyBrain& enemy) {
+    Aims aims;
+    auto take = [&aims](const engine::GameObject& o) {
+        for (const kit::BodyPart* zone : o.GetComponents<kit::BodyPart>()) {
+            if (!zone->isActiveAndEnabled()) continue;
+            if (zone->isHead()) {
+                aims.head = zone->WorldCenter();
+                aims.headRadius = zone->radius;
+            } else if (zone->radius > aims.bodyRadius) {
+                aims.body = zone->WorldCenter();
+                aims.bodyRadius = zone->radius;
+            }
+        }
+    };
+    take(enemy.gameObject());
+    for (const engine::GameObject* child : enemy.gameObject().children())
+        take(*child);
+    return aims;
 }
 
 // The station while it can still refill.
@@ -208,9 +235,14 @@ void Bot::Fight(engine::World& world) {
     // chest otherwise, whichever cover leaves open. It costs rays, so only the
     // enemies that could be the target are looked at.
     auto look = [&](Sighting& s) {
+        const Aims aims = AimsOf(*s.enemy);
         const bool head = Precise(held, s.distance);
-        for (float height : {head ? kHead : kChest, head ? kChest : kHead}) {
-            s.aimPoint = s.position + Vec3{0, height, 0};
+        const std::pair<Vec3, float> order[] = {
+            {head ? aims.head : aims.body, head ? aims.headRadius : aims.bodyRadius},
+            {head ? aims.body : aims.head, head ? aims.bodyRadius : aims.headRadius}};
+        for (const auto& [point, radius] : order) {
+            s.aimPoint = point;
+            s.aimRadius = radius;
             s.clear = physics && !physics->Blocked(eye, s.aimPoint);
             if (s.clear) break;
         }
@@ -409,8 +441,7 @@ void Bot::Shoot(engine::World& world, const kit::Weapon* held, const Sighting* t
                 float pitchError) {
     bool onTarget = false;
     if (target && target->clear && target->distance <= Reach(held)) {
-        bool head = std::fabs(target->aimPoint.y - target->position.y - kHead) < 0.01f;
-        float radius = (head ? kHeadRadius : kChestRadius) * 0.7f;
+        float radius = target->aimRadius * 0.7f;
         float cone = std::clamp(std::atan2(radius, target->distance) * engine::kRad2Deg, 0.4f, 3.0f);
         onTarget = std::fabs(yawError) < cone && std::fabs(pitchError) < cone;
     }

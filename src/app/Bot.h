@@ -41,6 +41,7 @@ private:
         // Of an enemy looked at, as the one target or a candidate for it:
         bool clear = false;     // a shot from the eye reaches it
         engine::Vec3 aimPoint;  // where on it to aim
+        float aimRadius = 0;    // of the zone there
     };
 
     // The mission's panels that it answers, each a child of the mission's canvas.
