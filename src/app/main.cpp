@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -218,10 +219,22 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<desktop::FrontEnd> window;
     if (!args->headless) {
+        // The surfaces' textures are decoded on a thread of their own while the models load and the window
+        // opens.
+        std::string textureProblem;
+        std::future<std::optional<std::vector<desktop::SurfaceTexture>>> textures =
+            std::async(std::launch::async, [&textureProblem] {
+                return desktop::LoadSurfaceTextures(AssetsDir() / "textures", textureProblem);
+            });
         std::string problem;
         std::optional<models::ModelSet> models = LoadModels(problem);
+        std::optional<std::vector<desktop::SurfaceTexture>> surfaces = textures.get();
         if (!models) {
             std::cerr << "commando: " << problem << '\n';
+            return 2;
+        }
+        if (!surfaces) {
+            std::cerr << "commando: " << textureProblem << '\n';
             return 2;
         }
         window = desktop::FrontEnd::Open(config.window, AssetsDir(), problem);
@@ -230,6 +243,7 @@ int main(int argc, char** argv) {
             return kNoWindow;
         }
         window->models = std::make_shared<const models::ModelSet>(std::move(*models));
+        window->textures = std::make_shared<const std::vector<desktop::SurfaceTexture>>(std::move(*surfaces));
         if (args->record) {
             const Recording recording{*args->record, args->config.value_or("")};
             return PlayInWindow(config, *window, &recording);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/desktop/PlayerInput.h"
+#include "platform/desktop/SurfaceTextures.h"
 #include "platform/desktop/WindowSettings.h"
 #include "platform/desktop/models/ModelSet.h"
 
@@ -63,6 +64,8 @@ public:
     PlayerInput& input() { return input_; }
     // The enemies', weapons' and pickups' models, read before the window opened.
     std::shared_ptr<const models::ModelSet> models;
+    // The surfaces' textures, decoded while the window opened; uploaded before a mission is drawn.
+    std::shared_ptr<const std::vector<SurfaceTexture>> textures;
     virtual std::string description() const = 0;  // window, GL and sound, for the log
     virtual std::string statistics() const = 0;   // frames drawn and their times
     // When the program started, as its static objects were made: the window's start-up times count from it.

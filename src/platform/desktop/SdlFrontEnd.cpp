@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -292,7 +293,9 @@ bool SdlFrontEnd::Draw(engine::World& world) {
     glViewport(box_.x, bottom, box_.width, box_.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box_.x, bottom, box_.width, box_.height);
-    if (!layers.worldHidden && !world3d_->Draw(world, box_)) {
+    world3d_->Use(textures);
+    if (!layers.worldHidden &&
+        !world3d_->Draw(world, box_, settings_.quality)) {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -321,6 +324,8 @@ void SdlFrontEnd::Present(engine::World& world) {
     if (mixer_) mixer_->Sync(world);
     window_->Swap();
     NoteFirstShown(world);
+    // One surface texture a frame goes up after the frame is shown, long before a mission asks for them.
+    world3d_->UploadSome();
     const std::uint64_t drawn = SDL_GetPerformanceCounter();
     drawSeconds_ += Seconds(drawn - drawStart);
     // Without vsync, or with a driver that claims it and does not wait, the cap keeps the frame rate.
