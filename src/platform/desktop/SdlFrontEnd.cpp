@@ -21,6 +21,19 @@ constexpr float kBackground[3] = {0.09f, 0.10f, 0.09f};
 // Of a frame's spare time under the frame cap, at most this goes to uploading the sprites decoded ahead.
 constexpr double kUploadMilliseconds = 2;
 
+// The player's choice of the game's three, within what the window's configuration allows.
+Quality QualityOf(Quality most, int chosen) {
+    if (chosen < 2) {
+        most.effects = false;
+        most.textureSize = std::min(most.textureSize, 128);
+    }
+    if (chosen < 1) {
+        most.shadows = false;
+        most.textureSize = std::min(most.textureSize, 64);
+    }
+    return most;
+}
+
 double Seconds(std::uint64_t counts) {
     return static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -295,7 +308,7 @@ bool SdlFrontEnd::Draw(engine::World& world) {
     glScissor(box_.x, bottom, box_.width, box_.height);
     world3d_->Use(textures);
     if (!layers.worldHidden &&
-        !world3d_->Draw(world, box_, settings_.quality)) {
+        !world3d_->Draw(world, box_, QualityOf(settings_.quality, world.graphicsQuality))) {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
