@@ -171,8 +171,9 @@ void main() {
     float cloud = texture(cloudMap, over * 0.18).r * 0.65 + texture(cloudMap, over * 0.45 + 0.3).r * 0.35;
     float cover = smoothstep(1.0 - clouds, 1.15 - clouds * 0.6, cloud) * smoothstep(0.0, 0.12, height);
     // A night's stars: one in a few hundred of the sky's small cells, each a pixel or two across.
-    highp vec3 cell = floor(look * 700.0);
-    float star = step(0.997, fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453));
+    highp vec3 cell = fract(floor(look * 700.0) * vec3(0.1031, 0.1030, 0.0973));
+    cell += dot(cell, cell.yzx + 33.33);
+    float star = step(0.997, fract((cell.x + cell.y) * cell.z));
     sky += vec3(star * stars) * smoothstep(0.05, 0.3, height) * (1.0 - cover);
     sky = mix(sky, mix(horizon, vec3(1.0), 0.6) * (0.75 + 0.25 * toward), cover);
 #endif
@@ -251,8 +252,8 @@ void RoundMesh(std::vector<Vertex>& v, std::vector<GLuint>& i, float stretch, in
     }
 }
 
-constexpr GLsizei kShadowSize = 1024;  // texels of the shadow map's side
-constexpr float kShadowReach = 36;     // metres from the player that the shadows cover, ahead and around
+constexpr GLsizei kShadowSize = 512;  // texels of the shadow map's side
+constexpr float kShadowReach = 36;    // metres from the player that the shadows cover, ahead and around
 constexpr GLsizei kCloudSize = 128;
 
 // Noise 0..1 that wraps at the edges of a square of `size`, smooth across `period` cells of it.
@@ -285,7 +286,9 @@ GLuint UploadTiling(const engine::Texture& picture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  picture.pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // The nearest mipmap level, filtered within it: half the lookups of blending two levels, in software GL
+    // too.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -432,15 +435,16 @@ void GlWorld::BuildClouds() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-// A depth texture that compares: a lookup says how much of its texels lie nearer the sun than the point.
+// A depth texture that compares: a lookup says whether its texel lies nearer the sun than the point.
+// Small and unfiltered, since clearing and filtering a larger one costs software GL a frame's worth.
 bool GlWorld::BuildShadowMap(std::string& problem) {
     shadowSize_ = kShadowSize;
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -537,18 +541,24 @@ void GlWorld::Collect(const engine::GameObject& object) {
         shown.instance.colour[3] = c.a;
         shown.shape = static_cast<int>(renderer->shape);
         shown.material = MaterialOf(renderer->material);
+        shown.top =
+            renderer->shape == engine::Renderer::Shape::Box
+                ? p.y + 0.5f * (std::fabs(model[0][1]) + std::fabs(model[1][1]) + std::fabs(model[2][1]))
+                : p.y + shown.radius;
         shown_.push_back(shown);
     }
     for (const engine::GameObject* child : object.children())
         Collect(*child);
 }
 
-void GlWorld::Cull(const ViewVolume& volume, engine::Vec3 eye, float pixelsPerMetre, bool perspective) {
+void GlWorld::Cull(const ViewVolume& volume, engine::Vec3 eye, float pixelsPerMetre, bool perspective,
+                   bool castersOnly) {
     for (auto& batch : solid_)
         batch.clear();
     seeThrough_.clear();
     solidOrder_.clear();
     for (const Shown& shown : shown_) {
+        if (castersOnly && (shown.top <= 0.01f || shown.instance.colour[3] < 1)) continue;
         if (!volume.Sees(shown.centre, shown.radius)) continue;
         const engine::Vec3 d = shown.centre - eye;
         const float distance = perspective ? std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) : 1;
@@ -645,7 +655,7 @@ glm::mat4 GlWorld::DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engin
         glm::orthoLH_NO(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 300.0f);
     const glm::mat4 viewProjection = projection * view;
     Cull(ViewVolume::Of(glm::value_ptr(viewProjection)), eye,
-         static_cast<float>(shadowSize_) / (2 * kShadowReach), false);
+         static_cast<float>(shadowSize_) / (2 * kShadowReach), false, true);
 
     GLint canvas[4];
     glGetIntegerv(GL_VIEWPORT, canvas);

@@ -85,6 +85,7 @@ private:
         float radius = 0;
         int shape = 0;
         int material = 0;  // 0: plain colour; else the surface's number from 1
+        float top = 0;     // the highest point of its box, in metres up
     };
     struct Placed {
         float distance;  // from the eye, for the order of drawing
@@ -103,7 +104,10 @@ private:
     int MaterialOf(const std::string& name) const;
     // Sorts what Collect gathered and `volume` sees into the batches of a view;
     // without `perspective` a shape's size on the screen does not fall with distance.
-    void Cull(const ViewVolume& volume, engine::Vec3 eye, float pixelsPerMetre, bool perspective);
+    // For the shadows only what is solid and stands above the ground's level (y 0) counts:
+    // nothing lies below the ground to be shaded by it.
+    void Cull(const ViewVolume& volume, engine::Vec3 eye, float pixelsPerMetre, bool perspective,
+              bool castersOnly = false);
     // The solid shapes' depth as the sun sees them around `eye`; returns the map's matrix from the world.
     glm::mat4 DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engine::Environment& env);
     // Draws the batches into the current viewport; a map has no fog.
