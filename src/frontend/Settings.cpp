@@ -61,7 +61,11 @@ void Settings::ApplyLook() {
     if (fpsCounterText) fpsCounterText->text = fps ? "FPS COUNTER: ON" : "FPS COUNTER: OFF";
     // A damaged saved value draws as finely as the window allows.
     int graphics = progress::Get(world().prefs(), progress::GraphicsQuality);
-    if (graphics < 0 || graphics > 2) graphics = 2;
+    if (graphics < 0 || graphics > 2) {
+        engine::Log::Warning("Settings: saved GraphicsQuality " + std::to_string(graphics) +
+                             " is not offered; drawing at high");
+        graphics = 2;
+    }
     world().graphicsQuality = graphics;
     if (graphicsText) graphicsText->text = kGraphics[graphics];
 }
