@@ -228,16 +228,16 @@ int main(int argc, char** argv) {
             });
         std::string problem;
         std::optional<models::ModelSet> models = LoadModels(problem);
-        std::optional<std::vector<desktop::SurfaceTexture>> surfaces = textures.get();
         if (!models) {
             std::cerr << "commando: " << problem << '\n';
             return 2;
         }
+        window = desktop::FrontEnd::Open(config.window, AssetsDir(), problem);
+        std::optional<std::vector<desktop::SurfaceTexture>> surfaces = textures.get();
         if (!surfaces) {
             std::cerr << "commando: " << textureProblem << '\n';
             return 2;
         }
-        window = desktop::FrontEnd::Open(config.window, AssetsDir(), problem);
         if (!window) {
             std::cerr << "commando: " << problem << '\n';
             return kNoWindow;
