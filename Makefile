@@ -30,12 +30,13 @@ screenshots: build-game
 	  build/dev/commando --config assets/commando.toml --data build/dev/screenshot-data \
 	  --script tests/window/themes.play
 
-# Every picture, sound and model under assets/, made again by the project's
+# Every picture, sound, model and texture under assets/, made again by the project's
 # own scripts, byte for byte the files that are committed.
 assets: deps
 	scripts/make-sprites
 	scripts/make-sounds
 	scripts/make-models
+	scripts/make-textures
 
 test: build
 	ctest --preset dev -j $(JOBS)

@@ -118,9 +118,19 @@ public:
                 window.frameCap = static_cast<int>(Whole(node, key, 0, 1000));
             } else if (name == "font") {
                 window.font = Text(node, key, "a font file");
+            } else if (name == "shadows") {
+                window.quality.shadows = Flag(node, key);
+            } else if (name == "effects") {
+                window.quality.effects = Flag(node, key);
+            } else if (name == "texture_size") {
+                const auto size = static_cast<int>(Whole(node, key, 32, 256));
+                if ((size & (size - 1)) != 0)
+                    Fail(node, key, "expected 32, 64, 128 or 256, got " + Describe(node));
+                window.quality.textureSize = size;
             } else {
                 Fail(node, key,
-                     "unknown key (width, height, fullscreen, vsync, frame_cap and font are known)");
+                     "unknown key (width, height, fullscreen, vsync, frame_cap, font, shadows, effects and "
+                     "texture_size are known)");
             }
         }
     }

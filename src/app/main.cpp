@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -227,8 +228,20 @@ int main(int argc, char** argv) {
     std::unique_ptr<desktop::FrontEnd> window;
     if (!args->headless) {
         std::shared_ptr<const models::ModelLoader> models = LoadModels();
+        // The surfaces' textures are decoded on a thread of their own while the models load and the window
+        // opens.
+        std::string textureProblem;
+        std::future<std::optional<std::vector<desktop::SurfaceTexture>>> textures =
+            std::async(std::launch::async, [&textureProblem] {
+                return desktop::LoadSurfaceTextures(AssetsDir() / "textures", textureProblem);
+            });
         std::string problem;
         window = desktop::FrontEnd::Open(config.window, AssetsDir(), problem);
+        std::optional<std::vector<desktop::SurfaceTexture>> surfaces = textures.get();
+        if (!surfaces) {
+            std::cerr << "commando: " << textureProblem << '\n';
+            return 2;
+        }
         if (!window) {
             // A broken model is the game's own fault, named before the machine's.
             models->Wait();
@@ -237,6 +250,7 @@ int main(int argc, char** argv) {
             return models->set() ? kNoWindow : 2;
         }
         window->models = std::move(models);
+        window->textures = std::make_shared<const std::vector<desktop::SurfaceTexture>>(std::move(*surfaces));
         if (args->record) {
             const Recording recording{*args->record, args->config.value_or("")};
             return Ended(*window, PlayInWindow(config, *window, &recording));

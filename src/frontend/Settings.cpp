@@ -23,6 +23,7 @@ void SetShown(engine::GameObject* object, bool shown) {
 }
 
 constexpr int kLookSpeeds[] = {50, 75, 100, 150, 200};  // percent
+constexpr const char* kGraphics[] = {"GRAPHICS: LOW", "GRAPHICS: MEDIUM", "GRAPHICS: HIGH"};
 
 }  // namespace
 
@@ -59,6 +60,20 @@ void Settings::ApplyLook() {
     if (invertLookText) invertLookText->text = inverted ? "INVERT LOOK: ON" : "INVERT LOOK: OFF";
     const bool fps = progress::Get(world().prefs(), progress::ShowFpsCounter) != 0;
     if (fpsCounterText) fpsCounterText->text = fps ? "FPS COUNTER: ON" : "FPS COUNTER: OFF";
+    // A damaged saved value draws as finely as the window allows.
+    int graphics = progress::Get(world().prefs(), progress::GraphicsQuality);
+    if (graphics < 0 || graphics > 2) {
+        engine::Log::Warning("Settings: saved GraphicsQuality " + std::to_string(graphics) +
+                             " is not offered; drawing at high");
+        graphics = 2;
+    }
+    world().graphicsQuality = graphics;
+    if (graphicsText) graphicsText->text = kGraphics[graphics];
+}
+
+void Settings::ChangeGraphics() {
+    progress::Set(world().prefs(), progress::GraphicsQuality, (world().graphicsQuality + 2) % 3);
+    ApplyLook();
 }
 
 void Settings::ChangeLookSpeed() {

@@ -10,8 +10,8 @@ class World;
 
 // The menu's settings panel, on the panel's object: sound on or off for the
 // whole game, a choice that lasts for the run only and is never saved;
-// the mouse's look in a mission at a desktop, speed and way up, and the
-// frames-per-second counter, saved.
+// the mouse's look in a mission at a desktop, speed and way up, the
+// frames-per-second counter, and how finely a window draws the missions, saved.
 class Settings : public engine::Component {
 public:
     engine::GameObject* soundOnBtn = nullptr;   // shown while sound is on
@@ -20,12 +20,14 @@ public:
     engine::Text* lookSpeedText = nullptr;      // "LOOK SPEED: 100%"
     engine::Text* invertLookText = nullptr;     // "INVERT LOOK: OFF"
     engine::Text* fpsCounterText = nullptr;     // "FPS COUNTER: ON"
+    engine::Text* graphicsText = nullptr;       // "GRAPHICS: HIGH"
 
     // ------------------------------------------------------------ button handlers
     void ToggleSound();      // flips SoundOn and the master volume with it
     void ChangeLookSpeed();  // the next of 50, 75, 100, 150 and 200 percent, after 200 back to 50
     void ToggleInvertLook();
     void ToggleFpsCounter();  // saved; a counter already shown goes or comes back at once
+    void ChangeGraphics();    // high, then medium, then low, then high again
     void Close();
 
 protected:

@@ -70,6 +70,8 @@ inline constexpr IntKey MouseSensitivity{"MouseSensitivity", 100};
 inline constexpr IntKey InvertLook{"InvertLook", 0};
 // 1 while the frames-per-second counter shows, from the first mission on.
 inline constexpr IntKey ShowFpsCounter{"ShowFpsCounter", 1};
+// How finely a window draws the missions: 0 low, 1 medium, 2 high.
+inline constexpr IntKey GraphicsQuality{"GraphicsQuality", 2};
 
 // ---------------------------------------------------------------------------
 // Monetisation, store and services: coins, purchases, ads, ratings, social

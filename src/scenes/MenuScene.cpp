@@ -75,7 +75,7 @@ void BuildButtons(World& world, GameObject& canvas, Menu& menu) {
 // set its sound buttons.
 void BuildSettings(World& world, GameObject& canvas, Menu& menu) {
     GameObject& panel =
-        Panel(world, canvas, "SettingsPannel", "SettingsBoard", menu.SettingsBoard, {520, 480}, "SETTINGS");
+        Panel(world, canvas, "SettingsPannel", "SettingsBoard", menu.SettingsBoard, {520, 560}, "SETTINGS");
     menu.SettingsPannel = &panel;
     Settings& settings = panel.AddComponent<Settings>();
     GameObject& board = *menu.SettingsBoard;
@@ -104,7 +104,12 @@ void BuildSettings(World& world, GameObject& canvas, Menu& menu) {
                                   .gameObject()
                                   .Find("Text")
                                   ->GetComponent<engine::Text>();
-    Press(world, board, "Close", {0, -185}, {200, 60}, "button", "CLOSE", [&settings] { settings.Close(); });
+    settings.graphicsText = Press(world, board, "Graphics", {0, -104}, {360, 48}, "button", "GRAPHICS: HIGH",
+                                  [&settings] { settings.ChangeGraphics(); })
+                                .gameObject()
+                                .Find("Text")
+                                ->GetComponent<engine::Text>();
+    Press(world, board, "Close", {0, -235}, {200, 60}, "button", "CLOSE", [&settings] { settings.Close(); });
 }
 
 void BuildStore(World& world, GameObject& canvas, Menu& menu) {
@@ -160,7 +165,7 @@ void BuildSocialBar(World& world, GameObject& canvas) {
 template <class Handler>
 void FollowButton(World& world, GameObject& board, const char* name, float x, Vec2 size, const char* sprite,
                   const char* caption) {
-    engine::Button& button = Press(world, board, name, {x, -105}, size, sprite, caption, {});
+    engine::Button& button = Press(world, board, name, {x, -160}, size, sprite, caption, {});
     button.gameObject().AddComponent<Handler>().RewardCoins = kFollowCoins;
 }
 

@@ -46,28 +46,66 @@ using engine::World;
 constexpr float kEyeHeight = 1.6f;
 constexpr float kWallHeight = 4;
 
+// The ground, walls and cover are tinted a little by their colours where the
+// window draws them textured; the colours alone show where it does not.
 const Theme kThemes[] = {
     {"Theme1",
-     {0.76f, 0.66f, 0.45f, 1},
-     {0.55f, 0.45f, 0.3f, 1},
-     {0.45f, 0.36f, 0.22f, 1},
+     {1, 0.97f, 0.93f, 1},
+     {1, 0.96f, 0.92f, 1},
+     {0.95f, 0.9f, 0.85f, 1},
      {0.35f, 0.75f, 0.3f, 1},
-     {0.95f, 0.8f, 0.55f, 1},
-     "desert"},
+     {0.93f, 0.82f, 0.66f, 1},
+     "desert",
+     "sand",
+     "adobe",
+     "wood",
+     {0.3f, 0.52f, 0.82f, 1},
+     {1, 0.93f, 0.78f, 1},
+     {-0.45f, -0.7f, 0.55f},
+     {0.5f, 0.45f, 0.42f, 1},
+     {0.9f, 0.8f, 0.66f, 1},
+     30,
+     160,
+     0.25f,
+     0},
     {"Theme2",
-     {0.85f, 0.9f, 0.95f, 1},
-     {0.5f, 0.6f, 0.7f, 1},
-     {0.4f, 0.48f, 0.58f, 1},
+     {0.95f, 0.97f, 1, 1},
+     {0.8f, 0.83f, 0.88f, 1},
+     {0.9f, 0.92f, 0.95f, 1},
      {0.6f, 0.3f, 0.8f, 1},
-     {0.7f, 0.82f, 0.95f, 1},
-     "frozen"},
+     {0.8f, 0.86f, 0.92f, 1},
+     "frozen",
+     "snow",
+     "concrete",
+     "wood",
+     {0.42f, 0.52f, 0.66f, 1},
+     {0.85f, 0.88f, 0.95f, 1},
+     {0.5f, -0.45f, 0.6f},
+     {0.5f, 0.55f, 0.65f, 1},
+     {0.74f, 0.8f, 0.86f, 1},
+     30,
+     170,
+     0.8f,
+     0},
     {"Theme3",
-     {0.2f, 0.22f, 0.25f, 1},
-     {0.3f, 0.3f, 0.35f, 1},
-     {0.25f, 0.25f, 0.3f, 1},
+     {0.9f, 0.92f, 1, 1},
+     {0.62f, 0.58f, 0.68f, 1},
+     {0.8f, 0.85f, 0.8f, 1},
      {0.9f, 0.35f, 0.2f, 1},
-     {0.05f, 0.06f, 0.12f, 1},
-     "hive"},
+     {0.1f, 0.12f, 0.24f, 1},
+     "hive",
+     "night-ground",
+     "resin",
+     "chitin",
+     {0.01f, 0.015f, 0.05f, 1},
+     {0.55f, 0.65f, 0.9f, 1},
+     {0.3f, -0.6f, -0.7f},
+     {0.2f, 0.22f, 0.32f, 1},
+     {0.06f, 0.08f, 0.16f, 1},
+     20,
+     110,
+     0,
+     1},
 };
 
 std::shared_ptr<const engine::AudioClip> Clip(const char* name, float length) {
@@ -490,16 +528,17 @@ GameObject& BuildLevel(World& world, GameObject& parent, const MissionSpec& spec
     GameObject& level = world.CreateObject("Level" + std::to_string(spec.number), &parent);
     level.SetActive(false);
     const float a = spec.arena;
-    const std::string material = theme.material;
-    Solid(world, level, "Ground", {0, -0.5f, 0}, {2 * a, 1, 2 * a}, theme.ground, material + "-ground");
+    const std::string material = std::string(theme.material) + "-";
+    const std::string ground = material + theme.groundSurface, wall = material + theme.wallSurface;
+    Solid(world, level, "Ground", {0, -0.5f, 0}, {2 * a, 1, 2 * a}, theme.ground, ground);
     Solid(world, level, "WallNorth", {0, kWallHeight / 2, a + 0.5f}, {2 * a + 2, kWallHeight, 1}, theme.walls,
-          material + "-wall");
+          wall);
     Solid(world, level, "WallSouth", {0, kWallHeight / 2, -a - 0.5f}, {2 * a + 2, kWallHeight, 1},
-          theme.walls, material + "-wall");
+          theme.walls, wall);
     Solid(world, level, "WallEast", {a + 0.5f, kWallHeight / 2, 0}, {1, kWallHeight, 2 * a}, theme.walls,
-          material + "-wall");
+          wall);
     Solid(world, level, "WallWest", {-a - 0.5f, kWallHeight / 2, 0}, {1, kWallHeight, 2 * a}, theme.walls,
-          material + "-wall");
+          wall);
     // Each cover box is its collider, dressed as a structure of the theme.
     for (size_t i = 0; i < spec.cover.size(); ++i) {
         const CoverBox& c = spec.cover[i];
@@ -564,7 +603,15 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
     physics.AddComponent<kit::PhysicsWorld>();
     engine::Environment& environment = world.CreateObject("Environment").AddComponent<engine::Environment>();
     environment.sky = theme.sky;
-    environment.fog = theme.sky;
+    environment.zenith = theme.zenith;
+    environment.fog = theme.fog;
+    environment.fogStart = theme.fogStart;
+    environment.fogEnd = theme.fogEnd;
+    environment.lightDirection = theme.sunDirection;
+    environment.light = theme.sun;
+    environment.ambient = theme.ambient;
+    environment.clouds = theme.clouds;
+    environment.stars = theme.stars;
     physics.AddComponent<kit::NpcRegistry>();
 
     GameObject& controller = world.CreateObject("GameManager");

@@ -12,7 +12,16 @@
 struct Theme {
     const char* scene;
     engine::Color ground, walls, cover, enemy, sky;
-    const char* material;  // texture set of the front end
+    const char* material;  // texture set of the front end: the prefix of its surfaces' names
+    // The surfaces of the texture set that the ground, the walls and the cover are made of.
+    const char *groundSurface, *wallSurface, *coverSurface;
+    // The sky overhead (`sky` is its colour at the horizon), the sun's or the moon's
+    // colour and the way its light travels, the light in the shadows, and the fog.
+    engine::Color zenith, sun;
+    engine::Vec3 sunDirection;
+    engine::Color ambient, fog;
+    float fogStart, fogEnd;
+    float clouds, stars;  // how much of the sky each covers, 0..1
 };
 
 const Theme& ThemeOf(int index);  // 1..3

@@ -283,6 +283,47 @@ TEST_F(DriverBinaryTest, ABrokenModelStopsTheWindowsStartAndNotAHeadlessRun) {
     }
 }
 
+// So are the surfaces' textures: a missing or broken one, or a broken line of
+// their manifest, stops the window's start, naming the file.
+TEST_F(DriverBinaryTest, ABrokenTextureStopsTheWindowsStartAndNotAHeadlessRun) {
+    struct Case {
+        std::string file;  // under textures/
+        std::string text;  // the file's whole text; empty removes it
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"desert-sand.png", "", "desert-sand.png: missing"},
+        {"hive-veins-normal.png", "not a picture", "hive-veins-normal.png: not a PNG picture"},
+        {"manifest.txt", "frozen-ice four 0\n", "manifest.txt: line 1: not 'NAME METRES GLOW'"},
+        {"manifest.txt", "frozen-ice 4 0\nfrozen-ice 2 0\n", "manifest.txt: line 2: frozen-ice listed twice"},
+        {"manifest.txt", "", "manifest.txt: missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.text);
+        const fs::path assets = folder / "assets";
+        fs::remove_all(assets);
+        fs::copy(COMMANDO_ASSETS_DIR, assets, fs::copy_options::recursive);
+        const fs::path file = assets / "textures" / c.file;
+        if (c.text.empty()) {
+            fs::remove(file);
+        } else {
+            std::ofstream(file, std::ios::binary) << c.text;
+        }
+        const std::string start =
+            "--datadir '" + assets.string() + "' " + Data() + " --script " + Script("passing.play");
+        const testsupport::ShellRun run = testsupport::RunShell(
+            "env -u DISPLAY -u WAYLAND_DISPLAY '" COMMANDO_BINARY "' " + start + " 2>&1");
+        EXPECT_EQ(run.exitCode(), 2) << run.output;
+        EXPECT_NE(run.output.find("commando: " + (assets / "textures").string() + "/" + c.problem),
+                  std::string::npos)
+            << run.output;
+
+        const Result headless = Commando("--headless " + start);
+        EXPECT_EQ(headless.status, 0) << headless.output;
+        EXPECT_EQ(LastLine(headless.output), "3 passed, 0 failed");
+    }
+}
+
 // The game reads its content from the folder it was built with. To spoil one
 // file for one run only, the run gets a mount namespace of its own in which a
 // spoiled copy is bound over the shipped file; elsewhere nothing changes.

@@ -254,6 +254,41 @@ TEST(WindowTest, EachThemeDrawsItsBaseIn3DUnderTheHud) {
     EXPECT_NE(skies[0], skies[1]);
     EXPECT_NE(skies[1], skies[2]);
     EXPECT_NE(skies[0], skies[2]);
+    for (const fs::path& shot : shots) {
+        const engine::Texture picture = Picture(shot);
+        // The skyline: going down the middle of the view from the sky, the first
+        // row whose colour differs from the one seven rows below it (over a few
+        // columns together, and wider apart than a star), above the eye's level.
+        auto row = [&](int y) {
+            std::array<int, 3> sum{};
+            for (int x = 380; x < 420; ++x) {
+                const std::array<int, 3> c = colour(picture, {x, y});
+                for (size_t k = 0; k < 3; ++k)
+                    sum[k] += c[k] / 40;
+            }
+            return sum;
+        };
+        auto difference = [](std::array<int, 3> a, std::array<int, 3> b) {
+            return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+        };
+        int skyline = 120;
+        while (skyline < 360 && difference(row(skyline), row(skyline + 7)) <= 30)
+            ++skyline;
+        EXPECT_LT(skyline, 360) << shot << ": the sky and the base do not differ above the eye's level";
+        // A textured, lit ground, not a flat fill (one or two colours, shaded by the fog):
+        // the floor between the HUD's controls.
+        std::vector<bool> seen(1 << 15);
+        size_t colours = 0;
+        for (int y = 400; y < 470; ++y) {
+            for (int x = 300; x < 900; ++x) {
+                const std::array<int, 3> c = colour(picture, {x, y});
+                const size_t key = static_cast<size_t>(c[0] >> 3 << 10 | c[1] >> 3 << 5 | c[2] >> 3);
+                if (!seen[key]) ++colours;
+                seen[key] = true;
+            }
+        }
+        EXPECT_GT(colours, 15u) << shot;
+    }
     // In the HUD's corner the minimap looks down on the base: its ground, not
     // the sky the main view shows behind the map's frame. (The desert's sand
     // from above is the colour of its sky, so the frozen base and the hive tell.)
@@ -313,6 +348,32 @@ TEST(WindowTest, EveryWeaponStandsOnTheArmourysTurntableAsAModelOfItsOwn) {
                 << shown[a].first << " looks like " << shown[b].first;
         }
     }
+}
+
+// The sun's shadows fall in every theme: the same run without them, by the
+// window's configuration, looks otherwise.
+TEST(WindowTest, SwitchingTheShadowsOffChangesEachThemesView) {
+    const testsupport::TempFolder folder("window");
+    const std::string script = (kSource / "tests" / "window" / "themes.play").string();
+    const fs::path config = folder.path() / "no-shadows.toml";
+    {
+        std::ofstream out(config);
+        out << Read(kConfig) << "\n[window]\nshadows = false\n";
+    }
+    std::vector<std::vector<engine::Texture>> runs;
+    for (const std::string& file : {kConfig, config.string()}) {
+        const fs::path run = folder.path() / std::to_string(runs.size());
+        fs::create_directories(run / "docs" / "screenshots");
+        Outcome outcome = Game({"--config", file, "--data", (run / "data").string(), "--script", script},
+                               kWindow, run, run);
+        ASSERT_EQ(outcome.status, 0) << outcome.output;
+        runs.emplace_back();
+        for (const char* theme : {"desert", "frozen", "hive"})
+            runs.back().push_back(
+                Picture(run / "docs" / "screenshots" / ("mission-" + std::string(theme) + ".png")));
+    }
+    for (size_t theme = 0; theme < 3; ++theme)
+        EXPECT_GT(ShareOfDifferentPixels(runs[0][theme], runs[1][theme]), 0.001) << "theme " << theme + 1;
 }
 
 // The game played for real in a window of its own, in real time, with the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/desktop/PlayerInput.h"
+#include "platform/desktop/SurfaceTextures.h"
 #include "platform/desktop/WindowSettings.h"
 #include "platform/desktop/models/ModelLoader.h"
 
@@ -66,6 +67,8 @@ public:
     // `stopped`, when one cannot be drawn.
     std::shared_ptr<const models::ModelLoader> models;
     std::string stopped;
+    // The surfaces' textures, decoded while the window opened; uploaded before a mission is drawn.
+    std::shared_ptr<const std::vector<SurfaceTexture>> textures;
     virtual std::string description() const = 0;  // window, GL and sound, for the log
     virtual std::string statistics() const = 0;   // frames drawn and their times
     // When the program started, as its static objects were made: the window's start-up times count from it.

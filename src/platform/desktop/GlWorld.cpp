@@ -29,6 +29,10 @@ uniform mat4 viewProjection;
 out vec3 worldNormal;
 out vec3 worldPosition;
 out vec4 surface;
+#ifdef SHADOWS
+uniform mat4 shadowMatrix;  // the world to the shadow map's texture and depth, 0..1
+out vec4 shadowPosition;
+#endif
 void main() {
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
@@ -37,15 +41,18 @@ void main() {
     mat3 turn = mat3(model);
     worldNormal = turn * (normal / vec3(dot(turn[0], turn[0]), dot(turn[1], turn[1]), dot(turn[2], turn[2])));
     surface = colour;
+#ifdef SHADOWS
+    shadowPosition = shadowMatrix * world;
+#endif
     gl_Position = viewProjection * world;
 })";
 
 constexpr const char* kFragmentShader = R"(
 precision mediump float;
 in vec3 worldNormal;
-in vec3 worldPosition;
+in highp vec3 worldPosition;
 in vec4 surface;
-uniform vec3 eye;
+uniform highp vec3 eye;
 uniform vec3 lightDirection;
 uniform vec3 light;
 uniform vec3 ambient;
@@ -55,14 +62,124 @@ out vec4 colour;
 #ifdef ROUND
 uniform highp vec3 circle;  // window pixels: the centre and radius of the circle drawn into
 #endif
+#ifdef TEXTURED
+uniform sampler2D colourMap;
+uniform sampler2D normalMap;
+uniform vec2 tiling;  // tiles a metre, and the glow
+#endif
+#ifdef SHADOWS
+uniform highp sampler2DShadow shadowMap;
+in highp vec4 shadowPosition;
+#endif
 void main() {
 #ifdef ROUND
     if (distance(gl_FragCoord.xy, circle.xy) > circle.z) discard;
 #endif
-    float facing = max(dot(normalize(worldNormal), -lightDirection), 0.0);
-    vec3 lit = surface.rgb * (ambient + light * facing);
+    vec3 n = normalize(worldNormal);
+    vec3 albedo = surface.rgb;
+    vec3 glow = vec3(0.0);
+#ifdef TEXTURED
+    // Laid on from the side the face looks to most: a box's faces each take
+    // the two world axes across them, so every box tiles at the same scale.
+    vec3 side = abs(n);
+    highp vec2 at;
+    vec3 across, up;
+    if (side.y >= side.x && side.y >= side.z) {
+        at = worldPosition.xz;
+        across = vec3(1.0, 0.0, 0.0);
+        up = vec3(0.0, 0.0, 1.0);
+    } else if (side.x >= side.z) {
+        at = worldPosition.zy;
+        across = vec3(0.0, 0.0, 1.0);
+        up = vec3(0.0, 1.0, 0.0);
+    } else {
+        at = worldPosition.xy;
+        across = vec3(1.0, 0.0, 0.0);
+        up = vec3(0.0, 1.0, 0.0);
+    }
+    at *= tiling.x;
+    vec4 texel = texture(colourMap, at);
+    albedo *= texel.rgb;
+#ifdef BUMPS
+    // The normal map's green points up the picture, which is down its texture rows.
+    vec3 bump = texture(normalMap, at).xyz * 2.0 - 1.0;
+    n = normalize(across * bump.x - up * bump.y + n * bump.z);
+    glow = texel.rgb * texel.a * tiling.y;
+#endif
+#endif
+    float facing = max(dot(n, -lightDirection), 0.0);
+#ifdef SHADOWS
+    // Beyond the map's edge nothing is shaded.
+    highp vec3 at3 = shadowPosition.xyz / shadowPosition.w;
+    if (all(greaterThan(at3.xy, vec2(0.0))) && all(lessThan(at3.xy, vec2(1.0))))
+        facing *= texture(shadowMap, at3);
+#endif
+    vec3 lit = albedo * (ambient + light * facing) + glow;
     float far = clamp((distance(worldPosition, eye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
     colour = vec4(mix(lit, fog, far), surface.a);
+})";
+
+// Only the depth, seen from the sun.
+constexpr const char* kDepthFragmentShader = R"(
+precision mediump float;
+in vec3 worldNormal;
+in vec3 worldPosition;
+in vec4 surface;
+out vec4 colour;
+void main() {
+    colour = vec4(1.0);
+})";
+
+// The sky behind the world: a triangle over the whole viewport at the far
+// plane, each pixel the colour of the sky the way it looks.
+constexpr const char* kSkyVertexShader = R"(
+out vec2 clip;
+void main() {
+    clip = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID >> 1) * 4.0 - 1.0);
+    gl_Position = vec4(clip, 1.0, 1.0);
+})";
+
+constexpr const char* kSkyFragmentShader = R"(
+precision mediump float;
+in vec2 clip;
+uniform highp mat4 inverse;  // the clip space to the world
+uniform highp vec3 eye;
+uniform vec3 horizon;
+uniform vec3 zenith;
+uniform vec3 toSun;
+uniform vec3 sun;
+#ifdef CLOUDY
+uniform sampler2D cloudMap;
+uniform float clouds;
+uniform float stars;
+#endif
+out vec4 colour;
+void main() {
+    highp vec4 far = inverse * vec4(clip, 1.0, 1.0);
+    vec3 look = normalize(far.xyz / far.w - eye);
+    float height = max(look.y, 0.0);
+    vec3 sky = mix(horizon, zenith, sqrt(height));
+    // Below the horizon the haze darkens a little toward the ground.
+    sky *= 1.0 - 0.25 * clamp(-look.y * 4.0, 0.0, 1.0);
+    float toward = max(dot(look, toSun), 0.0);
+    float halo = toward * toward;
+    halo *= halo;
+    halo *= halo;
+    halo *= halo;
+#ifdef CLOUDY
+    // Laid on a plane high overhead, thinning toward the horizon.
+    highp vec2 over = look.xz / (height + 0.08);
+    float cloud = texture(cloudMap, over * 0.18).r * 0.65 + texture(cloudMap, over * 0.45 + 0.3).r * 0.35;
+    float cover = smoothstep(1.0 - clouds, 1.15 - clouds * 0.6, cloud) * smoothstep(0.0, 0.12, height);
+    // A night's stars: one in a few hundred of the sky's small cells, each a pixel or two across.
+    highp vec3 cell = fract(floor(look * 700.0) * vec3(0.1031, 0.1030, 0.0973));
+    cell += dot(cell, cell.yzx + 33.33);
+    float star = step(0.997, fract((cell.x + cell.y) * cell.z));
+    sky += vec3(star * stars) * smoothstep(0.05, 0.3, height) * (1.0 - cover);
+    sky = mix(sky, mix(horizon, vec3(1.0), 0.6) * (0.75 + 0.25 * toward), cover);
+#endif
+    sky += sun * (smoothstep(0.9986, 0.9992, toward) * 1.2 + halo * halo * 0.45);
+    colour = vec4(sky, 1.0);
 })";
 
 // One colour over the whole viewport, inside a circle: the map's ground where the world has none.
@@ -136,6 +253,50 @@ void RoundMesh(std::vector<Vertex>& v, std::vector<GLuint>& i, float stretch, in
     }
 }
 
+constexpr GLsizei kShadowSize = 512;  // texels of the shadow map's side
+constexpr float kShadowReach = 36;    // metres from the player that the shadows cover, ahead and around
+constexpr GLsizei kCloudSize = 128;
+
+// Noise 0..1 that wraps at the edges of a square of `size`, smooth across `period` cells of it.
+float WrappedNoise(int x, int y, int period, int size, unsigned seed) {
+    const auto lattice = [&](int i, int j) {
+        unsigned h = static_cast<unsigned>((i % period + period) % period) * 0x8DA6B343u ^
+                     static_cast<unsigned>((j % period + period) % period) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
+        h ^= h >> 13;
+        h *= 0x5BD1E995u;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xFFFFu) / 65535.0f;
+    };
+    const float fx = static_cast<float>(x) * static_cast<float>(period) / static_cast<float>(size),
+                fy = static_cast<float>(y) * static_cast<float>(period) / static_cast<float>(size);
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    const float top = lattice(ix, iy) + (lattice(ix + 1, iy) - lattice(ix, iy)) * tx;
+    const float bottom = lattice(ix, iy + 1) + (lattice(ix + 1, iy + 1) - lattice(ix, iy + 1)) * tx;
+    return top + (bottom - top) * ty;
+}
+
+// Uploads a picture with its mipmaps, repeating, for a surface.
+GLuint UploadTiling(const engine::Texture& picture) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // The nearest mipmap level, filtered within it: half the lookups of blending two levels, in software GL
+    // too.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return id;
+}
+
 }  // namespace
 
 std::unique_ptr<GlWorld> GlWorld::Create(bool gles, std::string& problem) {
@@ -145,8 +306,8 @@ std::unique_ptr<GlWorld> GlWorld::Create(bool gles, std::string& problem) {
 }
 
 // Software GL compiles a shader's code for each way it is drawn the first
-// time it is drawn so: every way the world is drawn, once, with nothing let
-// through the scissor.
+// time it is drawn so: every way the world is drawn in its plain colours, its
+// sky and its map, once, with nothing let through the scissor.
 void GlWorld::Warm() {
     GLint scissor[4];
     glGetIntegerv(GL_SCISSOR_BOX, scissor);
@@ -157,17 +318,18 @@ void GlWorld::Warm() {
     Instance instance{};
     std::copy_n(glm::value_ptr(identity), 16, instance.model);
     std::fill_n(instance.colour, 4, 1.0f);
-    for (auto& batch : solid_)
-        batch.assign(1, instance);
+    for (size_t batch = 0; batch < kMeshes; ++batch)
+        solid_[batch].assign(1, instance);
     instance.colour[3] = 0.5f;
     seeThrough_.assign(1, Placed{1, 0, instance});
     const engine::Environment env;
-    Render(view_, glm::value_ptr(identity), {0, 0, 0}, env, true);
+    const Quality quality;
+    Render(view_, glm::value_ptr(identity), {0, 0, 0}, env, true, quality, nullptr);
     glUseProgram(disc_);
     glDisable(GL_BLEND);
     glBindVertexArray(discArray_);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    Render(map_, glm::value_ptr(identity), {0, 0, 0}, env, false);
+    Render(map_, glm::value_ptr(identity), {0, 0, 0}, env, false, quality, nullptr);
     for (auto& batch : solid_)
         batch.clear();
     seeThrough_.clear();
@@ -175,8 +337,9 @@ void GlWorld::Warm() {
     if (!scissored) glDisable(GL_SCISSOR_TEST);
 }
 
-bool GlWorld::Program::Link(bool gles, const std::string& fragment, const char* what, std::string& problem) {
-    id = LinkProgram(gles, kVertexShader, fragment.c_str(), what, problem);
+bool GlWorld::Program::Link(bool gles, const std::string& defines, const char* what, std::string& problem) {
+    const std::string vertex = defines + kVertexShader, fragment = defines + kFragmentShader;
+    id = LinkProgram(gles, vertex.c_str(), fragment.c_str(), what, problem);
     if (!id) return false;
     viewProjectionAt = glGetUniformLocation(id, "viewProjection");
     eyeAt = glGetUniformLocation(id, "eye");
@@ -186,19 +349,53 @@ bool GlWorld::Program::Link(bool gles, const std::string& fragment, const char* 
     fogAt = glGetUniformLocation(id, "fog");
     fogRangeAt = glGetUniformLocation(id, "fogRange");
     circleAt = glGetUniformLocation(id, "circle");
+    tilingAt = glGetUniformLocation(id, "tiling");
+    shadowMatrixAt = glGetUniformLocation(id, "shadowMatrix");
+    glUseProgram(id);
+    glUniform1i(glGetUniformLocation(id, "colourMap"), 0);
+    glUniform1i(glGetUniformLocation(id, "normalMap"), 1);
+    glUniform1i(glGetUniformLocation(id, "shadowMap"), 2);
+    glUseProgram(0);
     return true;
+}
+
+bool GlWorld::Programs::Link(bool gles, const std::string& defines, const char* what, std::string& problem) {
+    return plain.Link(gles, defines, what, problem) &&
+           textured.Link(gles, defines + "#define TEXTURED\n", what, problem) &&
+           bumped.Link(gles, defines + "#define TEXTURED\n#define BUMPS\n", what, problem);
 }
 
 bool GlWorld::Build(bool gles, std::string& problem) {
     // The map's view is cut to its round frame; the main view keeps a shader without the cut's discard.
-    if (!view_.Link(gles, kFragmentShader, "3D", problem)) return false;
-    if (!map_.Link(gles, std::string("#define ROUND\n") + kFragmentShader, "map", problem)) return false;
+    if (!view_.Link(gles, "#define SHADOWS\n", "3D", problem)) return false;
+    if (!unshadowed_.Link(gles, "", "3D", problem)) return false;
+    if (!map_.Link(gles, "#define ROUND\n", "map", problem)) return false;
+    depth_.id = LinkProgram(gles, kVertexShader, kDepthFragmentShader, "shadow", problem);
+    if (!depth_.id) return false;
+    depth_.viewProjectionAt = glGetUniformLocation(depth_.id, "viewProjection");
+    for (int cloudy = 0; cloudy < 2; ++cloudy) {
+        const std::string fragment = (cloudy ? "#define CLOUDY\n" : "") + std::string(kSkyFragmentShader);
+        GLuint& sky = cloudy ? cloudySky_ : sky_;
+        sky = LinkProgram(gles, kSkyVertexShader, fragment.c_str(), "sky", problem);
+        if (!sky) return false;
+        skyInverseAt_[cloudy] = glGetUniformLocation(sky, "inverse");
+        skyEyeAt_[cloudy] = glGetUniformLocation(sky, "eye");
+        skyHorizonAt_[cloudy] = glGetUniformLocation(sky, "horizon");
+        skyZenithAt_[cloudy] = glGetUniformLocation(sky, "zenith");
+        skySunAt_[cloudy] = glGetUniformLocation(sky, "toSun");
+        skySunColourAt_[cloudy] = glGetUniformLocation(sky, "sun");
+        skyCloudsAt_[cloudy] = glGetUniformLocation(sky, "clouds");
+        skyStarsAt_[cloudy] = glGetUniformLocation(sky, "stars");
+    }
+    BuildClouds();
+    if (!BuildShadowMap(problem)) return false;
     disc_ = LinkProgram(gles, kDiscVertexShader, kDiscFragmentShader, "map ground", problem);
     if (!disc_) return false;
     discCircleAt_ = glGetUniformLocation(disc_, "circle");
     discFillAt_ = glGetUniformLocation(disc_, "fill");
     glGenVertexArrays(1, &discArray_);
 
+    solid_.resize(kMeshes);
     glGenBuffers(1, &instanceBuffer_);
     for (int shape = 0; shape < kShapes; ++shape) {
         for (int level = 0; level < kDetailLevels; ++level) {
@@ -245,6 +442,62 @@ bool GlWorld::Build(bool gles, std::string& problem) {
     return true;
 }
 
+void GlWorld::BuildClouds() {
+    std::vector<unsigned char> pixels(static_cast<size_t>(kCloudSize * kCloudSize));
+    for (int y = 0; y < kCloudSize; ++y) {
+        for (int x = 0; x < kCloudSize; ++x) {
+            float sum = 0, weight = 0, amount = 1;
+            for (int octave = 0; octave < 4; ++octave) {
+                sum +=
+                    amount * WrappedNoise(x, y, 4 << octave, kCloudSize, 7u + static_cast<unsigned>(octave));
+                weight += amount;
+                amount *= 0.5f;
+            }
+            pixels[static_cast<size_t>(y * kCloudSize + x)] = static_cast<unsigned char>(sum / weight * 255);
+        }
+    }
+    glGenTextures(1, &cloudTexture_);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudSize, kCloudSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// A depth texture that compares: a lookup says whether its texel lies nearer the sun than the point.
+// Small and unfiltered, since clearing and filtering a larger one costs software GL a frame's worth.
+bool GlWorld::BuildShadowMap(std::string& problem) {
+    shadowSize_ = kShadowSize;
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        problem = "the shadow map's framebuffer is incomplete (" + std::to_string(status) + ")";
+        return false;
+    }
+    return true;
+}
+
 GlWorld::~GlWorld() {
     for (Mesh& mesh : meshes_) {
         if (mesh.indices) glDeleteBuffers(1, &mesh.indices);
@@ -253,9 +506,46 @@ GlWorld::~GlWorld() {
     }
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (discArray_) glDeleteVertexArrays(1, &discArray_);
-    for (GLuint program : {view_.id, map_.id, disc_}) {
+    for (const Surface& surface : surfaces_) {
+        glDeleteTextures(1, &surface.colour);
+        glDeleteTextures(1, &surface.normal);
+    }
+    if (cloudTexture_) glDeleteTextures(1, &cloudTexture_);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    for (const Programs* programs : {&view_, &unshadowed_, &map_}) {
+        for (GLuint program : {programs->plain.id, programs->textured.id, programs->bumped.id}) {
+            if (program) glDeleteProgram(program);
+        }
+    }
+    for (GLuint program : {depth_.id, sky_, cloudySky_, disc_}) {
         if (program) glDeleteProgram(program);
     }
+}
+
+void GlWorld::Use(std::shared_ptr<const std::vector<SurfaceTexture>> textures) {
+    if (textures == textures_) return;
+    textures_ = std::move(textures);
+    uploaded_ = 0;
+}
+
+bool GlWorld::UploadSome() {
+    if (!textures_ || uploaded_ >= textures_->size()) return false;
+    const SurfaceTexture& texture = (*textures_)[uploaded_++];
+    surfaces_.push_back(
+        {UploadTiling(texture.colour), UploadTiling(texture.normal), texture.metres, texture.glow});
+    materials_.emplace_back(texture.name, static_cast<int>(surfaces_.size()));
+    std::sort(materials_.begin(), materials_.end());
+    solid_.resize((surfaces_.size() + 1) * kMeshes);
+    return uploaded_ < textures_->size();
+}
+
+int GlWorld::MaterialOf(const std::string& name) const {
+    if (name.empty()) return 0;
+    const auto found =
+        std::lower_bound(materials_.begin(), materials_.end(), name,
+                         [](const auto& entry, const std::string& n) { return entry.first < n; });
+    return found != materials_.end() && found->first == name ? found->second : 0;
 }
 
 void GlWorld::Collect(const engine::GameObject& object) {
@@ -286,26 +576,35 @@ void GlWorld::Collect(const engine::GameObject& object) {
         shown.instance.colour[2] = c.b;
         shown.instance.colour[3] = c.a;
         shown.shape = static_cast<int>(renderer->shape);
+        shown.material = MaterialOf(renderer->material);
+        shown.top =
+            renderer->shape == engine::Renderer::Shape::Box
+                ? p.y + 0.5f * (std::fabs(model[0][1]) + std::fabs(model[1][1]) + std::fabs(model[2][1]))
+                : p.y + shown.radius;
         shown_.push_back(shown);
     }
     for (const engine::GameObject* child : object.children())
         Collect(*child);
 }
 
-void GlWorld::Cull(const ViewVolume& volume, engine::Vec3 eye, float pixelsPerMetre, bool perspective) {
+void GlWorld::Cull(const ViewVolume& volume, engine::Vec3 eye, float pixelsPerMetre, bool perspective,
+                   bool castersOnly) {
     for (auto& batch : solid_)
         batch.clear();
     seeThrough_.clear();
     solidOrder_.clear();
     for (const Shown& shown : shown_) {
+        if (castersOnly && (shown.top <= 0.01f || shown.instance.colour[3] < 1)) continue;
         if (!volume.Sees(shown.centre, shown.radius)) continue;
         const engine::Vec3 d = shown.centre - eye;
         const float distance = perspective ? std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) : 1;
-        const int mesh = MeshOf(shown.shape, DetailLevel(shown.radius, distance, pixelsPerMetre));
+        const int batch =
+            static_cast<int>(static_cast<size_t>(shown.material) * kMeshes +
+                             MeshOf(shown.shape, DetailLevel(shown.radius, distance, pixelsPerMetre)));
         if (shown.instance.colour[3] < 1) {
-            seeThrough_.push_back({distance, mesh, shown.instance});
+            seeThrough_.push_back({distance, batch, shown.instance});
         } else {
-            solidOrder_.push_back({distance, mesh, shown.instance});
+            solidOrder_.push_back({distance, batch, shown.instance});
         }
     }
     // What is solid goes nearest first, so that the depth test spares the
@@ -313,7 +612,7 @@ void GlWorld::Cull(const ViewVolume& volume, engine::Vec3 eye, float pixelsPerMe
     std::sort(solidOrder_.begin(), solidOrder_.end(),
               [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
     for (const Placed& placed : solidOrder_)
-        solid_[static_cast<size_t>(placed.mesh)].push_back(placed.instance);
+        solid_[static_cast<size_t>(placed.batch)].push_back(placed.instance);
     // What shows through goes last, farthest first, without hiding what lies behind it.
     std::sort(seeThrough_.begin(), seeThrough_.end(),
               [](const Placed& a, const Placed& b) { return a.distance > b.distance; });
@@ -343,12 +642,18 @@ size_t GlWorld::triangles() const {
     return triangles_ + (models_ ? models_->triangles() : 0);
 }
 
-bool GlWorld::Draw(const engine::World& world, const Letterbox& box) {
+bool GlWorld::Draw(const engine::World& world, const Letterbox& box, const Quality& quality) {
     const kit::CameraRig* rig = kit::CameraRig::main;
     if (!rig || !rig->isActiveAndEnabled()) return false;
+    while (UploadSome()) {
+    }
     const engine::Environment defaults;
     const engine::Environment* environment = world.FindObjectOfType<engine::Environment>();
     const engine::Environment& env = environment ? *environment : defaults;
+    // The largest mipmap level drawn is the first no larger than the quality allows.
+    textureBase_ = 0;
+    for (int side = 256; side > quality.textureSize && textureBase_ < 4; side /= 2)
+        ++textureBase_;
 
     const engine::Transform& camera = rig->gameObject().transform();
     const engine::Vec3 eye = rig->eyePosition();
@@ -369,32 +674,133 @@ bool GlWorld::Draw(const engine::World& world, const Letterbox& box) {
     triangles_ = 0;
     for (const engine::GameObject* root : world.RootObjects())
         Collect(*root);
+    glm::mat4 shadowMatrix(1);
+    if (quality.shadows) shadowMatrix = DrawShadows(eye, camera.forward(), env);
     const float pixelsPerMetre = static_cast<float>(box.height) / 2 / std::tan(fieldOfView / 2);
     Cull(ViewVolume::Of(glm::value_ptr(viewProjection)), eye, pixelsPerMetre, true);
 
-    glClearColor(env.sky.r, env.sky.g, env.sky.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Render(view_, glm::value_ptr(viewProjection), eye, env, true);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    Render(quality.shadows ? view_ : unshadowed_, glm::value_ptr(viewProjection), eye, env, true, quality,
+           quality.shadows ? glm::value_ptr(shadowMatrix) : nullptr);
     for (const engine::MapView* map : maps_)
-        DrawMap(*map, env, box);
+        DrawMap(*map, env, box, quality);
     return true;
 }
 
-void GlWorld::Render(const Program& program, const float viewProjection[16], engine::Vec3 eye,
-                     const engine::Environment& env, bool fog) {
-    glUseProgram(program.id);
-    glUniformMatrix4fv(program.viewProjectionAt, 1, GL_FALSE, viewProjection);
-    glUniform3f(program.eyeAt, eye.x, eye.y, eye.z);
+glm::mat4 GlWorld::DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engine::Environment& env) {
+    glm::vec3 toward =
+        glm::normalize(glm::vec3{env.lightDirection.x, env.lightDirection.y, env.lightDirection.z});
+    // The square the map covers lies mostly ahead of the player, where the shadows are seen.
+    glm::vec3 centre{eye.x + ahead.x * kShadowReach * 0.5f, 0, eye.z + ahead.z * kShadowReach * 0.5f};
+    const glm::vec3 up = std::fabs(toward.y) > 0.99f ? glm::vec3{0, 0, 1} : glm::vec3{0, 1, 0};
+    glm::mat4 view = glm::lookAtLH(centre - toward * 150.0f, centre, up);
+    // Moved by whole texels only, so that the shadows' edges stand still as the player walks.
+    const float texel = 2 * kShadowReach / static_cast<float>(shadowSize_);
+    glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
+    view = glm::translate(glm::mat4(1), glm::vec3{std::round(origin.x / texel) * texel - origin.x,
+                                                  std::round(origin.y / texel) * texel - origin.y, 0}) *
+           view;
+    const glm::mat4 projection =
+        glm::orthoLH_NO(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 300.0f);
+    const glm::mat4 viewProjection = projection * view;
+    Cull(ViewVolume::Of(glm::value_ptr(viewProjection)), eye,
+         static_cast<float>(shadowSize_) / (2 * kShadowReach), false, true);
+
+    GLint canvas[4];
+    glGetIntegerv(GL_VIEWPORT, canvas);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depth_.id);
+    glUniformMatrix4fv(depth_.viewProjectionAt, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Both faces, pushed back a little, so that a lit face does not shade itself.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    for (size_t batch = 0; batch < solid_.size(); ++batch)
+        DrawBatch(MeshOfBatch(batch), solid_[batch].data(), solid_[batch].size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_DEPTH_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(canvas[0], canvas[1], canvas[2], canvas[3]);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
+    // Clip space to the texture's 0..1.
+    const glm::mat4 half =
+        glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+    return half * viewProjection;
+}
+
+void GlWorld::DrawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Environment& env,
+                      const Quality& quality) {
+    const int cloudy = quality.effects && (env.clouds > 0 || env.stars > 0) ? 1 : 0;
+    glUseProgram(cloudy ? cloudySky_ : sky_);
+    const glm::mat4 inverse = glm::inverse(viewProjection);
+    glUniformMatrix4fv(skyInverseAt_[cloudy], 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3f(skyEyeAt_[cloudy], eye.x, eye.y, eye.z);
+    glUniform3f(skyHorizonAt_[cloudy], env.sky.r, env.sky.g, env.sky.b);
+    glUniform3f(skyZenithAt_[cloudy], env.zenith.r, env.zenith.g, env.zenith.b);
+    const glm::vec3 toSun =
+        -glm::normalize(glm::vec3{env.lightDirection.x, env.lightDirection.y, env.lightDirection.z});
+    glUniform3f(skySunAt_[cloudy], toSun.x, toSun.y, toSun.z);
+    glUniform3f(skySunColourAt_[cloudy], env.light.r, env.light.g, env.light.b);
+    if (cloudy) {
+        glUniform1f(skyCloudsAt_[cloudy], std::clamp(env.clouds, 0.0f, 1.0f));
+        glUniform1f(skyStarsAt_[cloudy], std::clamp(env.stars, 0.0f, 1.0f));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+    }
+    // Only where nothing of the world was drawn: the depth there is still the far plane's.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(discArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void GlWorld::Render(const Programs& programs, const float viewProjection[16], engine::Vec3 eye,
+                     const engine::Environment& env, bool fog, const Quality& quality,
+                     const float* shadowMatrix) {
     const glm::vec3 toward =
         glm::normalize(glm::vec3{env.lightDirection.x, env.lightDirection.y, env.lightDirection.z});
-    glUniform3f(program.lightDirectionAt, toward.x, toward.y, toward.z);
-    glUniform3f(program.lightAt, env.light.r, env.light.g, env.light.b);
-    glUniform3f(program.ambientAt, env.ambient.r, env.ambient.g, env.ambient.b);
-    glUniform3f(program.fogAt, env.fog.r, env.fog.g, env.fog.b);
-    if (fog) {
-        glUniform2f(program.fogRangeAt, env.fogStart, std::max(env.fogEnd, env.fogStart + 0.01f));
-    } else {
-        glUniform2f(program.fogRangeAt, kFar, 2 * kFar);
+    const auto use = [&](const Program& program) {
+        glUseProgram(program.id);
+        glUniformMatrix4fv(program.viewProjectionAt, 1, GL_FALSE, viewProjection);
+        glUniform3f(program.eyeAt, eye.x, eye.y, eye.z);
+        glUniform3f(program.lightDirectionAt, toward.x, toward.y, toward.z);
+        glUniform3f(program.lightAt, env.light.r, env.light.g, env.light.b);
+        glUniform3f(program.ambientAt, env.ambient.r, env.ambient.g, env.ambient.b);
+        glUniform3f(program.fogAt, env.fog.r, env.fog.g, env.fog.b);
+        if (fog) {
+            glUniform2f(program.fogRangeAt, env.fogStart, std::max(env.fogEnd, env.fogStart + 0.01f));
+        } else {
+            glUniform2f(program.fogRangeAt, kFar, 2 * kFar);
+        }
+        if (shadowMatrix) glUniformMatrix4fv(program.shadowMatrixAt, 1, GL_FALSE, shadowMatrix);
+    };
+    const auto surface = [&](const Program& program, int material) {
+        if (material == 0) return;
+        const Surface& s = surfaces_[static_cast<size_t>(material - 1)];
+        glUniform2f(program.tilingAt, 1 / s.metres, s.glow);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, s.normal);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::max(textureBase_ - 1, 0));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, s.colour);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, textureBase_);
+    };
+    if (shadowMatrix) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glActiveTexture(GL_TEXTURE0);
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -404,18 +810,39 @@ void GlWorld::Render(const Program& program, const float viewProjection[16], eng
     // The meshes wind counter-clockwise in right-handed terms; the left-handed view mirrors them.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    for (size_t mesh = 0; mesh < solid_.size(); ++mesh)
-        DrawBatch(static_cast<int>(mesh), solid_[mesh].data(), solid_[mesh].size());
+    const Program* current = nullptr;
+    for (size_t batch = 0; batch < solid_.size(); ++batch) {
+        if (solid_[batch].empty()) continue;
+        const int material = static_cast<int>(batch / kMeshes);
+        const Program& program = programs.For(material, quality.effects);
+        if (&program != current) {
+            use(program);
+            current = &program;
+        }
+        surface(program, material);
+        DrawBatch(MeshOfBatch(batch), solid_[batch].data(), solid_[batch].size());
+    }
     if (models_) {
         models_->Render(ViewVolume::Of(viewProjection), viewProjection, eye, env, fog,
-                        &program == &map_ ? circle_ : nullptr);
-        glUseProgram(program.id);
+                        &programs == &map_ ? circle_ : nullptr);
+        current = nullptr;
     }
+    // The map keeps its own ground; the player's view has the sky where nothing was drawn.
+    if (fog) DrawSky(glm::make_mat4(viewProjection), eye, env, quality);
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Placed& see : seeThrough_)
-        DrawBatch(see.mesh, &see.instance, 1);
+    for (const Placed& see : seeThrough_) {
+        const int material = see.batch / static_cast<int>(kMeshes);
+        const Program& program = programs.For(material, quality.effects);
+        if (&program != current) {
+            use(program);
+            current = &program;
+        }
+        surface(program, material);
+        DrawBatch(MeshOfBatch(static_cast<size_t>(see.batch)), &see.instance, 1);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -423,7 +850,8 @@ void GlWorld::Render(const Program& program, const float viewProjection[16], eng
 }
 
 // Into the circle inside the widget's rectangle of the letterboxed canvas, which is GL's current viewport.
-void GlWorld::DrawMap(const engine::MapView& map, const engine::Environment& env, const Letterbox& box) {
+void GlWorld::DrawMap(const engine::MapView& map, const engine::Environment& env, const Letterbox& box,
+                      const Quality& quality) {
     if (!map.screen || !map.screen->isActiveAndEnabled()) return;
     GLint canvas[4];
     glGetIntegerv(GL_VIEWPORT, canvas);
@@ -473,9 +901,11 @@ void GlWorld::DrawMap(const engine::MapView& map, const engine::Environment& env
     circle_[0] = centreX;
     circle_[1] = centreY;
     circle_[2] = radius;
-    glUseProgram(map_.id);
-    glUniform3f(map_.circleAt, centreX, centreY, radius);
-    Render(map_, glm::value_ptr(viewProjection), eye, env, false);
+    for (const Program* program : {&map_.plain, &map_.textured, &map_.bumped}) {
+        glUseProgram(program->id);
+        glUniform3f(program->circleAt, centreX, centreY, radius);
+    }
+    Render(map_, glm::value_ptr(viewProjection), eye, env, false, quality, nullptr);
     glViewport(canvas[0], canvas[1], canvas[2], canvas[3]);
     glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
     if (!scissored) glDisable(GL_SCISSOR_TEST);

@@ -29,6 +29,19 @@ constexpr double kWorldAfterSeconds = 0.5;
 // Of a frame's spare time under the frame cap, at most this goes to uploading the sprites decoded ahead.
 constexpr double kUploadMilliseconds = 2;
 
+// The player's choice of the game's three, within what the window's configuration allows.
+Quality QualityOf(Quality most, int chosen) {
+    if (chosen < 2) {
+        most.effects = false;
+        most.textureSize = std::min(most.textureSize, 128);
+    }
+    if (chosen < 1) {
+        most.shadows = false;
+        most.textureSize = std::min(most.textureSize, 64);
+    }
+    return most;
+}
+
 double Seconds(std::uint64_t counts) {
     return static_cast<double>(counts) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -314,7 +327,12 @@ bool SdlFrontEnd::Draw(engine::World& world) {
     glViewport(box_.x, bottom, box_.width, box_.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(box_.x, bottom, box_.width, box_.height);
-    if (!layers.worldHidden && !(World3d() && world3d_->Draw(world, box_))) {
+    bool worldDrawn = false;
+    if (!layers.worldHidden && World3d()) {
+        world3d_->Use(textures);
+        worldDrawn = world3d_->Draw(world, box_, QualityOf(settings_.quality, world.graphicsQuality));
+    }
+    if (!layers.worldHidden && !worldDrawn) {
         glClearColor(kBackground[0], kBackground[1], kBackground[2], 1);
         glClear(GL_COLOR_BUFFER_BIT);
     } else if (!layers.worldHidden) {
@@ -332,6 +350,7 @@ bool SdlFrontEnd::World3d() {
     world3d_ = GlWorld::Create(window_->gles(), problem);
     if (world3d_) {
         world3d_->Warm();
+        world3d_->Use(textures);
         if (models3d_) world3d_->UseModels(models3d_.get());
     } else {
         // No mission can be played unseen: the window closes, saying why.
@@ -370,6 +389,8 @@ void SdlFrontEnd::Present(engine::World& world) {
     if (!world3d_ && frames_ > 0 &&
         std::chrono::steady_clock::now() - firstShown_ >= std::chrono::duration<double>(kWorldAfterSeconds))
         World3d();
+    // One surface texture a frame goes up after the frame is shown, long before a mission asks for them.
+    if (world3d_) world3d_->UploadSome();
     const std::uint64_t drawn = SDL_GetPerformanceCounter();
     drawSeconds_ += Seconds(drawn - drawStart);
     // Without vsync, or with a driver that claims it and does not wait, the cap keeps the frame rate.

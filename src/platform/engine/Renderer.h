@@ -40,16 +40,20 @@ public:
 };
 
 // How the world around the renderers looks: the sky behind them, the fog that
-// swallows the far ones and the sunlight on them. One per scene, set by the
-// scene; without one the front end keeps these defaults.
+// swallows the far ones and the sunlight on them, which casts their shadows.
+// One per scene, set by the scene; without one the front end keeps these
+// defaults.
 class Environment : public Component {
 public:
-    Color sky{0.45f, 0.6f, 0.8f, 1};         // behind everything
+    Color sky{0.45f, 0.6f, 0.8f, 1};         // behind everything, at the horizon
+    Color zenith{0.25f, 0.42f, 0.7f, 1};     // the sky straight overhead
+    float clouds = 0;                        // how much of the sky the clouds cover, 0..1
+    float stars = 0;                         // how bright the stars of a night sky are, 0..1
     Color fog{0.45f, 0.6f, 0.8f, 1};         // what the far renderers fade into
     float fogStart = 25;                     // metres from the eye where the fog begins
     float fogEnd = 110;                      // metres from the eye where nothing shows through
     Vec3 lightDirection{-0.35f, -1, 0.45f};  // the way the sunlight travels
-    Color light{1, 0.96f, 0.88f, 1};         // the sun
+    Color light{1, 0.96f, 0.88f, 1};         // the sun, or the moon at night: its disc in the sky too
     Color ambient{0.38f, 0.4f, 0.45f, 1};    // the light from everywhere, in the shadows too
 };
 
