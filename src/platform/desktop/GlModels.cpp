@@ -534,7 +534,7 @@ void GlModels::DrawOne(const Program& program, const Drawn& drawn) {
 }
 
 void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], engine::Vec3 eye,
-                      const engine::Environment& env, bool fog, const float* circle) {
+                      const engine::Environment& env, bool fog, const float* circle, float smallest) {
     if (drawn_.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -548,7 +548,9 @@ void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], 
         const Program& program = programs_[skinned][circle ? 1 : 0];
         bool lit = false;
         for (const Drawn& drawn : drawn_) {
-            if ((drawn.joints >= 0) != (skinned == 1) || !volume.Sees(drawn.centre, drawn.radius)) continue;
+            if ((drawn.joints >= 0) != (skinned == 1) || drawn.radius < smallest ||
+                !volume.Sees(drawn.centre, drawn.radius))
+                continue;
             if (!lit) {
                 Light(program, viewProjection, eye, env.lightDirection, env.light, env.ambient, env.fog,
                       fog ? env.fogStart : 1e4f, fog ? env.fogEnd : 2e4f, circle);
