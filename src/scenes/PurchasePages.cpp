@@ -30,10 +30,13 @@ constexpr Color kRow{0.2f, 0.26f, 0.3f, 1};   // the no-ads row, lighter than th
 
 // A coin pack's caption: "15,000 COINS" for 15000.
 std::string PackCaption(int coins) {
-    std::string digits = std::to_string(coins);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return digits + " COINS";
+    const std::string digits = std::to_string(coins);
+    std::string caption;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) caption += ',';
+        caption += digits[i];
+    }
+    return caption + " COINS";
 }
 
 // The texts a page shows; the missions page writes its descriptions itself when it opens.
