@@ -7,9 +7,8 @@ if(NOT EXISTS ${WEB_DEPS}/.done)
   message(FATAL_ERROR "the browser's libraries are not built: run scripts/web-deps (make web does)")
 endif()
 
-# Shared memory for the game's own threads (saving, decoding), C++
-# exceptions as the game throws them, and a main loop that yields to the
-# browser once a frame.
+# Shared memory for the game's own threads (saving, decoding), and C++
+# exceptions as the game throws them.
 add_compile_options(-pthread -fexceptions -include ${CMAKE_CURRENT_SOURCE_DIR}/web/include/library-gaps.h
   -Wno-deprecated-experimental-coroutine)
 add_link_options(-pthread -fexceptions)
@@ -38,11 +37,11 @@ target_link_options(commando PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456
   -sPTHREAD_POOL_SIZE=8
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
   -sFORCE_FILESYSTEM -lidbfs.js
   -sEXIT_RUNTIME=1
   -sENVIRONMENT=web,worker
-  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\",\"ccall\"]"
+  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\",\"UTF8ToString\",\"allocateUTF8\"]"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_free\",\"_commando_probe\"]"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-runtime.txt
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/web/commando.toml@/commando.toml"

@@ -8,7 +8,6 @@
 #endif
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -163,18 +162,8 @@ void Window::SetFullScreen(bool fullScreen) {
     engine::Log::Info(std::string("window: full screen ") + (fullScreen ? "on" : "off"));
 }
 
-#ifdef __EMSCRIPTEN__
-// A page shows its frame only once it hands the browser back its thread:
-// every frame waits there for the browser's next, which also paces it.
-EM_ASYNC_JS(void, WaitForBrowserFrame, (),
-            { await new Promise(resolve = > requestAnimationFrame(resolve)); });
-#endif
-
 void Window::Swap() {
     SDL_GL_SwapWindow(window_);
-#ifdef __EMSCRIPTEN__
-    WaitForBrowserFrame();
-#endif
 }
 
 engine::Texture Window::ReadPixels() const {
