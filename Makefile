@@ -51,6 +51,11 @@ web: deps
 web-run: web
 	scripts/web-serve --address $(WEB_ADDRESS) --port $(WEB_PORT)
 
+# The page in headless Chromium: touches from the gift into mission 1,
+# saves through a reload and a restart, a script's lines as headless.
+web-test: web build-game
+	scripts/web-test
+
 test: build
 	ctest --preset dev -j $(JOBS)
 
