@@ -153,8 +153,23 @@ export class Fingers {
       requestAnimationFrame(step);
     }), count);
   }
+  // Until the canvas has kept its size on the page for ten frames: full
+  // screen, once the browser grants it, changes it.
+  async settle() {
+    let last = "";
+    for (let still = 0; still < 10;) {
+      const size = await this.page.evaluate(() => {
+        const canvas = document.getElementById("canvas");
+        return `${canvas.clientWidth}x${canvas.clientHeight}x${canvas.width}x${canvas.height}`;
+      });
+      still = size === last ? still + 1 : 0;
+      last = size;
+      await this.frames(1);
+    }
+  }
   // A tap on a widget's centre, held for a few frames.
   async tap(widgetPath) {
+    await this.settle();
     const at = await widget(this.page, widgetPath);
     await this.press(0, at.x, at.y);
     await this.frames(3);

@@ -41,11 +41,16 @@ test("fingers claim the gift and start mission 1, whose thumbs walk and look at 
     await widget(page, "WelcomeGiftPage/PopUp/Claim", 90);
     await fingers.frames(30);
     assert.ok((await colours(page)) > 20, "the welcome gift is a blank page");
-    // The first touch, on the gift's panel where there is nothing to press,
-    // is the one the browser grants the game's full screen to.
-    await fingers.press(0, 640, 360);
-    await fingers.lift(0);
-    await fingers.frames(30);
+    // A new player starts full screen, which the browser grants only to a
+    // touch: taps on the gift's panel, where there is nothing to press, until it does.
+    const fullScreen = () => page.evaluate(() => Boolean(document.fullscreenElement));
+    for (let tries = 0; tries < 5 && !(await fullScreen()); ++tries) {
+      await fingers.press(0, 640, 360);
+      await fingers.frames(3);
+      await fingers.lift(0);
+      await fingers.frames(10);
+    }
+    assert.ok(await fullScreen(), "the browser was never asked for full screen");
     await fingers.tap("WelcomeGiftPage/PopUp/Claim");
     await waitForScene(page, "Menu");
     await tapIfShown(fingers, "MenuAdPage/Close");
