@@ -2,7 +2,8 @@
 # every test. Each installs what is missing and builds first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench bench-window deps build build-game screenshots format soak fault-soak assets
+.PHONY: run test bench bench-window deps build build-game screenshots format soak fault-soak assets \
+  web web-run web-test
 
 deps:
 	@scripts/install-deps
@@ -37,6 +38,24 @@ assets: deps
 	scripts/make-sounds
 	scripts/make-models
 	scripts/make-textures
+
+# The game in a web browser, built to build/web: index.html, commando.js,
+# its WebAssembly and its packed assets. web-run serves it on WEB_ADDRESS
+# (127.0.0.1 unless told; 0.0.0.0 reaches a phone on the same network).
+WEB_ADDRESS ?= 127.0.0.1
+WEB_PORT ?= 8080
+web: deps
+	@scripts/web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+web-run: web
+	scripts/web-serve --address $(WEB_ADDRESS) --port $(WEB_PORT)
+
+# The page in headless Chromium: touches from the gift into mission 1,
+# saves through a reload and a restart, a script's lines as headless.
+web-test: web build-game
+	scripts/web-test
 
 test: build
 	ctest --preset dev -j $(JOBS)

@@ -1,5 +1,9 @@
 #include "app/WindowPlay.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -68,6 +72,25 @@ void StartRecording(const Config& config, const Recording& recording, Game& game
         << "fresh from " << SavedDataCopy(recording).filename().string() << '\n';
 }
 
+// The frames of a run in the window, one call each, until the player closes
+// the window or the game quits itself.
+struct WindowLoop {
+    desktop::FrontEnd& window;
+    std::unique_ptr<Game> game;
+    const desktop::DesktopApplication& device;
+
+    bool Step() {
+        if (window.closeRequested() || device.quitRequested()) return false;
+        const float frame = window.FrameSeconds();
+        window.HandleEvents(game->world());
+        window.input().BeforeFrame(game->world(), frame);
+        game->Frame(frame);
+        window.input().AfterFrame(game->world());
+        window.Present(game->world());
+        return true;
+    }
+};
+
 }  // namespace
 
 int PlayInWindow(const Config& config, desktop::FrontEnd& window, const Recording* recording) {
@@ -120,13 +143,18 @@ int PlayInWindow(const Config& config, desktop::FrontEnd& window, const Recordin
         window.input().Record(&record);
     }
     window.FrameSeconds();  // the clock starts with the first frame, not with the loading before it
-    while (!window.closeRequested() && !deviceView.quitRequested()) {
-        const float frame = window.FrameSeconds();
-        window.HandleEvents(game->world());
-        window.input().BeforeFrame(game->world(), frame);
-        game->Frame(frame);
-        window.input().AfterFrame(game->world());
-        window.Present(game->world());
+#ifdef __EMSCRIPTEN__
+    // In a page the browser calls each frame from its own loop, and the run
+    // never returns: the page ends it.
+    auto* running = new WindowLoop{window, std::move(game), deviceView};
+    emscripten_set_main_loop_arg(
+        [](void* loop) {
+            if (!static_cast<WindowLoop*>(loop)->Step()) emscripten_cancel_main_loop();
+        },
+        running, 0, true);
+#endif
+    WindowLoop loop{window, std::move(game), deviceView};
+    while (loop.Step()) {
     }
     engine::Log::Info("window: " + window.statistics());
     if (recording) {

@@ -1,6 +1,8 @@
 #include "platform/desktop/FontFile.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <system_error>
 
@@ -16,6 +18,12 @@ bool IsFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+#ifdef __EMSCRIPTEN__
+// A page reaches none of the system's fonts: its own comes packed with the game.
+std::filesystem::path AskFontconfig() {
+    return {};
+}
+#else
 // Fontconfig answers every question with its best match, so the answer counts
 // only when it is the very file asked for.
 std::filesystem::path AskFontconfig() {
@@ -36,6 +44,7 @@ std::filesystem::path AskFontconfig() {
     FcPatternDestroy(pattern);
     return found;
 }
+#endif
 
 }  // namespace
 

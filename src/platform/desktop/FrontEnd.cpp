@@ -1,6 +1,8 @@
 #include "platform/desktop/FrontEnd.h"
 
+#ifndef COMMANDO_FRONT_END_BUILT_IN
 #include <dlfcn.h>
+#endif
 
 #include <system_error>
 #include <vector>
@@ -11,10 +13,30 @@ namespace {
 
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
+using OpenFunction = FrontEnd* (*)(const WindowSettings&, const std::filesystem::path&, std::string&);
+
+}  // namespace
+
+#ifdef COMMANDO_FRONT_END_BUILT_IN
+}  // namespace desktop
+
+// A program with no modules (the browser's) carries the window's code itself.
+extern "C" desktop::FrontEnd* commando_open_front_end(const desktop::WindowSettings&,
+                                                      const std::filesystem::path&, std::string&);
+
+namespace desktop {
+namespace {
+
+OpenFunction LoadModule(std::string&) {
+    return commando_open_front_end;
+}
+
+}  // namespace
+#else
+namespace {
+
 constexpr const char* kModule = "commando-window.so";
 constexpr const char* kEntry = "commando_open_front_end";
-
-using OpenFunction = FrontEnd* (*)(const WindowSettings&, const std::filesystem::path&, std::string&);
 
 // The module sits under lib/commando beside the program in a build, and
 // under ../lib/commando from the program's bin folder once installed.
@@ -52,6 +74,7 @@ OpenFunction LoadModule(std::string& problem) {
 }
 
 }  // namespace
+#endif
 
 std::chrono::steady_clock::time_point FrontEnd::ProgramStart() {
     return kProgramStart;

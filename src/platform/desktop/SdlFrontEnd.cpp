@@ -15,6 +15,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/kit/CameraRig.h"
+#ifdef __EMSCRIPTEN__
+#include "PageProbe.h"
+#endif
 
 namespace desktop {
 
@@ -380,6 +383,9 @@ void SdlFrontEnd::NoteFirstShown(const engine::World& world) {
 }
 
 void SdlFrontEnd::Present(engine::World& world) {
+#ifdef __EMSCRIPTEN__
+    web::ShowWorld(world);
+#endif
     const std::uint64_t drawStart = SDL_GetPerformanceCounter();
     const bool popUp = Draw(world);
     if (mixer_) mixer_->Sync(world);

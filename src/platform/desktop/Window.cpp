@@ -7,6 +7,10 @@
 #include <X11/Xlib.h>
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -124,6 +128,23 @@ float Window::pixelScale() const {
 
 void Window::SetFullScreen(bool fullScreen) {
     if (fullScreen == fullScreen_) return;
+#ifdef __EMSCRIPTEN__
+    // The browser's own full screen, which it grants only in answer to a
+    // touch, a click or a key: the request waits for the next one. The page
+    // keeps the canvas's pixels to its size on screen, full or not.
+    if (fullScreen) {
+        EmscriptenFullscreenStrategy strategy{};
+        strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_STRETCH;
+        strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_HIDEF;
+        strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
+        emscripten_request_fullscreen_strategy("#canvas", EM_TRUE, &strategy);
+    } else {
+        emscripten_exit_fullscreen();
+    }
+    fullScreen_ = fullScreen;
+    engine::Log::Info(std::string("window: full screen ") + (fullScreen ? "asked of the browser" : "off"));
+    return;
+#endif
     // Nobody to make the window full screen: the game goes on at its size, without waiting for an answer.
     if (unmanaged_) {
         fullScreen_ = fullScreen;

@@ -1,6 +1,9 @@
 #include "platform/prefs/SqliteStore.h"
 
 #include <sqlite3.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <condition_variable>
@@ -229,9 +232,15 @@ struct SqliteStore::Connection {
 class SqliteStore::LogCopier {
 public:
     explicit LogCopier(fs::path file) : file_(std::move(file)) {
+#ifdef __EMSCRIPTEN__
+        connected_ = Connect();
+#else
         thread_ = std::thread([this] { Run(); });
+#endif
     }
-    ~LogCopier() { Stop(); }
+    ~LogCopier() {
+        Stop();
+    }
     LogCopier(const LogCopier&) = delete;
     LogCopier& operator=(const LogCopier&) = delete;
 
@@ -246,6 +255,17 @@ public:
         thread_.join();
     }
     void Request() {
+#ifdef __EMSCRIPTEN__
+        // A page's threads reach its files only through the page's own
+        // thread, which would wait on them at the close: there the copy is
+        // made at once, on the game's thread.
+        const int rc = connected_ ? sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                              nullptr, nullptr)
+                                  : SQLITE_OK;
+        failure_ = rc == SQLITE_OK || rc == SQLITE_BUSY ? std::string() : ErrorMessage(db_.get());
+        copied_ = connected_ && rc == SQLITE_OK;
+        return;
+#endif
         {
             const std::lock_guard lock(mutex_);
             due_ = true;
@@ -312,8 +332,22 @@ private:
     bool stop_ = false;    // the store closes
     bool copied_ = false;  // the last copy succeeded and none was asked for since
     std::string failure_;  // why the last copy failed, until handed over
-    std::thread thread_;   // last: it starts once the rest is ready
+#ifdef __EMSCRIPTEN__
+    bool connected_ = false;
+#endif
+    std::thread thread_;  // last: it starts once the rest is ready
 };
+
+// In a browser the files live in memory until the page copies them into
+// its storage: each committed save asks for a copy. The game saves on the
+// page's own thread, where the page's code runs.
+void SqliteStore::Committed() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.savesCommitted) Module.savesCommitted();
+    });
+#endif
+}
 
 void SqliteStore::CloseDb::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
@@ -526,6 +560,7 @@ bool SqliteStore::Persist(std::string_view key, const Value& value) {
     sqlite3_reset(write);
     if (rc == SQLITE_OK) {
         unsettled_ = true;
+        if (!inGroup_) Committed();
         return true;
     }
     engine::Log::Error("prefs: could not save \"" + std::string(key) + "\" to " + file_.string() + ": " +
@@ -544,7 +579,9 @@ bool SqliteStore::BeginWrites() {
 // The commit is the one write to disk of the whole group.
 bool SqliteStore::CommitWrites() {
     inGroup_ = false;
-    return Execute("COMMIT", "commit");
+    if (!Execute("COMMIT", "commit")) return false;
+    Committed();
+    return true;
 }
 
 // A failed write or commit may have ended the transaction already, or left it open.

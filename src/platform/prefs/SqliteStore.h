@@ -74,6 +74,7 @@ private:
     void RollbackWrites() override;
     void Settle() override;
     bool Execute(const char* sql, const char* what);
+    static void Committed();  // a write reached the file
 
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
