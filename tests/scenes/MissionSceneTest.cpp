@@ -10,6 +10,7 @@
 #include "mission/BodyRotateSegmentEnemy.h"
 #include "mission/GameManager.h"
 #include "platform/desktop/UiDrawList.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Ui.h"
@@ -288,6 +289,77 @@ TEST_F(HitZoneTest, WalkingIntoAnEnemyStopsShortOfItsBody) {
         enemy->SetActive(false);
     }
     EXPECT_EQ(kinds.size(), 4u);
+}
+
+using EnemyShotTest = MissionSceneTest;
+
+// A player who stands at the start of a mission of troopers, and of one with a sentry, takes no
+// point of damage without its attacker's shot in the same frame: the flash at its weapon, the
+// streak from there to the player and its sound, and a hunter's fire clip.
+TEST_F(EnemyShotTest, EveryBlowThePlayerTakesComesWithItsAttackersShotInTheSameFrame) {
+    for (int level : {2, 6}) {
+        SCOPED_TRACE("mission " + std::to_string(level));
+        Open("Theme1", level, 1);
+        engine::World& world = game_->world();
+        kit::Player& player = *kit::Player::instance;
+        player.maximumHitPoints = player.hitPoints = 1e6f;
+        struct Watched {
+            const kit::EnemyShot* shot;
+            const engine::AudioSource* voice;
+            const kit::EnemyBody* body;
+            int shots, plays;
+        };
+        std::vector<Watched> enemies;
+        bool sentry = false;
+        for (engine::GameObject* enemy :
+             world.Find("Levels/Level" + std::to_string(level) + "/Enemies")->children()) {
+            const auto* shot = enemy->GetComponent<kit::EnemyShot>();
+            ASSERT_NE(shot, nullptr) << enemy->Path();
+            ASSERT_GE(shot->hand, 0) << enemy->Path();
+            enemies.push_back(
+                {shot, enemy->GetComponent<engine::AudioSource>(), shot->body, shot->shots(), 0});
+            ASSERT_NE(enemies.back().voice, nullptr);
+            enemies.back().plays = enemies.back().voice->playCount();
+            sentry = sentry || enemy->GetComponent<kit::EnemyDamage>()->gameAi;
+        }
+        EXPECT_EQ(sentry, level == 6);
+        int blows = 0, sentryBlows = 0;
+        for (int frame = 0; frame < 20 * 60; ++frame) {
+            const float before = player.hitPoints;
+            game_->Frame(1.0f / 60);
+            int shooters = 0;
+            for (Watched& e : enemies) {
+                if (e.shot->shots() == e.shots) continue;
+                e.shots = e.shot->shots();
+                ++shooters;
+                SCOPED_TRACE(e.shot->gameObject().Path() + " at frame " + std::to_string(frame));
+                EXPECT_EQ(e.voice->playCount(), ++e.plays);
+                // A hunter's body fires with it; a sentry's keeps its aim, since its pose decides
+                // where the player's shots land and its blows come on a clock of their own.
+                const bool hunter = !e.shot->gameObject().GetComponent<kit::EnemyDamage>()->gameAi;
+                EXPECT_EQ(e.body->animator().current()->name == "fire", hunter);
+                EXPECT_TRUE(e.shot->muzzleFlash->activeInHierarchy());
+                EXPECT_TRUE(e.shot->streak->activeInHierarchy());
+                EXPECT_LT(engine::Distance(e.shot->muzzleFlash->transform().position(), e.shot->from()),
+                          1e-3f);
+                EXPECT_LT(engine::Distance(e.shot->from(), e.body->BonePosition(e.shot->hand)), 0.6f);
+                const engine::Vec3 chest = player.transform().position() + engine::Vec3{0, 1.2f, 0};
+                EXPECT_NEAR(engine::Distance(e.shot->to(), chest), 1.5f, 1e-3f);
+                const engine::Transform& streak = e.shot->streak->transform();
+                EXPECT_GT(engine::Dot(streak.forward(), (chest - e.shot->from()).Normalized()), 0.99f);
+                EXPECT_LT(
+                    engine::Distance(streak.position(), engine::Lerp(e.shot->from(), e.shot->to(), 0.5f)),
+                    1e-3f);
+                if (!hunter) ++sentryBlows;
+            }
+            if (player.hitPoints < before) {
+                ++blows;
+                EXPECT_GE(shooters, 1) << "a blow without a shot at frame " << frame;
+            }
+        }
+        EXPECT_GT(blows, 5);
+        EXPECT_EQ(sentryBlows, level == 6 ? 7 : 0);  // at 1 s, 4 s, ... 19 s of its watch
+    }
 }
 
 }  // namespace
