@@ -22,6 +22,7 @@
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponManager.h"
 #include "progress/Keys.h"
+#include "scenes/MissionHud.h"
 #include "scenes/MissionScene.h"
 
 namespace {
@@ -295,7 +296,8 @@ using EnemyShotTest = MissionSceneTest;
 
 // A player who stands at the start of a mission of troopers, and of one with a sentry, takes no
 // point of damage without its attacker's shot in the same frame: the flash at its weapon, the
-// streak from there to the player and its sound, and a hunter's fire clip.
+// streak from there to the player and its sound, and a hunter's fire clip. The HUD marks the side
+// it came from.
 TEST_F(EnemyShotTest, EveryBlowThePlayerTakesComesWithItsAttackersShotInTheSameFrame) {
     for (int level : {2, 6}) {
         SCOPED_TRACE("mission " + std::to_string(level));
@@ -303,6 +305,8 @@ TEST_F(EnemyShotTest, EveryBlowThePlayerTakesComesWithItsAttackersShotInTheSameF
         engine::World& world = game_->world();
         kit::Player& player = *kit::Player::instance;
         player.maximumHitPoints = player.hitPoints = 1e6f;
+        const auto* marks = world.Find("Player/Camera/HurtDirection")->GetComponent<HurtDirection>();
+        ASSERT_NE(marks, nullptr);
         struct Watched {
             const kit::EnemyShot* shot;
             const engine::AudioSource* voice;
@@ -324,6 +328,7 @@ TEST_F(EnemyShotTest, EveryBlowThePlayerTakesComesWithItsAttackersShotInTheSameF
         }
         EXPECT_EQ(sentry, level == 6);
         int blows = 0, sentryBlows = 0;
+        bool marked = false;
         for (int frame = 0; frame < 20 * 60; ++frame) {
             const float before = player.hitPoints;
             game_->Frame(1.0f / 60);
@@ -356,10 +361,43 @@ TEST_F(EnemyShotTest, EveryBlowThePlayerTakesComesWithItsAttackersShotInTheSameF
                 ++blows;
                 EXPECT_GE(shooters, 1) << "a blow without a shot at frame " << frame;
             }
+            // By the next frame at the latest, the HUD marks the side the shot came from.
+            EXPECT_TRUE(!marked || marks->Shown(ViewSide::Ahead) || marks->Shown(ViewSide::Right) ||
+                        marks->Shown(ViewSide::Behind) || marks->Shown(ViewSide::Left))
+                << "frame " << frame;
+            marked = shooters > 0;
         }
         EXPECT_GT(blows, 5);
         EXPECT_EQ(sentryBlows, level == 6 ? 7 : 0);  // at 1 s, 4 s, ... 19 s of its watch
     }
+}
+
+// The side of the view a blow came from, flat on the ground, each side a quarter turn about its
+// middle; and the HUD's mark for each side lies on that edge of the screen.
+TEST(HurtDirectionTest, TheMarkIsOnTheSideOfTheViewTheShotCameFrom) {
+    struct Row {
+        const char* what;
+        engine::Vec3 eye, forward, shooter;
+        ViewSide side;
+    };
+    const Row rows[] = {
+        {"straight ahead", {0, 1.6f, 0}, {0, 0, 1}, {0, 1, 10}, ViewSide::Ahead},
+        {"ahead, 40 degrees right", {0, 1.6f, 0}, {0, 0, 1}, {6.43f, 1, 7.66f}, ViewSide::Ahead},
+        {"50 degrees right", {0, 1.6f, 0}, {0, 0, 1}, {7.66f, 1, 6.43f}, ViewSide::Right},
+        {"right", {0, 1.6f, 0}, {0, 0, 1}, {10, 1, 0}, ViewSide::Right},
+        {"left", {0, 1.6f, 0}, {0, 0, 1}, {-10, 1, 1}, ViewSide::Left},
+        {"behind", {0, 1.6f, 0}, {0, 0, 1}, {0, 1, -10}, ViewSide::Behind},
+        {"behind, 30 degrees left", {0, 1.6f, 0}, {0, 0, 1}, {-5, 1, -8.66f}, ViewSide::Behind},
+        {"high above and ahead", {0, 1.6f, 0}, {0, 0, 1}, {0, 40, 2}, ViewSide::Ahead},
+        {"looking east, shot from the north", {5, 1.6f, 5}, {1, 0, 0}, {5, 1, 20}, ViewSide::Left},
+        {"looking down and south, shot from the west",
+         {0, 1.6f, 0},
+         {0, -0.9f, -0.4f},
+         {-9, 1, 0},
+         ViewSide::Right},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(SideOfView(row.eye, row.forward, row.shooter), row.side) << row.what;
 }
 
 }  // namespace
