@@ -66,6 +66,8 @@ void EnemyAi::HurtPlayer() {
         return;
     }
     kit::Player::instance->ApplyDamage(kDamagePerHit);
+    // The blow is shown as the enemy's shot, so that the player sees and hears where it came from.
+    if (auto* shot = gameObject().GetComponent<kit::EnemyShot>()) shot->FireAtPlayer();
 }
 
 void EnemyAi::Die() {

@@ -1,5 +1,7 @@
 #include "scenes/MissionHud.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "mission/Cell.h"
@@ -14,6 +16,8 @@
 #include "platform/engine/OnScreenJoystick.h"
 #include "platform/engine/OnScreenTouchpad.h"
 #include "platform/engine/Renderer.h"
+#include "platform/kit/CameraRig.h"
+#include "platform/kit/Enemy.h"
 #include "platform/kit/HitFeedback.h"
 #include "platform/kit/Player.h"
 #include "platform/kit/Weapon.h"
@@ -97,7 +101,82 @@ void AddHitFeedback(World& world, GameObject& hud, const GameObject& player) {
     }
 }
 
+// A bar along each edge of the view, all hidden until a blow comes from its side.
+void AddHurtDirection(World& world, const GameObject& player) {
+    auto* rig = player.GetComponentInChildren<kit::CameraRig>(true);
+    if (!rig) return;
+    GameObject& holder = world.CreateObject("HurtDirection", &rig->gameObject());
+    HurtDirection& direction = holder.AddComponent<HurtDirection>();
+    direction.rig = rig;
+    const char* names[] = {"Ahead", "Right", "Behind", "Left"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& mark = world.CreateObject(names[i], &holder);
+        mark.SetActive(false);
+        mark.AddComponent<engine::Renderer>(engine::Renderer::Shape::Box, Vec3::One(),
+                                            Color{1, 0.08f, 0.04f, 0});
+        direction.marks[i] = &mark;
+    }
+}
+
 }  // namespace
+
+ViewSide SideOfView(engine::Vec3 eye, engine::Vec3 forward, engine::Vec3 point) {
+    const engine::Vec3 ahead{forward.x, 0, forward.z};
+    const engine::Vec3 toward{point.x - eye.x, 0, point.z - eye.z};
+    if (ahead.Length() < 1e-4f || toward.Length() < 1e-4f) return ViewSide::Ahead;
+    const float angle = engine::Angle(ahead, toward);
+    if (angle <= 45) return ViewSide::Ahead;
+    if (angle >= 135) return ViewSide::Behind;
+    return engine::Cross(ahead, toward).y < 0 ? ViewSide::Left : ViewSide::Right;
+}
+
+void HurtDirection::Start() {
+    if (kit::NpcRegistry::instance) shotsSeen_ = kit::NpcRegistry::instance->shotsAtPlayer;
+}
+
+// Each bar lies along its edge of the view, a twentieth of the view's height thick and half its
+// side long, a little way before the eye: sized by the view's angle, zoomed or not.
+void HurtDirection::Place() {
+    constexpr float kAhead = 0.2f;  // metres before the eye, nearer than anything else
+    constexpr float kThick = 0.05f;
+    const float fieldOfView = rig ? rig->currentFieldOfView() : 65;
+    const float halfHeight = kAhead * std::tan(fieldOfView * engine::kDeg2Rad / 2);
+    const float halfWidth = halfHeight * engine::kCanvasWidth / engine::kCanvasHeight;
+    const float thick = 2 * halfHeight * kThick;
+    const Vec3 places[] = {{0, halfHeight - thick / 2, kAhead},
+                           {halfWidth - thick / 2, 0, kAhead},
+                           {0, -halfHeight + thick / 2, kAhead},
+                           {-halfWidth + thick / 2, 0, kAhead}};
+    for (int i = 0; i < 4; ++i) {
+        if (!marks[i]) continue;
+        engine::Transform& t = marks[i]->transform();
+        t.SetLocalPosition(places[i]);
+        t.SetLocalScale(i % 2 == 0 ? Vec3{halfWidth, thick, 0.001f} : Vec3{thick, halfHeight, 0.001f});
+    }
+}
+
+// A blow shows its mark at full strength in the frame it is seen; the fading starts with the next.
+void HurtDirection::Update() {
+    const kit::NpcRegistry* registry = kit::NpcRegistry::instance;
+    const kit::Player* player = kit::Player::instance;
+    int struck = -1;
+    if (registry && player && registry->shotsAtPlayer != shotsSeen_) {
+        shotsSeen_ = registry->shotsAtPlayer;
+        const engine::Transform& view = player->transform();
+        struck = static_cast<int>(SideOfView(view.position(), view.forward(), registry->lastShotFrom));
+        left_[struck] = seconds;
+    }
+    const float dt = world().time().deltaTime;
+    for (int i = 0; i < 4; ++i) {
+        if (i != struck) left_[i] = std::max(0.0f, left_[i] - dt);
+        GameObject* mark = marks[i];
+        if (!mark) continue;
+        if (auto* look = mark->GetComponent<engine::Renderer>())
+            look->color.a = seconds > 0 ? strength * left_[i] / seconds : 0;
+        if (mark->activeSelf() != (left_[i] > 0)) mark->SetActive(left_[i] > 0);
+    }
+    Place();
+}
 
 void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vector<std::string> briefing,
                      engine::MapView& map) {
@@ -108,6 +187,7 @@ void BuildMissionHud(World& world, GameManager& m, InputControl& input, std::vec
     GameObject& hud = Node(world, canvas, "HUD", {0, 0}, kFullScreen);
     m.HUD = &hud;
     AddHitFeedback(world, hud, input.gameObject());
+    AddHurtDirection(world, input.gameObject());
     // Laid out so that nothing covers anything else: the read-outs along the top, the weapon in
     // hand and its ammunition in the bottom right corner beside the gun's model, the stick under
     // the left thumb with the weapon and grenade buttons beside it, the rest under the right thumb.

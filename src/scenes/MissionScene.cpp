@@ -408,6 +408,53 @@ void AddStillZones(World& world, GameObject& o, kit::EnemyDamage& damage, const 
     }
 }
 
+// How each kind's shot looks and sounds: where its muzzle is, ahead of its right hand (without a
+// body, ahead of its chest), the colour of its flash and streak and its sound.
+struct ShotLook {
+    Vec3 muzzle;  // metres, in the enemy's frame
+    Color colour;
+    const char* sound;
+};
+
+ShotLook ShotOf(const std::string& kind, bool inHand) {
+    const Color plasma{0.45f, 1, 0.35f, 0.9f};
+    if (!inHand)
+        return {{0, 1.3f, 0.5f},
+                kind == "sentry" ? Color{1, 0.3f, 0.2f, 0.9f} : plasma,
+                kind == "sentry" ? "sentry-shot.wav" : "enemy-shot.wav"};
+    if (kind == "sentry") return {{0, 0, 0.45f}, {1, 0.3f, 0.2f, 0.9f}, "sentry-shot.wav"};
+    if (kind == "brute") return {{0, 0, 0.5f}, plasma, "enemy-shot.wav"};
+    return {{0, 0, 0.35f}, plasma, "enemy-shot.wav"};
+}
+
+// The look of the enemy's shots: a flash at its muzzle and a streak toward the player, hidden
+// until it fires, and the sound from where it stands. The window draws an enemy's object and all
+// under it as its model, so the two hang beside the group of enemies, where the shot places them.
+void AddShot(World& world, GameObject& o, kit::EnemyBrain& brain, const EnemyKind& kind) {
+    kit::EnemyShot& shot = o.AddComponent<kit::EnemyShot>();
+    shot.body = o.GetComponent<kit::EnemyBody>();
+    shot.hand = shot.body && shot.body->attached() ? shot.body->skeleton().Find("hand_r") : -1;
+    const ShotLook look = ShotOf(kind.name, shot.hand >= 0);
+    shot.muzzle = look.muzzle;
+    GameObject* group = o.parent();
+    GameObject* beside = group ? group->parent() : nullptr;
+    const std::string name = (group ? group->name : o.name) + "Shots";
+    GameObject* holder = beside ? beside->Find(name) : nullptr;
+    if (!holder) holder = &world.CreateObject(name, beside);
+    GameObject& flash = world.CreateObject(o.name + "Flash", holder);
+    flash.SetActive(false);
+    flash.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{0.3f, 0.3f, 0.3f}, look.colour);
+    shot.muzzleFlash = &flash;
+    GameObject& streak = world.CreateObject(o.name + "Streak", holder);
+    streak.SetActive(false);
+    streak.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.05f, 0.05f, 1},
+                                  Color{look.colour.r, look.colour.g, look.colour.b, 0.7f});
+    shot.streak = &streak;
+    shot.sound = Clip(look.sound, 0.3f);
+    o.AddComponent<engine::AudioSource>();
+    brain.shot = &shot;
+}
+
 void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement& placement,
               const EnemyKind& kind, const MissionSpec& mission, const Theme& theme,
               engine::Transform& playerTransform, const RigContent* rigs) {
@@ -428,6 +475,7 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
     brain.alarmDelay = kind.stationary ? -1 : mission.alarm;
     damage.brain = &brain;
     if (rigs) AddBody(o, index, kind, rigs->at(kind.name));
+    AddShot(world, o, brain, kind);
     if (kind.stationary) {
         EnemyAi& sentry = o.AddComponent<EnemyAi>();
         sentry.speed = kind.turnSpeed;

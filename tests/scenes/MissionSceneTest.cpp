@@ -10,6 +10,7 @@
 #include "mission/BodyRotateSegmentEnemy.h"
 #include "mission/GameManager.h"
 #include "platform/desktop/UiDrawList.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Ui.h"
@@ -21,6 +22,7 @@
 #include "platform/kit/Weapon.h"
 #include "platform/kit/WeaponManager.h"
 #include "progress/Keys.h"
+#include "scenes/MissionHud.h"
 #include "scenes/MissionScene.h"
 
 namespace {
@@ -288,6 +290,114 @@ TEST_F(HitZoneTest, WalkingIntoAnEnemyStopsShortOfItsBody) {
         enemy->SetActive(false);
     }
     EXPECT_EQ(kinds.size(), 4u);
+}
+
+using EnemyShotTest = MissionSceneTest;
+
+// A player who stands at the start of a mission of troopers, and of one with a sentry, takes no
+// point of damage without its attacker's shot in the same frame: the flash at its weapon, the
+// streak from there to the player and its sound, and a hunter's fire clip. The HUD marks the side
+// it came from.
+TEST_F(EnemyShotTest, EveryBlowThePlayerTakesComesWithItsAttackersShotInTheSameFrame) {
+    for (int level : {2, 6}) {
+        SCOPED_TRACE("mission " + std::to_string(level));
+        Open("Theme1", level, 1);
+        engine::World& world = game_->world();
+        kit::Player& player = *kit::Player::instance;
+        player.maximumHitPoints = player.hitPoints = 1e6f;
+        const auto* marks = world.Find("Player/Camera/HurtDirection")->GetComponent<HurtDirection>();
+        ASSERT_NE(marks, nullptr);
+        struct Watched {
+            const kit::EnemyShot* shot;
+            const engine::AudioSource* voice;
+            const kit::EnemyBody* body;
+            int shots, plays;
+        };
+        std::vector<Watched> enemies;
+        bool sentry = false;
+        for (engine::GameObject* enemy :
+             world.Find("Levels/Level" + std::to_string(level) + "/Enemies")->children()) {
+            const auto* shot = enemy->GetComponent<kit::EnemyShot>();
+            ASSERT_NE(shot, nullptr) << enemy->Path();
+            ASSERT_GE(shot->hand, 0) << enemy->Path();
+            enemies.push_back(
+                {shot, enemy->GetComponent<engine::AudioSource>(), shot->body, shot->shots(), 0});
+            ASSERT_NE(enemies.back().voice, nullptr);
+            enemies.back().plays = enemies.back().voice->playCount();
+            sentry = sentry || enemy->GetComponent<kit::EnemyDamage>()->gameAi;
+        }
+        EXPECT_EQ(sentry, level == 6);
+        int blows = 0, sentryBlows = 0;
+        bool marked = false;
+        for (int frame = 0; frame < 20 * 60; ++frame) {
+            const float before = player.hitPoints;
+            game_->Frame(1.0f / 60);
+            int shooters = 0;
+            for (Watched& e : enemies) {
+                if (e.shot->shots() == e.shots) continue;
+                e.shots = e.shot->shots();
+                ++shooters;
+                SCOPED_TRACE(e.shot->gameObject().Path() + " at frame " + std::to_string(frame));
+                EXPECT_EQ(e.voice->playCount(), ++e.plays);
+                // A hunter's body fires with it; a sentry's keeps its aim, since its pose decides
+                // where the player's shots land and its blows come on a clock of their own.
+                const bool hunter = !e.shot->gameObject().GetComponent<kit::EnemyDamage>()->gameAi;
+                EXPECT_EQ(e.body->animator().current()->name == "fire", hunter);
+                EXPECT_TRUE(e.shot->muzzleFlash->activeInHierarchy());
+                EXPECT_TRUE(e.shot->streak->activeInHierarchy());
+                EXPECT_LT(engine::Distance(e.shot->muzzleFlash->transform().position(), e.shot->from()),
+                          1e-3f);
+                EXPECT_LT(engine::Distance(e.shot->from(), e.body->BonePosition(e.shot->hand)), 0.6f);
+                const engine::Vec3 chest = player.transform().position() + engine::Vec3{0, 1.2f, 0};
+                EXPECT_NEAR(engine::Distance(e.shot->to(), chest), 1.5f, 1e-3f);
+                const engine::Transform& streak = e.shot->streak->transform();
+                EXPECT_GT(engine::Dot(streak.forward(), (chest - e.shot->from()).Normalized()), 0.99f);
+                EXPECT_LT(
+                    engine::Distance(streak.position(), engine::Lerp(e.shot->from(), e.shot->to(), 0.5f)),
+                    1e-3f);
+                if (!hunter) ++sentryBlows;
+            }
+            if (player.hitPoints < before) {
+                ++blows;
+                EXPECT_GE(shooters, 1) << "a blow without a shot at frame " << frame;
+            }
+            // By the next frame at the latest, the HUD marks the side the shot came from.
+            EXPECT_TRUE(!marked || marks->Shown(ViewSide::Ahead) || marks->Shown(ViewSide::Right) ||
+                        marks->Shown(ViewSide::Behind) || marks->Shown(ViewSide::Left))
+                << "frame " << frame;
+            marked = shooters > 0;
+        }
+        EXPECT_GT(blows, 5);
+        EXPECT_EQ(sentryBlows, level == 6 ? 7 : 0);  // at 1 s, 4 s, ... 19 s of its watch
+    }
+}
+
+// The side of the view a blow came from, flat on the ground, each side a quarter turn about its
+// middle; and the HUD's mark for each side lies on that edge of the screen.
+TEST(HurtDirectionTest, TheMarkIsOnTheSideOfTheViewTheShotCameFrom) {
+    struct Row {
+        const char* what;
+        engine::Vec3 eye, forward, shooter;
+        ViewSide side;
+    };
+    const Row rows[] = {
+        {"straight ahead", {0, 1.6f, 0}, {0, 0, 1}, {0, 1, 10}, ViewSide::Ahead},
+        {"ahead, 40 degrees right", {0, 1.6f, 0}, {0, 0, 1}, {6.43f, 1, 7.66f}, ViewSide::Ahead},
+        {"50 degrees right", {0, 1.6f, 0}, {0, 0, 1}, {7.66f, 1, 6.43f}, ViewSide::Right},
+        {"right", {0, 1.6f, 0}, {0, 0, 1}, {10, 1, 0}, ViewSide::Right},
+        {"left", {0, 1.6f, 0}, {0, 0, 1}, {-10, 1, 1}, ViewSide::Left},
+        {"behind", {0, 1.6f, 0}, {0, 0, 1}, {0, 1, -10}, ViewSide::Behind},
+        {"behind, 30 degrees left", {0, 1.6f, 0}, {0, 0, 1}, {-5, 1, -8.66f}, ViewSide::Behind},
+        {"high above and ahead", {0, 1.6f, 0}, {0, 0, 1}, {0, 40, 2}, ViewSide::Ahead},
+        {"looking east, shot from the north", {5, 1.6f, 5}, {1, 0, 0}, {5, 1, 20}, ViewSide::Left},
+        {"looking down and south, shot from the west",
+         {0, 1.6f, 0},
+         {0, -0.9f, -0.4f},
+         {-9, 1, 0},
+         ViewSide::Right},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(SideOfView(row.eye, row.forward, row.shooter), row.side) << row.what;
 }
 
 }  // namespace

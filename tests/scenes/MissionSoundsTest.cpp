@@ -20,9 +20,10 @@ void PrintTo(const MissionSound& sound, std::ostream* out) {
 
 // The clips the mission scene names, with the lengths it names them with.
 constexpr MissionSound kMissionSounds[] = {
-    {"shot.wav", 0.3},        {"swing.wav", 0.3},     {"reload.wav", 0.8},     {"empty.wav", 0.2},
-    {"die.wav", 1.2},         {"drown.wav", 1.5},     {"pain.wav", 0.3},       {"headshot.wav", 0.5},
-    {"cell-charge.wav", 0.8}, {"cell-loop.wav", 2.0}, {"cell-ready.wav", 1.0}, {"cell-collect.wav", 0.8},
+    {"shot.wav", 0.3},       {"swing.wav", 0.3},        {"reload.wav", 0.8},      {"empty.wav", 0.2},
+    {"die.wav", 1.2},        {"drown.wav", 1.5},        {"pain.wav", 0.3},        {"headshot.wav", 0.5},
+    {"enemy-shot.wav", 0.3}, {"sentry-shot.wav", 0.3},  {"cell-charge.wav", 0.8}, {"cell-loop.wav", 2.0},
+    {"cell-ready.wav", 1.0}, {"cell-collect.wav", 0.8},
 };
 
 class MissionSoundsTest : public ::testing::TestWithParam<MissionSound> {};

@@ -247,6 +247,77 @@ void EnemyBrain::Update() {
     nextAttack_ = time.time + attackInterval;
     ++attacks_;
     player->ApplyDamage(attackDamage);
+    if (shot) shot->FireAtPlayer();
+}
+
+// ---------------------------------------------------------------- EnemyShot
+
+namespace {
+
+constexpr float kShotHeight = 1.2f;  // metres above the player's feet a shot strikes: the chest
+constexpr float kStreakShort =
+    1.5f;  // metres the streak stops short of the player, so it never fills the eye
+
+void Show(engine::GameObject* object, bool shown) {
+    if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+}  // namespace
+
+void EnemyShot::Start() {
+    if (!showing_) {
+        Show(muzzleFlash, false);
+        Show(streak, false);
+    }
+}
+
+engine::Vec3 EnemyShot::MuzzlePosition() const {
+    const engine::Vec3 grip =
+        body && body->attached() && hand >= 0 ? body->BonePosition(hand) : transform().position();
+    return grip + transform().rotation() * muzzle;
+}
+
+void EnemyShot::FireAtPlayer() {
+    const Player* player = Player::instance;
+    if (!player) return;
+    from_ = MuzzlePosition();
+    const engine::Vec3 target = player->transform().position() + engine::Vec3::Up() * kShotHeight;
+    const engine::Vec3 line = target - from_;
+    to_ = line.Length() > kStreakShort ? target - line.Normalized() * kStreakShort : from_;
+    ++shots_;
+    firedAt_ = world().time().time;
+    showing_ = true;
+    Show(muzzleFlash, true);
+    Show(streak, true);
+    Place();
+    if (auto* voice = gameObject().GetComponent<engine::AudioSource>(); voice && sound)
+        voice->PlayOneShot(sound);
+    if (NpcRegistry::instance) {
+        ++NpcRegistry::instance->shotsAtPlayer;
+        NpcRegistry::instance->lastShotFrom = from_;
+    }
+}
+
+// The flash and the streak keep their places in the world while the enemy turns under them.
+void EnemyShot::Place() {
+    if (muzzleFlash) muzzleFlash->transform().SetPosition(from_);
+    if (!streak) return;
+    const engine::Vec3 line = to_ - from_;
+    const float length = line.Length();
+    streak->transform().SetPosition(engine::Lerp(from_, to_, 0.5f));
+    if (length > 1e-4f) streak->transform().SetRotation(engine::Quat::LookRotation(line / length));
+    streak->transform().SetLocalScale({1, 1, std::max(length, 1e-3f)});
+}
+
+void EnemyShot::Update() {
+    if (!showing_) return;
+    if (world().time().time - firedAt_ >= seconds) {
+        showing_ = false;
+        Show(muzzleFlash, false);
+        Show(streak, false);
+        return;
+    }
+    Place();
 }
 
 // ---------------------------------------------------------------- NpcRegistry

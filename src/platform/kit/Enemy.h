@@ -69,6 +69,42 @@ protected:
     void Awake() override;
 };
 
+// How an enemy's shot is seen and heard at the moment it lands: a flash at
+// its weapon and the shot's streak from there to the player, both shown for a
+// few frames, and its sound from the enemy's own audio source. Only looks:
+// nothing reads it back but the HUD's mark of the side a blow came from. The
+// flash and the streak are made once by the scene, under the enemy, and each
+// shot reuses them, so an enemy never has more than one of each.
+class EnemyShot : public engine::Component {
+public:
+    engine::GameObject* muzzleFlash = nullptr;
+    engine::GameObject* streak = nullptr;  // a box one metre long along its z, stretched to the shot
+    std::shared_ptr<const engine::AudioClip> sound;
+    const EnemyBody* body = nullptr;  // with a body, the weapon is in the hand bone's grip
+    int hand = -1;                    // into the body's skeleton
+    engine::Vec3 muzzle;    // metres in the enemy's frame: from the hand, or without one from the feet
+    float seconds = 0.08f;  // game seconds the flash and the streak show
+
+    // The shot at the player, at once; also told to the NPC registry.
+    void FireAtPlayer();
+    int shots() const { return shots_; }
+    engine::Vec3 from() const { return from_; }  // the muzzle at the latest shot
+    engine::Vec3 to() const { return to_; }      // where its streak ends
+    engine::Vec3 MuzzlePosition() const;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void Place();
+
+    int shots_ = 0;
+    double firedAt_ = 0;
+    bool showing_ = false;
+    engine::Vec3 from_, to_;
+};
+
 // Where an enemy is in its hunt: idle at its post until the player comes near
 // (or the mission wakes it), then turning, closing in and attacking.
 class EnemyBrain : public engine::Component {
@@ -82,6 +118,7 @@ public:
     float attackInterval = 1.5f;  // seconds between attacks
     float eyeHeight = 1.6f;       // metres above its feet, for line of sight
     float alarmDelay = -1;  // seconds after its start at which the base's alarm sends it hunting; < 0 never
+    EnemyShot* shot = nullptr;  // how its attacks look and sound, if it has a look; set by the scene
     bool registered() const { return registered_; }
     int attacksMade() const { return attacks_; }
 
@@ -111,6 +148,9 @@ public:
     std::vector<EnemyBrain*> npcs;
     std::vector<engine::GameObject*> indicators;
     float indicatorRange = 25;  // metres: nearer enemies show their indicator
+    // The shots at the player so far and where the latest came from: the side the HUD marks.
+    int shotsAtPlayer = 0;
+    engine::Vec3 lastShotFrom;
 
     void Register(EnemyBrain& npc);
     // Clones the mission's indicator template for the enemy registered last.
