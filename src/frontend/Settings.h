@@ -14,13 +14,13 @@ class World;
 // frames-per-second counter, and how finely a window draws the missions, saved.
 class Settings : public engine::Component {
 public:
-    engine::GameObject* soundOnBtn = nullptr;   // shown while sound is on
-    engine::GameObject* soundOffBtn = nullptr;  // shown while sound is off
+    engine::GameObject* soundOnBtn = nullptr;    // shown while sound is on
+    engine::GameObject* soundOffBtn = nullptr;   // shown while sound is off
     static bool& SoundOn(engine::World& world);  // the run's sound switch, on when a run starts
-    engine::Text* lookSpeedText = nullptr;      // "LOOK SPEED: 100%"
-    engine::Text* invertLookText = nullptr;     // "INVERT LOOK: OFF"
-    engine::Text* fpsCounterText = nullptr;     // "FPS COUNTER: ON"
-    engine::Text* graphicsText = nullptr;       // "GRAPHICS: HIGH"
+    engine::Text* lookSpeedText = nullptr;       // "LOOK SPEED: 100%"
+    engine::Text* invertLookText = nullptr;      // "INVERT LOOK: OFF"
+    engine::Text* fpsCounterText = nullptr;      // "FPS COUNTER: ON"
+    engine::Text* graphicsText = nullptr;        // "GRAPHICS: HIGH"
 
     // ------------------------------------------------------------ button handlers
     void ToggleSound();      // flips SoundOn and the master volume with it

@@ -114,7 +114,7 @@ public:
     void ShowWatchVideoForGrenade();
     void CloseWatchVideoForGrenade();
     void AddGrenadeAfterVideo();  // the offer's watch button: grenades for a rewarded video
-    void AddGrenades();  // a rewarded video was watched: the count becomes 3
+    void AddGrenades();           // a rewarded video was watched: the count becomes 3
 
     // ------------------------------------------------------------ nuclear cell (both prompt buttons)
     void cellActions();  // collects a charged cell or starts charging a waiting one; hides both prompts

@@ -115,12 +115,18 @@ bool IsTrue(const prefs::Store& store, const TextKey& key);
 // Exactly "Unlocked"; any other text, or none, is locked.
 bool IsUnlocked(const prefs::Store& store, const TextKey& key);
 
-inline std::string Get(const prefs::Store& store, const NumberedTextKey& key) { return Get(store, key.key()); }
+inline std::string Get(const prefs::Store& store, const NumberedTextKey& key) {
+    return Get(store, key.key());
+}
 inline void Set(prefs::Store& store, const NumberedTextKey& key, std::string_view value) {
     Set(store, key.key(), value);
 }
-inline bool Has(const prefs::Store& store, const NumberedTextKey& key) { return Has(store, key.key()); }
-inline bool IsTrue(const prefs::Store& store, const NumberedTextKey& key) { return IsTrue(store, key.key()); }
+inline bool Has(const prefs::Store& store, const NumberedTextKey& key) {
+    return Has(store, key.key());
+}
+inline bool IsTrue(const prefs::Store& store, const NumberedTextKey& key) {
+    return IsTrue(store, key.key());
+}
 inline bool IsUnlocked(const prefs::Store& store, const NumberedTextKey& key) {
     return IsUnlocked(store, key.key());
 }

@@ -9,13 +9,13 @@ engine::GameObject& Canvas(engine::World& world, std::string name, int sortingOr
     return o;
 }
 
-engine::GameObject& Node(engine::World& world, engine::GameObject& parent, std::string name, engine::Vec2 position,
-                         engine::Vec2 size) {
+engine::GameObject& Node(engine::World& world, engine::GameObject& parent, std::string name,
+                         engine::Vec2 position, engine::Vec2 size) {
     return engine::CreateUiObject(world, parent, std::move(name), position, size);
 }
 
-engine::Image& Picture(engine::World& world, engine::GameObject& parent, std::string name, engine::Vec2 position,
-                       engine::Vec2 size, std::string sprite, engine::Color color) {
+engine::Image& Picture(engine::World& world, engine::GameObject& parent, std::string name,
+                       engine::Vec2 position, engine::Vec2 size, std::string sprite, engine::Color color) {
     engine::GameObject& o = Node(world, parent, std::move(name), position, size);
     engine::Image& image = o.AddComponent<engine::Image>(std::move(sprite));
     image.color = color;
@@ -30,8 +30,9 @@ engine::Text& Label(engine::World& world, engine::GameObject& parent, std::strin
     return label;
 }
 
-engine::Button& Press(engine::World& world, engine::GameObject& parent, std::string name, engine::Vec2 position,
-                      engine::Vec2 size, std::string sprite, std::string caption, std::function<void()> onClick) {
+engine::Button& Press(engine::World& world, engine::GameObject& parent, std::string name,
+                      engine::Vec2 position, engine::Vec2 size, std::string sprite, std::string caption,
+                      std::function<void()> onClick) {
     engine::Image& image = Picture(world, parent, std::move(name), position, size, std::move(sprite));
     engine::GameObject& o = image.gameObject();
     if (!caption.empty()) Label(world, o, "Text", {0, 0}, size, std::move(caption));

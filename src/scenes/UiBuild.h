@@ -26,14 +26,16 @@ inline constexpr Color kGold{1, 0.85f, 0.35f, 1};          // coins coming in
 
 engine::GameObject& Canvas(engine::World& world, std::string name, int sortingOrder = 0);
 // A plain object with a rectangle: a panel or group.
-engine::GameObject& Node(engine::World& world, engine::GameObject& parent, std::string name, engine::Vec2 position,
-                         engine::Vec2 size);
-engine::Image& Picture(engine::World& world, engine::GameObject& parent, std::string name, engine::Vec2 position,
-                       engine::Vec2 size, std::string sprite, engine::Color color = engine::Color::White());
+engine::GameObject& Node(engine::World& world, engine::GameObject& parent, std::string name,
+                         engine::Vec2 position, engine::Vec2 size);
+engine::Image& Picture(engine::World& world, engine::GameObject& parent, std::string name,
+                       engine::Vec2 position, engine::Vec2 size, std::string sprite,
+                       engine::Color color = engine::Color::White());
 engine::Text& Label(engine::World& world, engine::GameObject& parent, std::string name, engine::Vec2 position,
                     engine::Vec2 size, std::string text, int fontSize = 28);
 // A button with an image and, when `caption` is not empty, a child label "Text".
-engine::Button& Press(engine::World& world, engine::GameObject& parent, std::string name, engine::Vec2 position,
-                      engine::Vec2 size, std::string sprite, std::string caption, std::function<void()> onClick);
+engine::Button& Press(engine::World& world, engine::GameObject& parent, std::string name,
+                      engine::Vec2 position, engine::Vec2 size, std::string sprite, std::string caption,
+                      std::function<void()> onClick);
 
 }  // namespace uibuild

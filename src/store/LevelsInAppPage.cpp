@@ -2,5 +2,9 @@
 
 #include "store/InAppController.h"
 
-int LevelsInAppPage::FullPriceIndex(const InAppController& store) const { return store.UnlockAllLevelsIndex; }
-int LevelsInAppPage::DiscountIndex(const InAppController& store) const { return store.LevelsDiscountIndex; }
+int LevelsInAppPage::FullPriceIndex(const InAppController& store) const {
+    return store.UnlockAllLevelsIndex;
+}
+int LevelsInAppPage::DiscountIndex(const InAppController& store) const {
+    return store.LevelsDiscountIndex;
+}

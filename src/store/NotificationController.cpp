@@ -22,8 +22,9 @@ using LocalTime = NotificationController::LocalTime;
 
 constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
-constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
-                                                 "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
 
 struct Parts {
     year_month_day date;
@@ -148,19 +149,23 @@ void NotificationController::initOneSignalLocally() {
     initOneSignalWithDisID(builtInAppIds[category], GoogleProjectID);
 }
 
-void NotificationController::initOneSignalWithDisID(const std::string& appID, const std::string& /*googleId*/) {
+void NotificationController::initOneSignalWithDisID(const std::string& appID,
+                                                    const std::string& /*googleId*/) {
     if (!pushClient) {
-        engine::Log::Error("NotificationController: the scene gave no push client; notifications stay unposted");
+        engine::Log::Error(
+            "NotificationController: the scene gave no push client; notifications stay unposted");
         return;
     }
     push::PushClient* client = pushClient;  // outlives the world, so the handler may hold it
-    pushClient->Initialize(appID, HandleNotificationReceived,
-                           [client](const push::OpenedResult& result) { HandleNotificationOpened(result, *client); });
-    pushClient->SetInFocusDisplaying(push::DisplayType::Notification);
-    pushClient->AddSubscriptionObserver([](const push::SubscriptionState& from, const push::SubscriptionState& to) {
-        engine::Log::Info("----- subscription state changed from " + SubscriptionText(from) + " to " +
-                          SubscriptionText(to));
+    pushClient->Initialize(appID, HandleNotificationReceived, [client](const push::OpenedResult& result) {
+        HandleNotificationOpened(result, *client);
     });
+    pushClient->SetInFocusDisplaying(push::DisplayType::Notification);
+    pushClient->AddSubscriptionObserver(
+        [](const push::SubscriptionState& from, const push::SubscriptionState& to) {
+            engine::Log::Info("----- subscription state changed from " + SubscriptionText(from) + " to " +
+                              SubscriptionText(to));
+        });
     const push::SubscriptionState state = pushClient->GetSubscriptionState();
     engine::Log::Info(std::string("----- subscribed=") + (state.subscribed ? "true" : "false") +
                       " userId=" + state.userId);
@@ -214,7 +219,8 @@ void NotificationController::GetTimeNSetNotification() {
         engine::Log::Info("extraTime=" + std::to_string(extraTime));
         const long long count = (static_cast<long long>(P) * T - static_cast<long long>(std::trunc(H))) / P;
         NoOfNotificationsToSet = static_cast<int>(std::clamp<long long>(count, 0, T));
-        lasttime = currentTime + hours(static_cast<long long>(P) * (T - NoOfNotificationsToSet)) - hours(extraTime);
+        lasttime =
+            currentTime + hours(static_cast<long long>(P) * (T - NoOfNotificationsToSet)) - hours(extraTime);
         SetNotification(NoOfNotificationsToSet);
     } else if (H <= 0) {
         NoOfNotificationsToSet = T;
@@ -234,10 +240,10 @@ void NotificationController::SetNotification(int NotificationsCount, int skipped
         engine::Log::Error("NotificationController: the scene gave no push client; nothing is posted");
         return;
     }
-    pushClient->IdsAvailable(Guard([this, NotificationsCount, skipped](const std::string& userId,
-                                                                       const std::string& pushToken) {
-        PostScheduled(userId, pushToken, NotificationsCount, skipped);
-    }));
+    pushClient->IdsAvailable(
+        Guard([this, NotificationsCount, skipped](const std::string& userId, const std::string& pushToken) {
+            PostScheduled(userId, pushToken, NotificationsCount, skipped);
+        }));
 }
 
 void NotificationController::PostScheduled(const std::string& userId, const std::string& pushToken, int count,
@@ -255,8 +261,9 @@ void NotificationController::PostScheduled(const std::string& userId, const std:
     if (!EntryData(data, false)) {
         GoToNextNotification();
         if (++skipped >= Entries()) {
-            engine::Log::Warning("NotificationController: every entry grants an unlock already owned; "
-                                 "nothing is posted");
+            engine::Log::Warning(
+                "NotificationController: every entry grants an unlock already owned; "
+                "nothing is posted");
             return;
         }
         SetNotification(count, skipped);
@@ -306,8 +313,9 @@ void NotificationController::PostTest(const std::string& userId, const std::stri
     if (!EntryData(data, true)) {
         GoToNextNotification();
         if (++skipped >= Entries()) {
-            engine::Log::Warning("NotificationController: every entry grants an unlock already owned; "
-                                 "no test notification");
+            engine::Log::Warning(
+                "NotificationController: every entry grants an unlock already owned; "
+                "no test notification");
             return;
         }
         sendTestNotification(TimeValue, skipped);
@@ -389,7 +397,8 @@ bool NotificationController::EntryData(push::Value& data, bool test) const {
             return true;
     }
     engine::Log::Warning("NotificationController: entry " + std::to_string(i) + " has reward type " +
-                         std::to_string(static_cast<int>(RewardTypeList[i])) + "; it is posted without a reward");
+                         std::to_string(static_cast<int>(RewardTypeList[i])) +
+                         "; it is posted without a reward");
     return true;
 }
 
@@ -417,7 +426,8 @@ void NotificationController::HandleNotificationReceived(const push::Notification
                       push::Serialize(notification.payload.additionalData));
 }
 
-void NotificationController::HandleNotificationOpened(const push::OpenedResult& result, push::PushClient& client) {
+void NotificationController::HandleNotificationOpened(const push::OpenedResult& result,
+                                                      push::PushClient& client) {
     const push::Value& data = result.notification.payload.additionalData;
     if (data.is_null()) {
         engine::Log::Info("[HandleNotificationOpened] Additional Data == null");
@@ -466,8 +476,8 @@ std::string NotificationController::FormatGeneral(LocalTime time, Culture cultur
     const int year = static_cast<int>(p.date.year());
     char text[64];
     if (culture == Culture::EnUS)
-        std::snprintf(text, sizeof text, "%u/%u/%d %d:%02d:%02d %s", month, day, year, Hour12(p.hour), p.minute,
-                      p.second, Meridiem(p.hour));
+        std::snprintf(text, sizeof text, "%u/%u/%d %d:%02d:%02d %s", month, day, year, Hour12(p.hour),
+                      p.minute, p.second, Meridiem(p.hour));
     else
         std::snprintf(text, sizeof text, "%02u/%02u/%d %02d:%02d:%02d", day, month, year, p.hour, p.minute,
                       p.second);

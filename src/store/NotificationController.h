@@ -38,7 +38,7 @@ public:
     int duration = 48;                            // hours between scheduled notifications
     // Built-in push application ids by AdManager::GameCategory, used when the configuration gives none.
     std::array<std::string, 8> builtInAppIds;
-    push::PushClient* pushClient = nullptr;         // null: nothing is initialised or posted
+    push::PushClient* pushClient = nullptr;        // null: nothing is initialised or posted
     const push::WallClock* deviceClock = nullptr;  // the device's date; null: the pass is not run
     Culture culture = Culture::EnUS;               // forms of the saved time and of "send_after"
     std::chrono::minutes utcOffset{0};             // the device's time zone, east of UTC
@@ -54,10 +54,10 @@ public:
     // ------------------------------------------------------------ state of the schedule
     int NotificationIndex = 0;  // entry being posted
     static constexpr std::string_view keyy = progress::NotificationTime.name;
-    LocalTime lasttime{};       // base of the next send time; after a post, that post's send time
-    LocalTime currentTime{};    // now, as the running scheduling pass took it
-    LocalTime nextTime{};       // send time of the notification being posted
-    int NoOfNotificationsToSet = 0;           // notifications the current pass posts
+    LocalTime lasttime{};            // base of the next send time; after a post, that post's send time
+    LocalTime currentTime{};         // now, as the running scheduling pass took it
+    LocalTime nextTime{};            // send time of the notification being posted
+    int NoOfNotificationsToSet = 0;  // notifications the current pass posts
     static constexpr int TotalNotivationsCount = 1;  // size of a full schedule
 
     // ------------------------------------------------------------ start-up

@@ -44,7 +44,7 @@ public:
 
     // ------------------------------------------------------------ signing in
     void CheckAutoSignIn() override;  // once per run, from the menu's page report
-    void SignIn();           // interactive, unless the player is signed in already
+    void SignIn();                    // interactive, unless the player is signed in already
     void SignInCallback(bool success);
 
     // ------------------------------------------------------------ the services' screens

@@ -169,11 +169,15 @@ TEST(ScriptTest, BadLinesSayWhatIsWrong) {
 // The fields of what a player did at a desk, floats to the bit.
 struct DeskFields {
     static auto Of(const desktop::desk::Key& e) { return std::tie(e.name, e.down); }
-    static auto Of(const desktop::desk::MouseMove& e) { return std::tie(e.at.x, e.at.y, e.motion.x, e.motion.y); }
+    static auto Of(const desktop::desk::MouseMove& e) {
+        return std::tie(e.at.x, e.at.y, e.motion.x, e.motion.y);
+    }
     static auto Of(const desktop::desk::MouseButton& e) { return std::tie(e.button, e.down, e.at.x, e.at.y); }
     static auto Of(const desktop::desk::Wheel& e) { return std::tie(e.notches); }
     static auto Of(const desktop::desk::Finger& e) { return std::tie(e.id, e.phase, e.at.x, e.at.y); }
-    static auto Of(const desktop::desk::Sticks& e) { return std::tie(e.move.x, e.move.y, e.look.x, e.look.y); }
+    static auto Of(const desktop::desk::Sticks& e) {
+        return std::tie(e.move.x, e.move.y, e.look.x, e.look.y);
+    }
     static auto Of(const desktop::desk::FocusLost&) { return std::tie(); }
     static auto Of(const desktop::desk::CanvasSize& e) { return std::tie(e.width, e.height); }
 };

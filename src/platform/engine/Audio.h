@@ -9,8 +9,8 @@ namespace engine {
 
 // A sound as the game addresses it: a file under assets/ and its length.
 struct AudioClip {
-    std::string name;     // file name under assets/sounds, e.g. "click.wav"
-    float length = 0;     // seconds; 0 when unknown (then it plays until stopped)
+    std::string name;  // file name under assets/sounds, e.g. "click.wav"
+    float length = 0;  // seconds; 0 when unknown (then it plays until stopped)
 };
 
 // A sound source on an object. Here it keeps the playing state only; the
@@ -21,7 +21,7 @@ public:
     std::shared_ptr<const AudioClip> clip;  // what Play starts
     float volume = 1;                       // 0..1
     bool loop = false;
-    bool mute = false;        // a muted source keeps playing silently
+    bool mute = false;  // a muted source keeps playing silently
     bool playOnAwake = false;
 
     void Play();

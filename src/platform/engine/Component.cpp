@@ -25,14 +25,24 @@ void Component::SetEnabled(bool enabled) {
 void Component::Invoke(std::string name, double seconds, std::function<void()> fn) {
     world().ScheduleCall(*this, std::move(name), seconds, std::move(fn));
 }
-void Component::CancelInvoke(std::string_view name) { world().CancelCalls(*this, name, false); }
-void Component::CancelInvoke() { world().CancelCalls(*this, {}, true); }
-bool Component::IsInvoking(std::string_view name) const { return owner_->world().HasCall(*this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    world().CancelCalls(*this, name, false);
+}
+void Component::CancelInvoke() {
+    world().CancelCalls(*this, {}, true);
+}
+bool Component::IsInvoking(std::string_view name) const {
+    return owner_->world().HasCall(*this, name);
+}
 
 RoutineHandle Component::StartCoroutine(std::string name, Routine routine) {
     return world().StartRoutine(*this, std::move(name), std::move(routine));
 }
-void Component::StopCoroutine(std::string_view name) { world().StopRoutines(*this, name, false); }
-void Component::StopAllCoroutines() { world().StopRoutines(*this, {}, true); }
+void Component::StopCoroutine(std::string_view name) {
+    world().StopRoutines(*this, name, false);
+}
+void Component::StopAllCoroutines() {
+    world().StopRoutines(*this, {}, true);
+}
 
 }  // namespace engine

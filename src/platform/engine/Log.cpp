@@ -21,9 +21,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info: ";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Info:
+            return "info: ";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }
@@ -43,7 +46,8 @@ void Log::Write(LogLevel level, std::string_view line) {
     }
     // A sink may remove itself while being called; iterate over a copy of the ids.
     std::vector<int> ids;
-    for (auto& [id, sink] : state.sinks) ids.push_back(id);
+    for (auto& [id, sink] : state.sinks)
+        ids.push_back(id);
     for (int id : ids) {
         auto it = state.sinks.find(id);
         if (it != state.sinks.end()) it->second(level, line);
@@ -57,19 +61,31 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
-void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
-LogLevel Log::StderrLevel() { return State().stderrLevel; }
-void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
+void Log::SetStderrEnabled(bool enabled) {
+    State().stderrEnabled = enabled;
+}
+LogLevel Log::StderrLevel() {
+    return State().stderrLevel;
+}
+void Log::SetStderrLevel(LogLevel level) {
+    State().stderrLevel = level;
+}
 
 CapturingSink::CapturingSink()
     : id_(Log::AddSink([this](LogLevel level, std::string_view text) {
           lines_.push_back({level, std::string(text)});
       })) {}
 
-CapturingSink::~CapturingSink() { Log::RemoveSink(id_); }
+CapturingSink::~CapturingSink() {
+    Log::RemoveSink(id_);
+}
 
-bool CapturingSink::Contains(std::string_view fragment) const { return Find(fragment) >= 0; }
+bool CapturingSink::Contains(std::string_view fragment) const {
+    return Find(fragment) >= 0;
+}
 
 int CapturingSink::Find(std::string_view fragment, size_t from) const {
     for (size_t i = from; i < lines_.size(); ++i) {

@@ -51,8 +51,12 @@ detail::WaitAwaiter Wait(RoutineWait::Kind kind) {
 }
 }  // namespace
 
-detail::WaitAwaiter NextFrame() { return Wait(RoutineWait::Kind::NextFrame); }
-detail::WaitAwaiter WaitForEndOfFrame() { return Wait(RoutineWait::Kind::EndOfFrame); }
+detail::WaitAwaiter NextFrame() {
+    return Wait(RoutineWait::Kind::NextFrame);
+}
+detail::WaitAwaiter WaitForEndOfFrame() {
+    return Wait(RoutineWait::Kind::EndOfFrame);
+}
 
 detail::WaitAwaiter WaitForSeconds(double seconds) {
     auto a = Wait(RoutineWait::Kind::GameSeconds);

@@ -37,10 +37,10 @@ private:
 struct RoutineWait {
     enum class Kind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Condition, Operation, Child };
     Kind kind = Kind::None;
-    double until = 0;                          // game or real time at which the wait ends
-    std::function<bool()> condition;           // true ends the wait
-    std::shared_ptr<AsyncOperation> operation; // done ends the wait
-    std::shared_ptr<RoutineState> child;       // finished ends the wait
+    double until = 0;                           // game or real time at which the wait ends
+    std::function<bool()> condition;            // true ends the wait
+    std::shared_ptr<AsyncOperation> operation;  // done ends the wait
+    std::shared_ptr<RoutineState> child;        // finished ends the wait
 };
 
 // A resumable routine: a C++20 coroutine started on a component with
@@ -53,7 +53,9 @@ public:
         std::shared_ptr<RoutineState> state;  // set when the routine is started
         RoutineWait wait;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -85,8 +87,8 @@ struct RoutineState {
     Component* owner = nullptr;
     World* world = nullptr;
     std::string name;
-    int suspendFrame = 0;                 // the frame in which it last suspended
-    bool running = false;                 // inside resume right now
+    int suspendFrame = 0;  // the frame in which it last suspended
+    bool running = false;  // inside resume right now
     bool stopped = false;
     bool finished = false;
     std::shared_ptr<RoutineState> child;  // a nested routine it waits for
@@ -132,8 +134,8 @@ detail::WaitAwaiter Await(std::shared_ptr<AsyncOperation> operation);
 namespace engine {
 // A download or scene load can be awaited directly: co_await loader;
 template <class T>
-    requires std::is_base_of_v<AsyncOperation, T>
-detail::WaitAwaiter operator co_await(std::shared_ptr<T> operation) {
+requires std::is_base_of_v<AsyncOperation, T> detail::WaitAwaiter operator co_await(
+    std::shared_ptr<T> operation) {
     return Await(std::move(operation));
 }
 }  // namespace engine

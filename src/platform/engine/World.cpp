@@ -17,13 +17,16 @@ World::World(prefs::Store& store, Application& application)
 World::~World() {
     // Tear everything down through the normal path, so that every OnDestroy
     // runs and static instances are cleared before the next world exists.
-    for (auto& s : routines_) EndRoutine(*s);
+    for (auto& s : routines_)
+        EndRoutine(*s);
     routines_.clear();
     for (Scene* scene : {active_.get(), persistent_.get()}) {
-        for (GameObject* root : scene->RootObjects()) Destroy(*root);
+        for (GameObject* root : scene->RootObjects())
+            Destroy(*root);
     }
     SweepDestroyed();
-    for (auto& s : routines_) EndRoutine(*s);
+    for (auto& s : routines_)
+        EndRoutine(*s);
     routines_.clear();
     calls_.clear();
 }
@@ -46,7 +49,8 @@ void World::Destroy(GameObject& object) {
         c->runs_ = false;
     anyDestroyed_ = true;
     RootsChanged();
-    for (GameObject* child : object.children_) Destroy(*child);
+    for (GameObject* child : object.children_)
+        Destroy(*child);
 }
 
 void World::Destroy(Component& component) {
@@ -114,7 +118,8 @@ void World::Build(const std::function<void()>& build) {
 void World::WakeBatch() {
     std::vector<Component*> batch;
     batch.swap(batch_);
-    for (Component* c : batch) c->pendingWake_ = false;
+    for (Component* c : batch)
+        c->pendingWake_ = false;
     for (Component* c : batch) {
         if (!c->destroyed_) RefreshComponent(*c);
     }
@@ -147,12 +152,16 @@ void World::RefreshComponent(Component& c) {
 }
 
 void World::RefreshLiveness(GameObject& object) {
-    for (size_t i = 0; i < object.components_.size(); ++i) RefreshComponent(*object.components_[i]);
+    for (size_t i = 0; i < object.components_.size(); ++i)
+        RefreshComponent(*object.components_[i]);
     std::vector<GameObject*> children = object.children_;
-    for (GameObject* child : children) RefreshLiveness(*child);
+    for (GameObject* child : children)
+        RefreshLiveness(*child);
 }
 
-void World::StopRoutinesOf(const Component& component) { StopRoutines(component, {}, true); }
+void World::StopRoutinesOf(const Component& component) {
+    StopRoutines(component, {}, true);
+}
 
 template <class F>
 void World::ForEachLive(F&& f) {
@@ -249,7 +258,8 @@ void World::DestroyComponentNow(Component& c) {
 void World::FinishDestroy(GameObject& root) {
     std::vector<GameObject*> subtree{&root};
     for (size_t i = 0; i < subtree.size(); ++i) {
-        for (GameObject* child : subtree[i]->children_) subtree.push_back(child);
+        for (GameObject* child : subtree[i]->children_)
+            subtree.push_back(child);
     }
     // Every OnDisable of the subtree first, then every OnDestroy.
     for (GameObject* o : subtree) {
@@ -293,9 +303,11 @@ void World::SweepDestroyed() {
         for (Scene* scene : {persistent_.get(), active_.get()}) {
             std::vector<GameObject*> roots;
             for (auto& o : scene->objects_) {
-                if (o->destroyRequested_ && (!o->parent_ || !o->parent_->destroyRequested_)) roots.push_back(o.get());
+                if (o->destroyRequested_ && (!o->parent_ || !o->parent_->destroyRequested_))
+                    roots.push_back(o.get());
             }
-            for (GameObject* r : roots) FinishDestroy(*r);
+            for (GameObject* r : roots)
+                FinishDestroy(*r);
             if (!roots.empty()) UnhookDestroyed();
         }
         for (Scene* scene : {persistent_.get(), active_.get()}) {
@@ -338,9 +350,15 @@ void World::SendTrigger(GameObject& target, GameObject& other, TriggerPhase phas
         Component& c = *target.components_[i];
         if (!c.live_ || c.destroyed_) continue;
         switch (phase) {
-            case TriggerPhase::Enter: c.OnTriggerEnter(other); break;
-            case TriggerPhase::Stay: c.OnTriggerStay(other); break;
-            case TriggerPhase::Exit: c.OnTriggerExit(other); break;
+            case TriggerPhase::Enter:
+                c.OnTriggerEnter(other);
+                break;
+            case TriggerPhase::Stay:
+                c.OnTriggerStay(other);
+                break;
+            case TriggerPhase::Exit:
+                c.OnTriggerExit(other);
+                break;
         }
     }
 }
@@ -349,7 +367,8 @@ void World::SendTrigger(GameObject& target, GameObject& other, TriggerPhase phas
 
 void World::ScheduleCall(Component& owner, std::string name, double seconds, std::function<void()> fn) {
     if (owner.destroyed_) return;
-    calls_.push_back({&owner, std::move(name), time_.time + seconds, time_.frameCount, callOrder_++, std::move(fn)});
+    calls_.push_back(
+        {&owner, std::move(name), time_.time + seconds, time_.frameCount, callOrder_++, std::move(fn)});
 }
 
 void World::CancelCalls(const Component& owner, std::string_view name, bool all) {
@@ -368,17 +387,20 @@ void World::RunDueCalls() {
     // Calls stay in the list (and can still be cancelled) until they run.
     std::vector<unsigned long long> due;
     for (const DelayedCall& c : calls_) {
-        if (!c.cancelled && c.due <= time_.time && c.scheduledFrame < time_.frameCount) due.push_back(c.order);
+        if (!c.cancelled && c.due <= time_.time && c.scheduledFrame < time_.frameCount)
+            due.push_back(c.order);
     }
     std::sort(due.begin(), due.end(), [this](unsigned long long a, unsigned long long b) {
         auto find = [this](unsigned long long o) {
-            return std::find_if(calls_.begin(), calls_.end(), [o](const DelayedCall& c) { return c.order == o; });
+            return std::find_if(calls_.begin(), calls_.end(),
+                                [o](const DelayedCall& c) { return c.order == o; });
         };
         auto ca = find(a), cb = find(b);
         return ca->due != cb->due ? ca->due < cb->due : a < b;
     });
     for (unsigned long long order : due) {
-        auto it = std::find_if(calls_.begin(), calls_.end(), [order](const DelayedCall& c) { return c.order == order; });
+        auto it = std::find_if(calls_.begin(), calls_.end(),
+                               [order](const DelayedCall& c) { return c.order == order; });
         if (it == calls_.end() || it->cancelled) continue;
         std::function<void()> fn = std::move(it->fn);
         it->cancelled = true;
@@ -419,8 +441,9 @@ void World::Resume(const std::shared_ptr<RoutineState>& state) {
     if (state->finished || state->stopped) {
         EndRoutine(*state);
         // A parent waiting for this routine goes on at once.
-        if (auto parent = state->parent.lock(); parent && state->finished && !parent->stopped && !parent->finished &&
-                                               !parent->running && parent->child == state) {
+        if (auto parent = state->parent.lock(); parent && state->finished && !parent->stopped &&
+                                                !parent->finished && !parent->running &&
+                                                parent->child == state) {
             parent->child.reset();
             Resume(parent);
         }
@@ -458,12 +481,18 @@ bool World::WaitOver(RoutineState& state, bool endOfFrame) const {
     if (state.suspendFrame >= time_.frameCount) return false;
     switch (w.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::GameSeconds: return time_.time >= w.until;
-        case RoutineWait::Kind::RealSeconds: return time_.realtimeSinceStartup >= w.until;
-        case RoutineWait::Kind::Condition: return !w.condition || w.condition();
-        case RoutineWait::Kind::Operation: return !w.operation || w.operation->isDone();
-        default: return false;
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::GameSeconds:
+            return time_.time >= w.until;
+        case RoutineWait::Kind::RealSeconds:
+            return time_.realtimeSinceStartup >= w.until;
+        case RoutineWait::Kind::Condition:
+            return !w.condition || w.condition();
+        case RoutineWait::Kind::Operation:
+            return !w.operation || w.operation->isDone();
+        default:
+            return false;
     }
 }
 
@@ -477,7 +506,8 @@ void World::ResumeRoutines(bool endOfFrame) {
             Resume(s);
         }
     }
-    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished || s->stopped; });
+    std::erase_if(routines_,
+                  [](const std::shared_ptr<RoutineState>& s) { return s->finished || s->stopped; });
 }
 
 // ---------------------------------------------------------------- scenes
@@ -490,8 +520,12 @@ void World::RegisterScene(std::string name, int buildIndex, SceneBuilder builder
     scenes_.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
-bool World::HasScene(std::string_view name) const { return FindScene(name) != nullptr; }
-bool World::HasScene(int buildIndex) const { return FindScene(buildIndex) != nullptr; }
+bool World::HasScene(std::string_view name) const {
+    return FindScene(name) != nullptr;
+}
+bool World::HasScene(int buildIndex) const {
+    return FindScene(buildIndex) != nullptr;
+}
 
 const World::SceneEntry* World::FindScene(std::string_view name) const {
     for (const SceneEntry& e : scenes_) {
@@ -556,7 +590,9 @@ int World::OnSceneLoaded(std::function<void(const Scene&)> handler) {
     return id;
 }
 
-void World::RemoveSceneLoaded(int id) { sceneLoaded_.erase(id); }
+void World::RemoveSceneLoaded(int id) {
+    sceneLoaded_.erase(id);
+}
 
 void World::AdvanceLoads() {
     std::vector<PendingLoad> loads;
@@ -579,7 +615,8 @@ void World::AdvanceLoads() {
 void World::ReplaceScene(const SceneEntry& entry) {
     anyDestroyed_ = true;
     SweepDestroyed();  // settles pending destruction and moves the surviving objects out
-    for (GameObject* root : active_->RootObjects()) Destroy(*root);
+    for (GameObject* root : active_->RootObjects())
+        Destroy(*root);
     SweepDestroyed();
     // Whatever the sweep could not finish goes with its scene.
     for (std::vector<Component*>& hooked : hooked_) {

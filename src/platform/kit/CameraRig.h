@@ -37,8 +37,8 @@ public:
 
     engine::GameObject* weaponObj = nullptr;  // holds the weapon manager; set by the scene
     const InputRecord* input = nullptr;       // whose aiming down the sights zooms the view; set by the scene
-    float fieldOfView = 65;      // degrees, vertical
-    float zoomFieldOfView = 40;  // degrees, aiming down the sights
+    float fieldOfView = 65;                   // degrees, vertical
+    float zoomFieldOfView = 40;               // degrees, aiming down the sights
 
     const Movement* movement = nullptr;  // whose walk bobs the eye; set by the scene
     HeadBob bob;

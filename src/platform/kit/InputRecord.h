@@ -25,9 +25,10 @@ public:
     bool moveHold = false, movePress = false, throwHold = false;
     bool helpPress = false, menuPress = false, pausePress = false;
     bool selectNextPress = false, selectPrevPress = false, selectGrenPress = false;
-    bool selectWeap1Press = false, selectWeap2Press = false, selectWeap3Press = false, selectWeap4Press = false,
-         selectWeap5Press = false, selectWeap6Press = false, selectWeap7Press = false, selectWeap8Press = false,
-         selectWeap9Press = false, selectWeap0Press = false;
+    bool selectWeap1Press = false, selectWeap2Press = false, selectWeap3Press = false,
+         selectWeap4Press = false, selectWeap5Press = false, selectWeap6Press = false,
+         selectWeap7Press = false, selectWeap8Press = false, selectWeap9Press = false,
+         selectWeap0Press = false;
     float mouseWheel = 0;
     bool leftHold = false, rightHold = false, forwardHold = false, backHold = false;
     float moveXButton = 0, moveYButton = 0;  // -1, 0 or +1 from the digital movement buttons
@@ -35,8 +36,10 @@ public:
     engine::Vec2 moveInput, lookInput;       // gamepad sticks after the dead zone
     float moveX = 0, moveY = 0;              // strafe and forward, -1..1 (more with gamepad boost)
     float lookX = 0, lookY = 0;              // yaw and pitch rate the player applies
-    bool xboxDpadLeftHold = false, xboxDpadRightHold = false, xboxDpadUpHold = false, xboxDpadDownHold = false;
-    bool xboxDpadLeftPress = false, xboxDpadRightPress = false, xboxDpadUpPress = false, xboxDpadDownPress = false;
+    bool xboxDpadLeftHold = false, xboxDpadRightHold = false, xboxDpadUpHold = false,
+         xboxDpadDownHold = false;
+    bool xboxDpadLeftPress = false, xboxDpadRightPress = false, xboxDpadUpPress = false,
+         xboxDpadDownPress = false;
     bool xbdpLstate = false, xbdpRstate = false, xbdpUstate = false, xbdpDstate = false;
     bool mobileControls = false;  // touch mode
 };

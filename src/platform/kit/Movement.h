@@ -15,17 +15,17 @@ class Player;
 // the view stops turning once the mission has let a downed player die.
 class Movement : public engine::Component {
 public:
-    float walkSpeed = 4;        // metres per second
+    float walkSpeed = 4;  // metres per second
     float sprintSpeed = 7;
     float crouchSpeed = 2;
-    float jumpSpeed = 4.5f;     // upward speed at take-off
-    float lookSpeed = 120;      // degrees per second at full look input
-    float maxPitch = 80;        // degrees up or down
-    bool crouched = false;      // asked to crouch; set by the crouch handler
-    bool crouchState = false;   // the body is lowered (follows `crouched` each step): crouch speed
+    float jumpSpeed = 4.5f;        // upward speed at take-off
+    float lookSpeed = 120;         // degrees per second at full look input
+    float maxPitch = 80;           // degrees up or down
+    bool crouched = false;         // asked to crouch; set by the crouch handler
+    bool crouchState = false;      // the body is lowered (follows `crouched` each step): crouch speed
     float inputX = 0, inputY = 0;  // movement input applied this step, -1..1
-    bool canRun = true;         // sprinting allowed
-    bool sprintActive = false;  // sprinting this step
+    bool canRun = true;            // sprinting allowed
+    bool sprintActive = false;     // sprinting this step
     engine::Transform* cameraPivot = nullptr;  // pitches with the look input; set by the scene
 
     // The walk as the head feels it, counted on each physics step.

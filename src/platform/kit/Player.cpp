@@ -29,7 +29,9 @@ bool Usable(float amount, const char* what) {
 
 }  // namespace
 
-void Player::Awake() { instance = this; }
+void Player::Awake() {
+    instance = this;
+}
 
 void Player::Start() {
     // A mission left from the pause panel kept time stopped; the new one runs.

@@ -14,11 +14,11 @@ class Player : public engine::Component {
 public:
     static Player* instance;
 
-    float hitPoints = 100;         // below 1 the player is down
+    float hitPoints = 100;  // below 1 the player is down
     float maximumHitPoints = 100;
-    bool restarting = false;       // the mission is being left or replayed
-    bool drowning = false;         // under water: the death plays the drowning sound
-    bool bulletTime = false;       // slowed time, ended by death
+    bool restarting = false;  // the mission is being left or replayed
+    bool drowning = false;    // under water: the death plays the drowning sound
+    bool bulletTime = false;  // slowed time, ended by death
     std::shared_ptr<const engine::AudioClip> dieSound, drownSound, painSound;
 
     // Ignored once below 1 hit point. Reports to the mission, which offers the

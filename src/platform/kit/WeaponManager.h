@@ -23,13 +23,13 @@ public:
     std::vector<Weapon*> meleeCandidates;
     // the weapon order: entry 0 the empty hands, 1..3 the slots
     std::vector<Weapon*> weaponOrder;
-    int currentWeapon = 1;         // slot in hand
-    int grenadeWeapon = 4;         // slot number of the grenade
+    int currentWeapon = 1;              // slot in hand
+    int grenadeWeapon = 4;              // slot number of the grenade
     std::vector<Weapon*> grenadeOrder;  // grenade weapons; the first holds the count
-    bool switching = false;        // a weapon switch is running
-    float switchTime = 0.4f;       // seconds to lower one weapon and raise the next
-    InputRecord* input = nullptr;  // the player's input; set by the scene
-    engine::Transform* aim = nullptr;  // where shots start and point: the camera; set by the scene
+    bool switching = false;             // a weapon switch is running
+    float switchTime = 0.4f;            // seconds to lower one weapon and raise the next
+    InputRecord* input = nullptr;       // the player's input; set by the scene
+    engine::Transform* aim = nullptr;   // where shots start and point: the camera; set by the scene
 
     Weapon* current() const;
     // Brings the weapon of `slot` into hand: lowers the one in hand, then raises

@@ -8,7 +8,7 @@ namespace {
 using engine::TouchPhase;
 
 class InputTest : public WorldTest {
-  protected:
+protected:
     engine::Input& input = world.input();
 };
 

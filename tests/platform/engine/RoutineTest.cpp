@@ -48,7 +48,7 @@ struct Runner : engine::Component {
 };
 
 class RoutineTest : public WorldTest {
-  protected:
+protected:
     Runner& runner = world.CreateObject("Runner").AddComponent<Runner>();
 };
 
@@ -81,8 +81,7 @@ TEST_F(RoutineTest, EndOfFrameWaitResumesAfterRenderingOfTheSameFrame) {
     struct Starter : engine::Component {
         Runner* runner = nullptr;
         void Update() override {
-            if (world().time().frameCount == 1)
-                runner->StartCoroutine(runner->EndOfFrame());
+            if (world().time().frameCount == 1) runner->StartCoroutine(runner->EndOfFrame());
         }
     };
     world.CreateObject("Starter").AddComponent<Starter>().runner = &runner;
@@ -147,8 +146,7 @@ TEST_F(RoutineTest, RoutineMayStopItselfWhileRunning) {
         int ticks = 0;
         engine::Routine Run() {
             for (;;) {
-                if (++ticks == 3)
-                    StopCoroutine("self");
+                if (++ticks == 3) StopCoroutine("self");
                 co_await engine::NextFrame();
             }
         }

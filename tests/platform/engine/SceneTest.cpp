@@ -10,7 +10,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class SceneTest : public WorldTest {
-  protected:
+protected:
     void SetUp() override {
         world.RegisterScene("Boot", 0, [](engine::World& w) {
             engine::GameObject& keeper = w.CreateObject("Keeper");

@@ -48,7 +48,7 @@ TEST_F(TimeTest, LongFrameIsCutSoCatchUpStaysBounded) {
 }
 
 class DelayedCallTest : public WorldTest {
-  protected:
+protected:
     engine::Component& owner = world.CreateObject("Owner").AddComponent<Counter>();
     std::vector<std::string> calls;
 };
@@ -97,8 +97,7 @@ TEST_F(DelayedCallTest, ZeroDelayRunsInTheNextFrameNotThisOne) {
     struct Scheduler : engine::Component {
         std::vector<std::string>* calls = nullptr;
         void Update() override {
-            if (world().time().frameCount == 1)
-                Invoke("Now", 0, [this] { calls->push_back("ran"); });
+            if (world().time().frameCount == 1) Invoke("Now", 0, [this] { calls->push_back("ran"); });
         }
     };
     world.CreateObject("S").AddComponent<Scheduler>().calls = &calls;

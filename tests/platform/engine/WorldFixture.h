@@ -17,7 +17,8 @@ inline constexpr float kFrame = 1.0f / 60;
 class WorldTest : public ::testing::Test {
 protected:
     void Frames(int n, float seconds = kFrame) {
-        for (int i = 0; i < n; ++i) world.Step(seconds);
+        for (int i = 0; i < n; ++i)
+            world.Step(seconds);
     }
 
     std::vector<std::string> journal;  // declared before the world: teardown still writes to it

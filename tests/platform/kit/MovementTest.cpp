@@ -49,13 +49,13 @@ TEST_F(MovementTest, InputMovesRelativeToTheFacingAtTheSpeedOfTheGait) {
         Vec3 velocity;  // metres per second, east and north
     };
     const Case cases[] = {
-        {0, 0, 1, false, false, {0, 0, 4}},     // walk north
-        {90, 0, 1, false, false, {4, 0, 0}},    // facing east
-        {0, 1, 0, false, false, {4, 0, 0}},     // strafe right
-        {90, 1, 0, false, false, {0, 0, -4}},   // facing east, right is south
-        {0, 0, 1, true, false, {0, 0, 7}},      // sprint
-        {0, 0, -1, true, false, {0, 0, -4}},    // no sprinting backwards
-        {0, 0, 1, true, true, {0, 0, 2}},       // crouched
+        {0, 0, 1, false, false, {0, 0, 4}},        // walk north
+        {90, 0, 1, false, false, {4, 0, 0}},       // facing east
+        {0, 1, 0, false, false, {4, 0, 0}},        // strafe right
+        {90, 1, 0, false, false, {0, 0, -4}},      // facing east, right is south
+        {0, 0, 1, true, false, {0, 0, 7}},         // sprint
+        {0, 0, -1, true, false, {0, 0, -4}},       // no sprinting backwards
+        {0, 0, 1, true, true, {0, 0, 2}},          // crouched
         {0, 3, 4, false, false, {2.4f, 0, 3.2f}},  // over-long input is cut to full speed
     };
     for (const Case& c : cases) {
@@ -79,8 +79,8 @@ TEST_F(MovementTest, InputIsHeldWhileThePlayerIsDownOrTheMissionLetItDie) {
         bool moves;
     };
     const Case cases[] = {
-        {100, false, true}, {1.5f, false, true}, {1, false, false},
-        {0.5f, false, false}, {100, true, false}, {0.5f, true, false},
+        {100, false, true},   {1.5f, false, true}, {1, false, false},
+        {0.5f, false, false}, {100, true, false},  {0.5f, true, false},
     };
     input->moveY = 1;
     for (const Case& c : cases) {

@@ -78,7 +78,8 @@ TEST_F(PlayerTest, DamageIsReportedAndOpensTheReviveOfferBelowOneHitPoint) {
 TEST_F(PlayerTest, ReviveOfferOpensOnceForRepeatedHitsWhileDown) {
     Frames(1);
     player->hitPoints = 10;
-    for (int i = 0; i < 3; ++i) player->ApplyDamage(20);
+    for (int i = 0; i < 3; ++i)
+        player->ApplyDamage(20);
     EXPECT_EQ(mission.Count("ShowSavePopup"), 1);
     EXPECT_EQ(mission.Count("UpdateHealth"), 2);  // at start and for the first hit
 }
