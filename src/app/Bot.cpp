@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -23,10 +24,11 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kHeadRadius = 0.2f;  // metres: about an enemy's head
-constexpr float kMargin = 3;         // metres it keeps beyond an enemy's reach
-constexpr float kCloseIn = 0.4f;     // share of its weapon's range it closes to when it cannot outrange them
-constexpr float kFarthest = 20;      // metres it fights from at most, even with a long reach
+constexpr float kChest = 1.15f, kChestRadius = 0.38f;  // a body zone at rest, metres above the feet
+constexpr float kHead = 1.62f, kHeadRadius = 0.2f;     // and a head
+constexpr float kMargin = 3;                           // metres it keeps beyond an enemy's reach
+constexpr float kCloseIn = 0.4f;  // share of its weapon's range it closes to when it cannot outrange them
+constexpr float kFarthest = 20;   // metres it fights from at most, even with a long reach
 constexpr float kGrenadeMin = 8, kGrenadeMax = 15;  // metres it throws grenades over
 constexpr float kGuardRadius = 16;  // metres: on its way to a cell it stops only for enemies this near
 constexpr float kWalk = 0.7f;       // joystick push: a brisk walk, short of sprinting
@@ -66,24 +68,23 @@ bool Precise(const kit::Weapon* weapon, float distance) {
     return weapon && !weapon->isMelee() && weapon->spread * distance < kHeadRadius * 0.75f;
 }
 
-// Where to aim on an enemy: its head and its body zone as they stand this
-// frame, each with its radius. The body is the largest zone other than the head.
-struct Aims {
-    Vec3 head, body;
-    float headRadius = 0, bodyRadius = 0;
+// Where an enemy's zone stands and how large it is.
+struct Aim {
+    Vec3 point;
+    float radius = 0;
 };
 
-Aims AimsOf(const kit::EnemyBrain& enemy) {
-    Aims aims;
+// An enemy's head and body zones as they stand this frame: the body is the
+// largest zone other than the head.
+std::array<Aim, 2> AimsOf(const kit::EnemyBrain& enemy) {
+    std::array<Aim, 2> aims;
     auto take = [&aims](const engine::GameObject& o) {
         for (const kit::BodyPart* zone : o.GetComponents<kit::BodyPart>()) {
             if (!zone->isActiveAndEnabled()) continue;
             if (zone->isHead()) {
-                aims.head = zone->WorldCenter();
-                aims.headRadius = zone->radius;
-            } else if (zone->radius > aims.bodyRadius) {
-                aims.body = zone->WorldCenter();
-                aims.bodyRadius = zone->radius;
+                aims[0] = {zone->WorldCenter(), zone->radius};
+            } else if (zone->radius > aims[1].radius) {
+                aims[1] = {zone->WorldCenter(), zone->radius};
             }
         }
     };
@@ -234,18 +235,20 @@ void Bot::Fight(engine::World& world) {
     // Where to aim on one: the head when the weapon is precise enough, the
     // chest otherwise, whichever cover leaves open. It costs rays, so only the
     // enemies that could be the target are looked at.
-    auto look = [&](Sighting& s) {
-        const Aims aims = AimsOf(*s.enemy);
+    auto look = [&](Sighting& s, const std::array<Aim, 2>& aims) {
         const bool head = Precise(held, s.distance);
-        const std::pair<Vec3, float> order[] = {
-            {head ? aims.head : aims.body, head ? aims.headRadius : aims.bodyRadius},
-            {head ? aims.body : aims.head, head ? aims.bodyRadius : aims.headRadius}};
-        for (const auto& [point, radius] : order) {
-            s.aimPoint = point;
-            s.aimRadius = radius;
+        for (const Aim& aim : {aims[head ? 0 : 1], aims[head ? 1 : 0]}) {
+            s.aimPoint = aim.point;
+            s.aimRadius = aim.radius;
             s.clear = physics && !physics->Blocked(eye, s.aimPoint);
             if (s.clear) break;
         }
+    };
+    // The candidates are looked at where a body's zones stand at rest; only the
+    // target, once chosen, where its pose puts them, which costs a posing.
+    auto glance = [&](Sighting& s) {
+        look(s, {Aim{s.position + Vec3{0, kHead, 0}, kHeadRadius},
+                 Aim{s.position + Vec3{0, kChest, 0}, kChestRadius}});
     };
 
     // The target: of the enemies in the sights and within reach, the nearest
@@ -263,15 +266,16 @@ void Bot::Fight(engine::World& world) {
     auto rank = [](const Sighting& s) { return s.distance - (s.enemy->huntPlayer ? 1000 : 0); };
     for (Sighting& s : seen_) {
         if (!wanted(s) || !withinReach(s)) continue;
-        look(s);
+        glance(s);
         if (s.clear && (!target || rank(s) < rank(*target))) target = &s;
     }
     if (!target) {
         for (Sighting& s : seen_) {
             if (wanted(s) && (!target || s.distance < target->distance)) target = &s;
         }
-        if (target && !withinReach(*target)) look(*target);
+        if (target && !withinReach(*target)) glance(*target);
     }
+    if (target && target->clear) look(*target, AimsOf(*target->enemy));
 
     bool full = false;
     Vec3 way = Way(world, held, target, full);
