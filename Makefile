@@ -30,6 +30,9 @@ screenshots: build-game
 	SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
 	  build/dev/commando --config assets/commando.toml --data build/dev/screenshot-data \
 	  --script tests/window/themes.play
+	SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+	  build/dev/commando --config assets/commando.toml --data build/dev/screenshot-data \
+	  --script tests/window/enemies.play
 
 # Every picture, sound, model and texture under assets/, made again by the project's
 # own scripts, byte for byte the files that are committed.
