@@ -86,7 +86,7 @@ fuzz: deps
 	scripts/fuzz
 
 format:
-	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	scripts/check-format --fix
 
 # The crash soak, run by hand: the game killed at random and its saved data
 # checked after every restart. SOAK_KILLS=50 makes a quick run.
