@@ -21,6 +21,23 @@ namespace {
 
 constexpr int kMostJoints = 32;  // a skin's joints the shader holds
 
+// A model whose sphere spans fewer pixels than this across is drawn with its
+// far triangles: a body about 70 pixels tall, whose limbs are a few pixels wide.
+constexpr float kFarBelowPixels = 150;
+
+// The pixels a metre spans at unit depth in a view `pixelsHigh` tall, from its
+// view-projection's row of y: 1 / tan(half the field of view) for a
+// perspective, 2 / the height seen for a top view.
+float SpanPixels(const float m[16], float pixelsHigh) {
+    return std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]) * pixelsHigh / 2;
+}
+
+// The depth the projection divides by at `at`: its distance ahead of a
+// perspective's eye, 1 for a top view.
+float Depth(const float m[16], engine::Vec3 at) {
+    return std::max(m[3] * at.x + m[7] * at.y + m[11] * at.z + m[15], 0.01f);
+}
+
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -267,7 +284,7 @@ void GlModels::WarmUp(const Program& program) {
     const Mesh* any = nullptr;
     GLuint textured = 0;
     for (const auto& [name, mesh] : meshes_) {
-        if (!any && !mesh.parts.empty()) any = &mesh;
+        if (!any && !mesh.levels[0].parts.empty()) any = &mesh;
         if (!textured && !mesh.textures.empty()) textured = mesh.textures.front().id();
     }
     if (!any) return;
@@ -307,7 +324,7 @@ void GlModels::WarmUp(const Program& program) {
         glUniform3f(program.emissive, 0, 0, 0);
         glUniform2f(program.metal, 0.5f, 0.5f);
         glBindVertexArray(any->vertexArray);
-        glDrawElements(GL_TRIANGLES, any->parts.front().count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, any->levels[0].parts.front().count, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
@@ -327,31 +344,37 @@ void GlModels::UploadOne(const std::string& name, const models::Model& model) {
     std::vector<GpuVertex> vertices;
     std::vector<GLuint> indices;
     engine::Vec3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
-    for (const models::Primitive& primitive : model.primitives) {
-        const auto base = static_cast<GLuint>(vertices.size());
-        for (const models::Vertex& v : primitive.vertices) {
-            GpuVertex g{{v.position.x, v.position.y, v.position.z},
-                        {v.normal.x, v.normal.y, v.normal.z},
-                        {v.u, v.v},
-                        {static_cast<float>(v.joints[0]), static_cast<float>(v.joints[1]),
-                         static_cast<float>(v.joints[2]), static_cast<float>(v.joints[3])},
-                        {v.weights[0], v.weights[1], v.weights[2], v.weights[3]}};
-            vertices.push_back(g);
-            low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y),
-                   std::min(low.z, v.position.z)};
-            high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y),
-                    std::max(high.z, v.position.z)};
-            mesh.reach =
-                std::max(mesh.reach, std::sqrt(v.position.x * v.position.x + v.position.y * v.position.y +
-                                               v.position.z * v.position.z));
+    // Both levels share one vertex and one index buffer; the near's bound the model.
+    for (int level = 0; level < 2; ++level) {
+        const std::vector<models::Primitive>& primitives = level == 0 ? model.primitives : model.far;
+        for (const models::Primitive& primitive : primitives) {
+            const auto base = static_cast<GLuint>(vertices.size());
+            for (const models::Vertex& v : primitive.vertices) {
+                GpuVertex g{{v.position.x, v.position.y, v.position.z},
+                            {v.normal.x, v.normal.y, v.normal.z},
+                            {v.u, v.v},
+                            {static_cast<float>(v.joints[0]), static_cast<float>(v.joints[1]),
+                             static_cast<float>(v.joints[2]), static_cast<float>(v.joints[3])},
+                            {v.weights[0], v.weights[1], v.weights[2], v.weights[3]}};
+                vertices.push_back(g);
+                if (level > 0) continue;
+                low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y),
+                       std::min(low.z, v.position.z)};
+                high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y),
+                        std::max(high.z, v.position.z)};
+                mesh.reach =
+                    std::max(mesh.reach, std::sqrt(v.position.x * v.position.x + v.position.y * v.position.y +
+                                                   v.position.z * v.position.z));
+            }
+            Part part{static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(primitive.indices.size()),
+                      primitive.material};
+            for (std::uint32_t i : primitive.indices)
+                indices.push_back(base + i);
+            mesh.levels[level].parts.push_back(part);
+            mesh.levels[level].triangles += primitive.indices.size() / 3;
         }
-        Part part{static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(primitive.indices.size()),
-                  primitive.material};
-        for (std::uint32_t i : primitive.indices)
-            indices.push_back(base + i);
-        mesh.parts.push_back(part);
-        mesh.triangles += primitive.indices.size() / 3;
     }
+    if (!mesh.levels[1].parts.empty()) mesh.levelCount = 2;
     if (vertices.empty()) return;
     mesh.centre = (low + high) * 0.5f;
     for (const GpuVertex& v : vertices) {
@@ -508,7 +531,7 @@ void GlModels::Light(const Program& program, const float viewProjection[16], eng
     if (circle) glUniform3f(program.circle, circle[0], circle[1], circle[2]);
 }
 
-void GlModels::DrawOne(const Program& program, const Drawn& drawn) {
+void GlModels::DrawOne(const Program& program, const Drawn& drawn, const Level& level) {
     const Mesh& mesh = *drawn.mesh;
     glUniformMatrix4fv(program.model, 1, GL_FALSE, drawn.model);
     glUniform4fv(program.tint, 1, drawn.tint);
@@ -518,7 +541,7 @@ void GlModels::DrawOne(const Program& program, const Drawn& drawn) {
                            &jointMatrices_[static_cast<size_t>(drawn.joints) * 16]);
     glBindVertexArray(mesh.vertexArray);
     static const Surface kDefault;
-    for (const Part& part : mesh.parts) {
+    for (const Part& part : level.parts) {
         const Surface& s = part.material >= 0 && static_cast<size_t>(part.material) < mesh.surfaces.size()
                                ? mesh.surfaces[static_cast<size_t>(part.material)]
                                : kDefault;
@@ -530,7 +553,7 @@ void GlModels::DrawOne(const Program& program, const Drawn& drawn) {
                        reinterpret_cast<const void*>(static_cast<size_t>(part.first) * sizeof(GLuint)));
         ++drawCalls_;
     }
-    triangles_ += mesh.triangles;
+    triangles_ += level.triangles;
 }
 
 void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], engine::Vec3 eye,
@@ -544,6 +567,9 @@ void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], 
         GL_CW);  // counter-clockwise in the file's right-handed terms, mirrored by the left-handed view
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float pixelsPerMetre = SpanPixels(viewProjection, static_cast<float>(viewport[3]));
     for (int skinned = 0; skinned < 2; ++skinned) {
         const Program& program = programs_[skinned][circle ? 1 : 0];
         bool lit = false;
@@ -554,7 +580,9 @@ void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], 
                       fog ? env.fogStart : 1e4f, fog ? env.fogEnd : 2e4f, circle);
                 lit = true;
             }
-            DrawOne(program, drawn);
+            const Mesh& mesh = *drawn.mesh;
+            const float pixels = 2 * drawn.radius * pixelsPerMetre / Depth(viewProjection, drawn.centre);
+            DrawOne(program, drawn, mesh.levels[mesh.levelCount > 1 && pixels < kFarBelowPixels ? 1 : 0]);
         }
     }
     glBindVertexArray(0);

@@ -76,16 +76,21 @@ private:
         float metallic = 0, roughness = 1;
         GLuint texture = 0;
     };
+    // A mesh's triangles at one level of detail: the near's, or the far's for when it is small on the screen.
+    struct Level {
+        std::vector<Part> parts;
+        size_t triangles = 0;
+    };
     struct Mesh {
         GLuint vertexArray = 0, vertices = 0, indices = 0;
-        std::vector<Part> parts;
+        Level levels[2];  // near, far; a model without far triangles has only the near
+        int levelCount = 1;
         std::vector<Surface> surfaces;
         std::vector<GlTexture> textures;
         engine::Vec3 centre;  // of the box around its vertices, model space
         float radius = 0;     // of the sphere about `centre`
         float reach = 0;      // farthest vertex from the model's origin: any pose of a body
         const models::Model* source = nullptr;
-        size_t triangles = 0;
     };
     struct Program {
         GLuint id = 0;
@@ -110,7 +115,7 @@ private:
     const Mesh* Find(const std::string& name) const;
     bool Pose(const Mesh& mesh, const kit::Skeleton& skeleton, const std::vector<engine::Quat>& turns,
               engine::Vec3 root);
-    void DrawOne(const Program& program, const Drawn& drawn);
+    void DrawOne(const Program& program, const Drawn& drawn, const Level& level);
     void Light(const Program& program, const float viewProjection[16], engine::Vec3 eye,
                engine::Vec3 lightDirection, engine::Color light, engine::Color ambient, engine::Color fog,
                float fogStart, float fogEnd, const float* circle);
