@@ -122,7 +122,8 @@ TEST(ModelRenderTest, EachEnemyKindAndEachWeaponDrawnAloneLooksUnlikeEveryOther)
 
 // A crowd of troopers drawn as a mission draws them, near and far in the
 // player's view and in a top view the size of the minimap's: the triangles a
-// frame counts show which of a body's meshes each view chose.
+// frame counts show which of a body's meshes each view chose, and its draws
+// that the crowd went in one draw a material.
 TEST(ModelRenderTest, ABodySmallOnTheScreenIsDrawnWithItsFarTriangles) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     desktop::WindowSettings settings;
@@ -171,11 +172,12 @@ TEST(ModelRenderTest, ABodySmallOnTheScreenIsDrawnWithItsFarTriangles) {
         int viewport;    // pixels high
         bool fromAbove;
         size_t triangles;  // a body's
+        size_t materials;  // the draws of the whole crowd: one a material
     };
     const Case cases[] = {
-        {"near, in the player's view", 4, 360, false, trooper.triangles()},
-        {"far, in the player's view", 40, 360, false, far},
-        {"in the minimap", 20, 200, true, far},
+        {"near, in the player's view", 4, 360, false, trooper.triangles(), trooper.primitives.size()},
+        {"far, in the player's view", 40, 360, false, far, trooper.far.size()},
+        {"in the minimap", 20, 200, true, far, trooper.far.size()},
     };
     for (const Case& c : cases) {
         for (int i = 0; i < kCrowd; ++i)
@@ -195,6 +197,7 @@ TEST(ModelRenderTest, ABodySmallOnTheScreenIsDrawnWithItsFarTriangles) {
                    {eye.x, eye.y, eye.z}, env, !c.fromAbove, nullptr);
         window->Swap();
         EXPECT_EQ(gl->triangles(), kCrowd * c.triangles) << c.view;
+        EXPECT_EQ(static_cast<size_t>(gl->drawCalls()), c.materials) << c.view;
     }
 }
 

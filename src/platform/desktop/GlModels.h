@@ -96,7 +96,7 @@ private:
         GLuint id = 0;
         GLint viewProjection = -1, model = -1, tint = -1, glow = -1, colour = -1, emissive = -1, metal = -1,
               eye = -1, lightDirection = -1, light = -1, ambient = -1, fog = -1, fogRange = -1, circle = -1,
-              joints = -1, texture = -1;
+              bodies = -1, first = -1, stride = -1, texture = -1;
         bool Link(bool gles, bool skinned, bool round, std::string& problem);
     };
     struct Drawn {  // a model of this frame
@@ -115,7 +115,15 @@ private:
     const Mesh* Find(const std::string& name) const;
     bool Pose(const Mesh& mesh, const kit::Skeleton& skeleton, const std::vector<engine::Quat>& turns,
               engine::Vec3 root);
-    void DrawOne(const Program& program, const Drawn& drawn, const Level& level);
+    struct Seen {  // a body a view shows, at the level it shows it
+        const Mesh* mesh = nullptr;
+        int level = 0;
+        const Drawn* drawn = nullptr;
+    };
+    // Each part of `level` with its material, `instances` times: for a body,
+    // the bodies' records from the uniform `first` on.
+    void DrawParts(const Program& program, const Mesh& mesh, const Level& level, GLsizei instances);
+    void UploadRecords();  // records_ into the bodies' texture
     void Light(const Program& program, const float viewProjection[16], engine::Vec3 eye,
                engine::Vec3 lightDirection, engine::Color light, engine::Color ambient, engine::Color fog,
                float fogStart, float fogEnd, const float* circle);
@@ -133,7 +141,11 @@ private:
     // [skinned][round]
     Program programs_[2][2];
     std::vector<Drawn> drawn_;
-    std::vector<float> jointMatrices_;  // 16 floats a joint, the bodies' of this frame
+    std::vector<float> jointMatrices_;  // 16 floats a joint, the bodies' of this frame, each in its body
+    std::vector<Seen> seen_;            // scratch: the bodies of a view
+    std::vector<float> records_;        // the bodies' records of a view, as the texture holds them
+    GLuint bodies_ = 0;                 // the texture of the records, kBodiesWide texels a row
+    GLsizei bodyRows_ = 0;              // its rows
     std::vector<float> globals_;        // scratch: each joint's pose in the body
     int drawCalls_ = 0;
     size_t triangles_ = 0;
