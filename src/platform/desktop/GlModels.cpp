@@ -73,8 +73,11 @@ flat out vec4 shade;  // the tint, and the glow's strength as its alpha
 void main() {
 #ifdef SKINNED
     int record = first + gl_InstanceID * stride;
-    mat4 bent = Joint(record, joints.x) * weights.x + Joint(record, joints.y) * weights.y +
-                Joint(record, joints.z) * weights.z + Joint(record, joints.w) * weights.w;
+    // Most vertices ride one bone whole: the other three are read only for a vertex shared between bones.
+    mat4 bent = Joint(record, joints.x);
+    if (weights.x < 1.0)
+        bent = bent * weights.x + Joint(record, joints.y) * weights.y + Joint(record, joints.z) * weights.z +
+               Joint(record, joints.w) * weights.w;
     vec4 world = bent * vec4(position, 1.0);
     // A body turns and is scaled alike along every axis: its normal turns with it.
     worldNormal = mat3(bent) * normal;
@@ -235,10 +238,12 @@ bool GlModels::Build(bool gles, std::string&) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenTextures(1, &bodies_);
-    glBindTexture(GL_TEXTURE_2D, bodies_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenTextures(2, bodies_);
+    for (GLuint texture : bodies_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     return true;
 }
 
@@ -249,7 +254,7 @@ GlModels::~GlModels() {
         glDeleteVertexArrays(1, &mesh.vertexArray);
     }
     if (white_) glDeleteTextures(1, &white_);
-    if (bodies_) glDeleteTextures(1, &bodies_);
+    if (bodies_[0]) glDeleteTextures(2, bodies_);
     for (auto& row : programs_)
         for (Program& program : row)
             if (program.id) glDeleteProgram(program.id);
@@ -587,10 +592,13 @@ void GlModels::UploadRecords() {
     const auto rows = static_cast<GLsizei>((texels + kBodiesWide - 1) / kBodiesWide);
     records_.resize(static_cast<size_t>(rows) * kBodiesWide * 4);
     glActiveTexture(GL_TEXTURE0 + kBodiesUnit);
-    glBindTexture(GL_TEXTURE_2D, bodies_);
-    if (rows > bodyRows_) {
+    // The views of a frame take turns with the two textures: a driver that
+    // draws later need not finish the last view before this one's records replace its own.
+    nextBodies_ = 1 - nextBodies_;
+    glBindTexture(GL_TEXTURE_2D, bodies_[nextBodies_]);
+    if (rows > bodyRows_[nextBodies_]) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kBodiesWide, rows, 0, GL_RGBA, GL_FLOAT, records_.data());
-        bodyRows_ = rows;
+        bodyRows_[nextBodies_] = rows;
     } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kBodiesWide, rows, GL_RGBA, GL_FLOAT, records_.data());
     }

@@ -144,8 +144,9 @@ private:
     std::vector<float> jointMatrices_;  // 16 floats a joint, the bodies' of this frame, each in its body
     std::vector<Seen> seen_;            // scratch: the bodies of a view
     std::vector<float> records_;        // the bodies' records of a view, as the texture holds them
-    GLuint bodies_ = 0;                 // the texture of the records, kBodiesWide texels a row
-    GLsizei bodyRows_ = 0;              // its rows
+    GLuint bodies_[2] = {0, 0};         // the textures of the records, kBodiesWide texels a row
+    GLsizei bodyRows_[2] = {0, 0};      // their rows
+    int nextBodies_ = 0;                // the one the last view used
     std::vector<float> globals_;        // scratch: each joint's pose in the body
     int drawCalls_ = 0;
     size_t triangles_ = 0;
