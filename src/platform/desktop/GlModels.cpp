@@ -619,8 +619,8 @@ void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], 
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const float pixelsPerMetre = SpanPixels(viewProjection, static_cast<float>(viewport[3]));
-    const auto levelOf = [&](const Drawn& drawn) {
-        const float pixels = 2 * drawn.radius * pixelsPerMetre / Depth(viewProjection, drawn.centre);
+    const auto levelAt = [&](const Drawn& drawn, float depth) {
+        const float pixels = 2 * drawn.radius * pixelsPerMetre / depth;
         return drawn.mesh->levelCount > 1 && pixels < kFarBelowPixels ? 1 : 0;
     };
     const auto light = [&](const Program& program) {
@@ -638,17 +638,23 @@ void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], 
         glUniformMatrix4fv(rigid.model, 1, GL_FALSE, drawn.model);
         glUniform4fv(rigid.tint, 1, drawn.tint);
         glUniform1f(rigid.glow, drawn.glow);
-        DrawParts(rigid, *drawn.mesh, drawn.mesh->levels[levelOf(drawn)], 1);
+        DrawParts(rigid, *drawn.mesh, drawn.mesh->levels[levelAt(drawn, Depth(viewProjection, drawn.centre))],
+                  1);
     }
 
-    // The bodies by mesh and level, each run of them in a draw a material.
+    // The bodies by mesh and level, each run of them in a draw a material,
+    // nearest first within it: a crowd hides most of itself, and the depth
+    // test then spares the shading of what is hidden.
     seen_.clear();
-    for (const Drawn& drawn : drawn_)
-        if (drawn.joints >= 0 && volume.Sees(drawn.centre, drawn.radius))
-            seen_.push_back({drawn.mesh, levelOf(drawn), &drawn});
+    for (const Drawn& drawn : drawn_) {
+        if (drawn.joints < 0 || !volume.Sees(drawn.centre, drawn.radius)) continue;
+        const float depth = Depth(viewProjection, drawn.centre);
+        seen_.push_back({drawn.mesh, levelAt(drawn, depth), depth, &drawn});
+    }
     if (!seen_.empty()) {
         std::sort(seen_.begin(), seen_.end(), [](const Seen& a, const Seen& b) {
-            return a.mesh != b.mesh ? a.mesh < b.mesh : a.level < b.level;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return a.level != b.level ? a.level < b.level : a.depth < b.depth;
         });
         records_.clear();
         for (const Seen& seen : seen_) {

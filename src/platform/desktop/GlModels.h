@@ -118,6 +118,7 @@ private:
     struct Seen {  // a body a view shows, at the level it shows it
         const Mesh* mesh = nullptr;
         int level = 0;
+        float depth = 0;
         const Drawn* drawn = nullptr;
     };
     // Each part of `level` with its material, `instances` times: for a body,
