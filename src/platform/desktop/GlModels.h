@@ -29,7 +29,9 @@ class ViewVolume;
 // Draws the world's models: a renderer that names one (a weapon, a pickup, a
 // grenade) as that model, rigid, and an enemy's body as its kind's model
 // skinned on the GPU to the body's pose, each with its materials (colour
-// times texture, a glow, a metal's shine), lit as the rest of the world. The
+// times texture, a glow, a metal's shine), lit as the rest of the world. A
+// model small in a view is drawn with its far triangles, when it has them, and
+// the bodies of one mesh in a few instanced draws. The
 // models go to the GPU a few a frame once read, outside any frame's drawing;
 // until a model is there its object keeps its shape. Needs the window's context.
 class GlModels {
