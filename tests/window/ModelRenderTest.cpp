@@ -7,11 +7,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/GlModels.h"
+#include "platform/desktop/ViewCulling.h"
 #include "platform/desktop/Window.h"
 #include "platform/desktop/models/ModelLoader.h"
 #include "platform/engine/Application.h"
@@ -114,6 +117,87 @@ TEST(ModelRenderTest, EachEnemyKindAndEachWeaponDrawnAloneLooksUnlikeEveryOther)
         for (size_t b = a + 1; b < drawn.size(); ++b)
             EXPECT_GT(Different(drawn[a].second, drawn[b].second), 0.03)
                 << drawn[a].first << " looks like " << drawn[b].first;
+    }
+}
+
+// A crowd of troopers drawn as a mission draws them, near and far in the
+// player's view and in a top view the size of the minimap's: the triangles a
+// frame counts show which of a body's meshes each view chose, and its draws
+// that the crowd went in one draw a material.
+TEST(ModelRenderTest, ABodySmallOnTheScreenIsDrawnWithItsFarTriangles) {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    desktop::WindowSettings settings;
+    settings.width = 640;
+    settings.height = 360;
+    std::string problem;
+    const std::unique_ptr<desktop::Window> window = desktop::Window::Open(settings, problem);
+    ASSERT_TRUE(window) << problem;
+    const RigContent rigs = LoadRigs(kModels / "rigs.toml");
+    auto loader = std::make_shared<const models::ModelLoader>(kModels, std::vector<std::string>{"trooper"},
+                                                              std::vector<std::string>{});
+    std::unique_ptr<desktop::GlModels> gl = desktop::GlModels::Create(window->gles(), loader, problem);
+    ASSERT_TRUE(gl) << problem;
+    loader->Wait();
+    for (int call = 0; call < 20 && !gl->uploaded(); ++call)
+        ASSERT_TRUE(gl->Upload(1e6, problem)) << problem;
+    ASSERT_TRUE(gl->uploaded());
+    const models::Model& trooper = loader->set()->enemies.at("trooper");
+    size_t far = 0;
+    for (const models::Primitive& p : trooper.far)
+        far += p.indices.size() / 3;
+    ASSERT_GT(far, 0u);
+    ASSERT_LT(far, trooper.triangles());
+
+    prefs::MemoryStore store;
+    engine::ScriptedApplication app;
+    engine::World world{store, app};
+    constexpr int kCrowd = 8;
+    std::vector<engine::GameObject*> crowd;
+    for (int i = 0; i < kCrowd; ++i) {
+        engine::GameObject& enemy = world.CreateObject("Trooper");
+        kit::EnemyBody& body = enemy.AddComponent<kit::EnemyBody>();
+        body.model = "trooper";
+        body.Attach(rigs.at("trooper").skeleton, rigs.at("trooper").clips);
+        ASSERT_TRUE(body.animator().Play("idle", 0));
+        body.animator().Advance(0.1f);
+        crowd.push_back(&enemy);
+    }
+    const engine::Environment env;
+    const glm::mat4 perspective = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9, 0.1f, 500.0f);
+    const glm::mat4 top = glm::orthoLH_NO(-40.0f, 40.0f, -40.0f, 40.0f, 0.1f, 500.0f) *
+                          glm::lookAtLH(glm::vec3{0, 100, 20}, glm::vec3{0, 0, 20}, glm::vec3{0, 0, 1});
+    struct Case {
+        const char* view;
+        float distance;  // metres ahead of the eye, the crowd side by side
+        int viewport;    // pixels high
+        bool fromAbove;
+        size_t triangles;  // a body's
+        size_t materials;  // the draws of the whole crowd: one a material
+    };
+    const Case cases[] = {
+        {"near, in the player's view", 4, 360, false, trooper.triangles(), trooper.primitives.size()},
+        {"far, in the player's view", 40, 360, false, far, trooper.far.size()},
+        {"in the minimap", 20, 200, true, far, trooper.far.size()},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < kCrowd; ++i)
+            crowd[static_cast<size_t>(i)]->transform().SetLocalPosition(
+                {(static_cast<float>(i) - 3.5f) * c.distance * 0.08f, 0, c.distance});
+        const glm::mat4 viewProjection =
+            c.fromAbove ? top
+                        : perspective *
+                              glm::lookAtLH(glm::vec3{0, 1.6f, 0}, glm::vec3{0, 1.6f, 1}, glm::vec3{0, 1, 0});
+        const glm::vec3 eye = c.fromAbove ? glm::vec3{0, 100, 20} : glm::vec3{0, 1.6f, 0};
+        glViewport(0, 0, c.viewport, c.viewport);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl->Begin();
+        for (engine::GameObject* enemy : crowd)
+            ASSERT_EQ(gl->Collect(*enemy), desktop::GlModels::Taken::Subtree);
+        gl->Render(desktop::ViewVolume::Of(glm::value_ptr(viewProjection)), glm::value_ptr(viewProjection),
+                   {eye.x, eye.y, eye.z}, env, !c.fromAbove, nullptr);
+        window->Swap();
+        EXPECT_EQ(gl->triangles(), kCrowd * c.triangles) << c.view;
+        EXPECT_EQ(static_cast<size_t>(gl->drawCalls()), c.materials) << c.view;
     }
 }
 

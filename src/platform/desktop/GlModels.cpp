@@ -19,8 +19,32 @@ namespace desktop {
 
 namespace {
 
-constexpr int kMostJoints = 32;  // a skin's joints the shader holds
+// A model whose sphere spans fewer pixels than this across is drawn with its
+// far triangles: a body about 70 pixels tall, whose limbs are a few pixels wide.
+constexpr float kFarBelowPixels = 150;
 
+// The pixels a metre spans at unit depth in a view `pixelsHigh` tall, from its
+// view-projection's row of y: 1 / tan(half the field of view) for a
+// perspective, 2 / the height seen for a top view.
+float SpanPixels(const float m[16], float pixelsHigh) {
+    return std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]) * pixelsHigh / 2;
+}
+
+// The depth the projection divides by at `at`: its distance ahead of a
+// perspective's eye, 1 for a top view.
+float Depth(const float m[16], engine::Vec3 at) {
+    return std::max(m[3] * at.x + m[7] * at.y + m[11] * at.z + m[15], 0.01f);
+}
+
+// The texels of a row of the bodies' texture: GLES 3.0 holds at least 2048.
+constexpr int kBodiesWide = 1024;
+// The texture unit of the bodies' records, clear of those the world's surfaces use.
+constexpr int kBodiesUnit = 7;
+
+// A body's record in the bodies' texture, a texel to four floats: its tint
+// with its glow's strength, then for each joint of its skin the matrix from
+// the bind pose to the world, a texel a column. The bodies of one mesh are
+// drawn together, each instance reading its own record.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -28,27 +52,44 @@ layout(location = 2) in vec2 uv;
 #ifdef SKINNED
 layout(location = 3) in vec4 joints;
 layout(location = 4) in vec4 weights;
-uniform mat4 skin[32];
+uniform highp sampler2D bodies;
+uniform int first;   // the texel of this draw's first record
+uniform int stride;  // texels a record
+vec4 Texel(int i) { return texelFetch(bodies, ivec2(i % 1024, i / 1024), 0); }
+mat4 Joint(int record, float joint) {
+    int at = record + 1 + 4 * int(joint + 0.5);
+    return mat4(Texel(at), Texel(at + 1), Texel(at + 2), Texel(at + 3));
+}
+#else
+uniform mat4 model;
+uniform vec4 tint;
+uniform float glow;
 #endif
 uniform mat4 viewProjection;
-uniform mat4 model;
 out vec3 worldNormal;
 out vec3 worldPosition;
 out vec2 surfaceUv;
+flat out vec4 shade;  // the tint, and the glow's strength as its alpha
 void main() {
-    vec4 at = vec4(position, 1.0);
-    vec3 facing = normal;
 #ifdef SKINNED
-    mat4 bent = skin[int(joints.x + 0.5)] * weights.x + skin[int(joints.y + 0.5)] * weights.y +
-                skin[int(joints.z + 0.5)] * weights.z + skin[int(joints.w + 0.5)] * weights.w;
-    at = bent * at;
-    facing = mat3(bent) * facing;
-#endif
-    vec4 world = model * at;
-    worldPosition = world.xyz;
+    int record = first + gl_InstanceID * stride;
+    // Most vertices ride one bone whole: the other three are read only for a vertex shared between bones.
+    mat4 bent = Joint(record, joints.x);
+    if (weights.x < 1.0)
+        bent = bent * weights.x + Joint(record, joints.y) * weights.y + Joint(record, joints.z) * weights.z +
+               Joint(record, joints.w) * weights.w;
+    vec4 world = bent * vec4(position, 1.0);
+    // A body turns and is scaled alike along every axis: its normal turns with it.
+    worldNormal = mat3(bent) * normal;
+    shade = Texel(record);
+#else
+    vec4 world = model * vec4(position, 1.0);
     // Turned and scaled, never sheared: the normal turns with the model and divides by its scale.
     mat3 turn = mat3(model);
-    worldNormal = turn * (facing / vec3(dot(turn[0], turn[0]), dot(turn[1], turn[1]), dot(turn[2], turn[2])));
+    worldNormal = turn * (normal / vec3(dot(turn[0], turn[0]), dot(turn[1], turn[1]), dot(turn[2], turn[2])));
+    shade = vec4(tint.rgb, glow);
+#endif
+    worldPosition = world.xyz;
     surfaceUv = uv;
     gl_Position = viewProjection * world;
 })";
@@ -58,11 +99,10 @@ precision mediump float;
 in vec3 worldNormal;
 in vec3 worldPosition;
 in vec2 surfaceUv;
+flat in vec4 shade;
 uniform sampler2D surfaceTexture;
 uniform vec4 colour;
-uniform vec4 tint;
 uniform vec3 emissive;
-uniform float glow;
 uniform vec2 metal;  // metalness, roughness
 uniform vec3 eye;
 uniform vec3 lightDirection;
@@ -78,7 +118,7 @@ void main() {
 #ifdef ROUND
     if (distance(gl_FragCoord.xy, circle.xy) > circle.z) discard;
 #endif
-    vec3 base = colour.rgb * tint.rgb * texture(surfaceTexture, surfaceUv).rgb;
+    vec3 base = colour.rgb * shade.rgb * texture(surfaceTexture, surfaceUv).rgb;
     vec3 n = normalize(worldNormal);
     vec3 toEye = normalize(eye - worldPosition);
     float facing = max(dot(n, -lightDirection), 0.0);
@@ -89,7 +129,7 @@ void main() {
     vec3 matte = base * (1.0 - 0.75 * metal.x);
     // A metal also mirrors the light from everywhere, the sky's above more than the ground's.
     vec3 lit = matte * (ambient + light * facing) + mirror * light * highlight * step(0.0, facing) +
-               mirror * ambient * metal.x * (0.6 + 0.4 * n.y) + emissive * glow;
+               mirror * ambient * metal.x * (0.6 + 0.4 * n.y) + emissive * shade.a;
     float far = clamp((distance(worldPosition, eye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
     result = vec4(mix(lit, fog, far), 1.0);
 })";
@@ -175,7 +215,9 @@ bool GlModels::Program::Link(bool gles, bool skinned, bool round, std::string& p
     fog = glGetUniformLocation(id, "fog");
     fogRange = glGetUniformLocation(id, "fogRange");
     circle = glGetUniformLocation(id, "circle");
-    joints = glGetUniformLocation(id, "skin");
+    bodies = glGetUniformLocation(id, "bodies");
+    first = glGetUniformLocation(id, "first");
+    stride = glGetUniformLocation(id, "stride");
     texture = glGetUniformLocation(id, "surfaceTexture");
     return true;
 }
@@ -196,6 +238,12 @@ bool GlModels::Build(bool gles, std::string&) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenTextures(2, bodies_);
+    for (GLuint texture : bodies_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     return true;
 }
 
@@ -206,6 +254,7 @@ GlModels::~GlModels() {
         glDeleteVertexArrays(1, &mesh.vertexArray);
     }
     if (white_) glDeleteTextures(1, &white_);
+    if (bodies_[0]) glDeleteTextures(2, bodies_);
     for (auto& row : programs_)
         for (Program& program : row)
             if (program.id) glDeleteProgram(program.id);
@@ -267,7 +316,7 @@ void GlModels::WarmUp(const Program& program) {
     const Mesh* any = nullptr;
     GLuint textured = 0;
     for (const auto& [name, mesh] : meshes_) {
-        if (!any && !mesh.parts.empty()) any = &mesh;
+        if (!any && !mesh.levels[0].parts.empty()) any = &mesh;
         if (!textured && !mesh.textures.empty()) textured = mesh.textures.front().id();
     }
     if (!any) return;
@@ -283,10 +332,13 @@ void GlModels::WarmUp(const Program& program) {
     engine::Environment env;
     Light(program, glm::value_ptr(identity), {0, 0, -1}, env.lightDirection, env.light, env.ambient, env.fog,
           env.fogStart, env.fogEnd, program.circle >= 0 ? far : nullptr);
-    std::vector<float> joints(kMostJoints * 16);
-    for (int j = 0; j < kMostJoints; ++j)
-        std::copy_n(glm::value_ptr(identity), 16, &joints[static_cast<size_t>(j) * 16]);
-    if (program.joints >= 0) glUniformMatrix4fv(program.joints, kMostJoints, GL_FALSE, joints.data());
+    if (program.bodies >= 0) {  // one body, white, on one joint where it was made
+        records_.assign(4, 1.0f);
+        records_.insert(records_.end(), glm::value_ptr(identity), glm::value_ptr(identity) + 16);
+        UploadRecords();
+        glUniform1i(program.first, 0);
+        glUniform1i(program.stride, 5);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -307,7 +359,8 @@ void GlModels::WarmUp(const Program& program) {
         glUniform3f(program.emissive, 0, 0, 0);
         glUniform2f(program.metal, 0.5f, 0.5f);
         glBindVertexArray(any->vertexArray);
-        glDrawElements(GL_TRIANGLES, any->parts.front().count, GL_UNSIGNED_INT, nullptr);
+        glDrawElementsInstanced(GL_TRIANGLES, any->levels[0].parts.front().count, GL_UNSIGNED_INT, nullptr,
+                                1);
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
@@ -327,31 +380,37 @@ void GlModels::UploadOne(const std::string& name, const models::Model& model) {
     std::vector<GpuVertex> vertices;
     std::vector<GLuint> indices;
     engine::Vec3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
-    for (const models::Primitive& primitive : model.primitives) {
-        const auto base = static_cast<GLuint>(vertices.size());
-        for (const models::Vertex& v : primitive.vertices) {
-            GpuVertex g{{v.position.x, v.position.y, v.position.z},
-                        {v.normal.x, v.normal.y, v.normal.z},
-                        {v.u, v.v},
-                        {static_cast<float>(v.joints[0]), static_cast<float>(v.joints[1]),
-                         static_cast<float>(v.joints[2]), static_cast<float>(v.joints[3])},
-                        {v.weights[0], v.weights[1], v.weights[2], v.weights[3]}};
-            vertices.push_back(g);
-            low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y),
-                   std::min(low.z, v.position.z)};
-            high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y),
-                    std::max(high.z, v.position.z)};
-            mesh.reach =
-                std::max(mesh.reach, std::sqrt(v.position.x * v.position.x + v.position.y * v.position.y +
-                                               v.position.z * v.position.z));
+    // Both levels share one vertex and one index buffer; the near's bound the model.
+    for (int level = 0; level < 2; ++level) {
+        const std::vector<models::Primitive>& primitives = level == 0 ? model.primitives : model.far;
+        for (const models::Primitive& primitive : primitives) {
+            const auto base = static_cast<GLuint>(vertices.size());
+            for (const models::Vertex& v : primitive.vertices) {
+                GpuVertex g{{v.position.x, v.position.y, v.position.z},
+                            {v.normal.x, v.normal.y, v.normal.z},
+                            {v.u, v.v},
+                            {static_cast<float>(v.joints[0]), static_cast<float>(v.joints[1]),
+                             static_cast<float>(v.joints[2]), static_cast<float>(v.joints[3])},
+                            {v.weights[0], v.weights[1], v.weights[2], v.weights[3]}};
+                vertices.push_back(g);
+                if (level > 0) continue;
+                low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y),
+                       std::min(low.z, v.position.z)};
+                high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y),
+                        std::max(high.z, v.position.z)};
+                mesh.reach =
+                    std::max(mesh.reach, std::sqrt(v.position.x * v.position.x + v.position.y * v.position.y +
+                                                   v.position.z * v.position.z));
+            }
+            Part part{static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(primitive.indices.size()),
+                      primitive.material};
+            for (std::uint32_t i : primitive.indices)
+                indices.push_back(base + i);
+            mesh.levels[level].parts.push_back(part);
+            mesh.levels[level].triangles += primitive.indices.size() / 3;
         }
-        Part part{static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(primitive.indices.size()),
-                  primitive.material};
-        for (std::uint32_t i : primitive.indices)
-            indices.push_back(base + i);
-        mesh.parts.push_back(part);
-        mesh.triangles += primitive.indices.size() / 3;
     }
+    if (!mesh.levels[1].parts.empty()) mesh.levelCount = 2;
     if (vertices.empty()) return;
     mesh.centre = (low + high) * 0.5f;
     for (const GpuVertex& v : vertices) {
@@ -423,7 +482,7 @@ void GlModels::Begin() {
 bool GlModels::Pose(const Mesh& mesh, const kit::Skeleton& skeleton, const std::vector<engine::Quat>& turns,
                     engine::Vec3 root) {
     const std::vector<models::Joint>& joints = mesh.source->joints;
-    if (joints.empty() || joints.size() > kMostJoints) return false;
+    if (joints.empty()) return false;
     globals_.resize(joints.size() * 16);
     const size_t first = jointMatrices_.size();
     jointMatrices_.resize(first + joints.size() * 16);
@@ -505,20 +564,14 @@ void GlModels::Light(const Program& program, const float viewProjection[16], eng
     glUniform3f(program.fog, fog.r, fog.g, fog.b);
     glUniform2f(program.fogRange, fogStart, std::max(fogEnd, fogStart + 0.01f));
     glUniform1i(program.texture, 0);
+    if (program.bodies >= 0) glUniform1i(program.bodies, kBodiesUnit);
     if (circle) glUniform3f(program.circle, circle[0], circle[1], circle[2]);
 }
 
-void GlModels::DrawOne(const Program& program, const Drawn& drawn) {
-    const Mesh& mesh = *drawn.mesh;
-    glUniformMatrix4fv(program.model, 1, GL_FALSE, drawn.model);
-    glUniform4fv(program.tint, 1, drawn.tint);
-    glUniform1f(program.glow, drawn.glow);
-    if (drawn.joints >= 0)
-        glUniformMatrix4fv(program.joints, static_cast<GLsizei>(mesh.source->joints.size()), GL_FALSE,
-                           &jointMatrices_[static_cast<size_t>(drawn.joints) * 16]);
+void GlModels::DrawParts(const Program& program, const Mesh& mesh, const Level& level, GLsizei instances) {
     glBindVertexArray(mesh.vertexArray);
     static const Surface kDefault;
-    for (const Part& part : mesh.parts) {
+    for (const Part& part : level.parts) {
         const Surface& s = part.material >= 0 && static_cast<size_t>(part.material) < mesh.surfaces.size()
                                ? mesh.surfaces[static_cast<size_t>(part.material)]
                                : kDefault;
@@ -526,11 +579,30 @@ void GlModels::DrawOne(const Program& program, const Drawn& drawn) {
         glUniform3fv(program.emissive, 1, s.emissive);
         glUniform2f(program.metal, s.metallic, s.roughness);
         glBindTexture(GL_TEXTURE_2D, s.texture ? s.texture : white_);
-        glDrawElements(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(part.first) * sizeof(GLuint)));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(part.first) * sizeof(GLuint)), instances);
         ++drawCalls_;
     }
-    triangles_ += mesh.triangles;
+    triangles_ += level.triangles * static_cast<size_t>(instances);
+}
+
+void GlModels::UploadRecords() {
+    const size_t texels = records_.size() / 4;
+    const auto rows = static_cast<GLsizei>((texels + kBodiesWide - 1) / kBodiesWide);
+    records_.resize(static_cast<size_t>(rows) * kBodiesWide * 4);
+    glActiveTexture(GL_TEXTURE0 + kBodiesUnit);
+    // The views of a frame take turns with the two textures: a driver that
+    // draws later need not finish the last view before this one's records replace its own.
+    nextBodies_ = 1 - nextBodies_;
+    glBindTexture(GL_TEXTURE_2D, bodies_[nextBodies_]);
+    if (rows > bodyRows_[nextBodies_]) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kBodiesWide, rows, 0, GL_RGBA, GL_FLOAT, records_.data());
+        bodyRows_[nextBodies_] = rows;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kBodiesWide, rows, GL_RGBA, GL_FLOAT, records_.data());
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], engine::Vec3 eye,
@@ -544,19 +616,76 @@ void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], 
         GL_CW);  // counter-clockwise in the file's right-handed terms, mirrored by the left-handed view
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    for (int skinned = 0; skinned < 2; ++skinned) {
-        const Program& program = programs_[skinned][circle ? 1 : 0];
-        bool lit = false;
-        for (const Drawn& drawn : drawn_) {
-            if ((drawn.joints >= 0) != (skinned == 1) || drawn.radius < smallest ||
-                !volume.Sees(drawn.centre, drawn.radius))
-                continue;
-            if (!lit) {
-                Light(program, viewProjection, eye, env.lightDirection, env.light, env.ambient, env.fog,
-                      fog ? env.fogStart : 1e4f, fog ? env.fogEnd : 2e4f, circle);
-                lit = true;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float pixelsPerMetre = SpanPixels(viewProjection, static_cast<float>(viewport[3]));
+    const auto levelAt = [&](const Drawn& drawn, float depth) {
+        const float pixels = 2 * drawn.radius * pixelsPerMetre / depth;
+        return drawn.mesh->levelCount > 1 && pixels < kFarBelowPixels ? 1 : 0;
+    };
+    const auto light = [&](const Program& program) {
+        Light(program, viewProjection, eye, env.lightDirection, env.light, env.ambient, env.fog,
+              fog ? env.fogStart : 1e4f, fog ? env.fogEnd : 2e4f, circle);
+    };
+
+    // The rigid models one by one: there are few.
+    const Program& rigid = programs_[0][circle ? 1 : 0];
+    bool lit = false;
+    for (const Drawn& drawn : drawn_) {
+        if (drawn.joints >= 0 || drawn.radius < smallest || !volume.Sees(drawn.centre, drawn.radius))
+            continue;
+        if (!lit) light(rigid);
+        lit = true;
+        glUniformMatrix4fv(rigid.model, 1, GL_FALSE, drawn.model);
+        glUniform4fv(rigid.tint, 1, drawn.tint);
+        glUniform1f(rigid.glow, drawn.glow);
+        DrawParts(rigid, *drawn.mesh, drawn.mesh->levels[levelAt(drawn, Depth(viewProjection, drawn.centre))],
+                  1);
+    }
+
+    // The bodies by mesh and level, each run of them in a draw a material,
+    // nearest first within it: a crowd hides most of itself, and the depth
+    // test then spares the shading of what is hidden.
+    seen_.clear();
+    for (const Drawn& drawn : drawn_) {
+        if (drawn.joints < 0 || drawn.radius < smallest || !volume.Sees(drawn.centre, drawn.radius)) continue;
+        const float depth = Depth(viewProjection, drawn.centre);
+        seen_.push_back({drawn.mesh, levelAt(drawn, depth), depth, &drawn});
+    }
+    if (!seen_.empty()) {
+        std::sort(seen_.begin(), seen_.end(), [](const Seen& a, const Seen& b) {
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return a.level != b.level ? a.level < b.level : a.depth < b.depth;
+        });
+        records_.clear();
+        for (const Seen& seen : seen_) {
+            const Drawn& drawn = *seen.drawn;
+            records_.insert(records_.end(), drawn.tint, drawn.tint + 3);
+            records_.push_back(drawn.glow);
+            const glm::mat4 model = glm::make_mat4(drawn.model);
+            for (size_t j = 0; j < drawn.mesh->source->joints.size(); ++j) {
+                const glm::mat4 joint =
+                    model * glm::make_mat4(&jointMatrices_[(static_cast<size_t>(drawn.joints) + j) * 16]);
+                records_.insert(records_.end(), glm::value_ptr(joint), glm::value_ptr(joint) + 16);
             }
-            DrawOne(program, drawn);
+        }
+        UploadRecords();
+        const Program& skinned = programs_[1][circle ? 1 : 0];
+        light(skinned);
+        int first = 0;
+        for (size_t run = 0; run < seen_.size();) {
+            size_t end = run;
+            while (end < seen_.size() && seen_[end].mesh == seen_[run].mesh &&
+                   seen_[end].level == seen_[run].level)
+                ++end;
+            const Mesh& mesh = *seen_[run].mesh;
+            const int stride = 1 + 4 * static_cast<int>(mesh.source->joints.size());
+            glUniform1i(skinned.first, first);
+            glUniform1i(skinned.stride, stride);
+            const auto count = static_cast<GLsizei>(end - run);
+            DrawParts(skinned, mesh, mesh.levels[seen_[run].level], count);
+            first += stride * count;
+            run = end;
         }
     }
     glBindVertexArray(0);

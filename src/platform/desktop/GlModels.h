@@ -29,7 +29,9 @@ class ViewVolume;
 // Draws the world's models: a renderer that names one (a weapon, a pickup, a
 // grenade) as that model, rigid, and an enemy's body as its kind's model
 // skinned on the GPU to the body's pose, each with its materials (colour
-// times texture, a glow, a metal's shine), lit as the rest of the world. The
+// times texture, a glow, a metal's shine), lit as the rest of the world. A
+// model small in a view is drawn with its far triangles, when it has them, and
+// the bodies of one mesh in a few instanced draws. The
 // models go to the GPU a few a frame once read, outside any frame's drawing;
 // until a model is there its object keeps its shape. Needs the window's context.
 class GlModels {
@@ -76,22 +78,27 @@ private:
         float metallic = 0, roughness = 1;
         GLuint texture = 0;
     };
+    // A mesh's triangles at one level of detail: the near's, or the far's for when it is small on the screen.
+    struct Level {
+        std::vector<Part> parts;
+        size_t triangles = 0;
+    };
     struct Mesh {
         GLuint vertexArray = 0, vertices = 0, indices = 0;
-        std::vector<Part> parts;
+        Level levels[2];  // near, far; a model without far triangles has only the near
+        int levelCount = 1;
         std::vector<Surface> surfaces;
         std::vector<GlTexture> textures;
         engine::Vec3 centre;  // of the box around its vertices, model space
         float radius = 0;     // of the sphere about `centre`
         float reach = 0;      // farthest vertex from the model's origin: any pose of a body
         const models::Model* source = nullptr;
-        size_t triangles = 0;
     };
     struct Program {
         GLuint id = 0;
         GLint viewProjection = -1, model = -1, tint = -1, glow = -1, colour = -1, emissive = -1, metal = -1,
               eye = -1, lightDirection = -1, light = -1, ambient = -1, fog = -1, fogRange = -1, circle = -1,
-              joints = -1, texture = -1;
+              bodies = -1, first = -1, stride = -1, texture = -1;
         bool Link(bool gles, bool skinned, bool round, std::string& problem);
     };
     struct Drawn {  // a model of this frame
@@ -110,7 +117,16 @@ private:
     const Mesh* Find(const std::string& name) const;
     bool Pose(const Mesh& mesh, const kit::Skeleton& skeleton, const std::vector<engine::Quat>& turns,
               engine::Vec3 root);
-    void DrawOne(const Program& program, const Drawn& drawn);
+    struct Seen {  // a body a view shows, at the level it shows it
+        const Mesh* mesh = nullptr;
+        int level = 0;
+        float depth = 0;
+        const Drawn* drawn = nullptr;
+    };
+    // Each part of `level` with its material, `instances` times: for a body,
+    // the bodies' records from the uniform `first` on.
+    void DrawParts(const Program& program, const Mesh& mesh, const Level& level, GLsizei instances);
+    void UploadRecords();  // records_ into the bodies' texture
     void Light(const Program& program, const float viewProjection[16], engine::Vec3 eye,
                engine::Vec3 lightDirection, engine::Color light, engine::Color ambient, engine::Color fog,
                float fogStart, float fogEnd, const float* circle);
@@ -128,7 +144,12 @@ private:
     // [skinned][round]
     Program programs_[2][2];
     std::vector<Drawn> drawn_;
-    std::vector<float> jointMatrices_;  // 16 floats a joint, the bodies' of this frame
+    std::vector<float> jointMatrices_;  // 16 floats a joint, the bodies' of this frame, each in its body
+    std::vector<Seen> seen_;            // scratch: the bodies of a view
+    std::vector<float> records_;        // the bodies' records of a view, as the texture holds them
+    GLuint bodies_[2] = {0, 0};         // the textures of the records, kBodiesWide texels a row
+    GLsizei bodyRows_[2] = {0, 0};      // their rows
+    int nextBodies_ = 0;                // the one the last view used
     std::vector<float> globals_;        // scratch: each joint's pose in the body
     int drawCalls_ = 0;
     size_t triangles_ = 0;

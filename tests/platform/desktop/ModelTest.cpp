@@ -195,8 +195,18 @@ TEST(ModelSetTest, TheShippedModelsLoadAndEachHasAShapeOfItsOwn) {
         shapes.push_back(
             {name, {high.x - low.x, high.y - low.y, high.z - low.z, static_cast<float>(model.triangles())}});
     };
-    for (const auto& [kind, model] : set->enemies)
+    for (const auto& [kind, model] : set->enemies) {
         measure(kind, model);
+        // A body also carries a coarser mesh, on the same skin and materials, for when it is small.
+        size_t far = 0;
+        for (const models::Primitive& p : model.far) {
+            far += p.indices.size() / 3;
+            for (const models::Vertex& v : p.vertices)
+                EXPECT_LT(v.joints[0], model.joints.size()) << kind;
+        }
+        EXPECT_GT(far, 0u) << kind;
+        EXPECT_LT(far, model.triangles() / 2) << kind;
+    }
     for (const auto& [weapon, model] : set->weapons)
         measure(weapon, model);
     measure("cell", set->cell);

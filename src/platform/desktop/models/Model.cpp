@@ -198,7 +198,10 @@ public:
             for (int n : gltf_.scenes[scene].nodes)
                 Visit(n, kIdentity, 0);
         }
-        if (model_.primitives.empty()) throw Bad{"it holds no triangles to draw"};
+        if (model_.primitives.empty())
+            throw Bad{model_.far.empty()
+                          ? "it holds no triangles to draw"
+                          : "it holds only far triangles (nodes named *_far), none to draw near"};
         ReadClips();
         return std::move(model_);
     }
@@ -332,13 +335,20 @@ private:
                 throw Bad{"node '" + node.name + "' names skin " + std::to_string(node.skin) +
                           ", which the file does not have"};
             // A skinned mesh is placed by its joints alone.
-            ReadMesh(gltf_.meshes[node.mesh], node.skin == 0 ? kIdentity : world, node.skin == 0);
+            ReadMesh(gltf_.meshes[node.mesh], node.skin == 0 ? kIdentity : world, node.skin == 0,
+                     IsFar(node.name) ? model_.far : model_.primitives);
         }
         for (int child : node.children)
             Visit(child, world, depth + 1);
     }
 
-    void ReadMesh(const tinygltf::Mesh& mesh, const Matrix& place, bool skinned) {
+    static bool IsFar(std::string_view name) {
+        constexpr std::string_view kFar = "_far";
+        return name.size() > kFar.size() && name.ends_with(kFar);
+    }
+
+    void ReadMesh(const tinygltf::Mesh& mesh, const Matrix& place, bool skinned,
+                  std::vector<Primitive>& into) {
         for (const tinygltf::Primitive& p : mesh.primitives) {
             const std::string what = "mesh '" + mesh.name + "'";
             if (p.mode != -1 && p.mode != TINYGLTF_MODE_TRIANGLES)
@@ -384,7 +394,7 @@ private:
                     out.vertices[i].u = uvs[2 * i], out.vertices[i].v = uvs[2 * i + 1];
             }
             if (skinned) ReadWeights(p, what, out);
-            model_.primitives.push_back(std::move(out));
+            into.push_back(std::move(out));
         }
     }
 

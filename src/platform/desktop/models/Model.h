@@ -68,6 +68,10 @@ struct Clip {
 
 struct Model {
     std::vector<Primitive> primitives;
+    // The same model with fewer triangles, for when it is small on the screen:
+    // the meshes of the nodes whose names end in "_far". Empty when the file
+    // has none, and then `primitives` are drawn at every size.
+    std::vector<Primitive> far;
     std::vector<Material> materials;
     std::vector<engine::Texture> textures;  // RGBA8
     std::vector<Joint> joints;              // parents before children; empty for a rigid model
