@@ -817,6 +817,10 @@ void GlWorld::Render(const Programs& programs, const float viewProjection[16], e
     // The meshes wind counter-clockwise in right-handed terms; the left-handed view mirrors them.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
+    // The models first: a crowd hides the ground behind it, and the depth test then spares its shading.
+    if (models_)
+        models_->Render(ViewVolume::Of(viewProjection), viewProjection, eye, env, fog,
+                        &programs == &map_ ? circle_ : nullptr);
     const Program* current = nullptr;
     for (size_t batch = 0; batch < solid_.size(); ++batch) {
         if (solid_[batch].empty()) continue;
@@ -828,11 +832,6 @@ void GlWorld::Render(const Programs& programs, const float viewProjection[16], e
         }
         surface(program, material);
         DrawBatch(MeshOfBatch(batch), solid_[batch].data(), solid_[batch].size());
-    }
-    if (models_) {
-        models_->Render(ViewVolume::Of(viewProjection), viewProjection, eye, env, fog,
-                        &programs == &map_ ? circle_ : nullptr);
-        current = nullptr;
     }
     // The map keeps its own ground; the player's view has the sky where nothing was drawn.
     if (fog) DrawSky(glm::make_mat4(viewProjection), eye, env, quality);
