@@ -606,7 +606,8 @@ void GlModels::UploadRecords() {
 }
 
 void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], engine::Vec3 eye,
-                      const engine::Environment& env, bool fog, const float* circle, float smallest) {
+                      const engine::Environment& env, bool fog, const float* circle, float smallest,
+                      float farthest) {
     if (drawn_.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -623,6 +624,11 @@ void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], 
         const float pixels = 2 * drawn.radius * pixelsPerMetre / depth;
         return drawn.mesh->levelCount > 1 && pixels < kFarBelowPixels ? 1 : 0;
     };
+    // What this view draws: large enough, near enough and in sight.
+    const auto Wanted = [&](const Drawn& drawn) {
+        return drawn.radius >= smallest && engine::Distance(drawn.centre, eye) <= farthest + drawn.radius &&
+               volume.Sees(drawn.centre, drawn.radius);
+    };
     const auto light = [&](const Program& program) {
         Light(program, viewProjection, eye, env.lightDirection, env.light, env.ambient, env.fog,
               fog ? env.fogStart : 1e4f, fog ? env.fogEnd : 2e4f, circle);
@@ -632,8 +638,7 @@ void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], 
     const Program& rigid = programs_[0][circle ? 1 : 0];
     bool lit = false;
     for (const Drawn& drawn : drawn_) {
-        if (drawn.joints >= 0 || drawn.radius < smallest || !volume.Sees(drawn.centre, drawn.radius))
-            continue;
+        if (drawn.joints >= 0 || !Wanted(drawn)) continue;
         if (!lit) light(rigid);
         lit = true;
         glUniformMatrix4fv(rigid.model, 1, GL_FALSE, drawn.model);
@@ -648,7 +653,7 @@ void GlModels::Render(const ViewVolume& volume, const float viewProjection[16], 
     // test then spares the shading of what is hidden.
     seen_.clear();
     for (const Drawn& drawn : drawn_) {
-        if (drawn.joints < 0 || drawn.radius < smallest || !volume.Sees(drawn.centre, drawn.radius)) continue;
+        if (drawn.joints < 0 || !Wanted(drawn)) continue;
         const float depth = Depth(viewProjection, drawn.centre);
         seen_.push_back({drawn.mesh, levelAt(drawn, depth), depth, &drawn});
     }

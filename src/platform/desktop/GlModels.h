@@ -59,7 +59,8 @@ public:
     // What was collected that `volume` sees, into the current viewport; `circle`
     // (window pixels: centre and radius) cuts a map's view round, without fog.
     void Render(const ViewVolume& volume, const float viewProjection[16], engine::Vec3 eye,
-                const engine::Environment& env, bool fog, const float* circle, float smallest = 0);
+                const engine::Environment& env, bool fog, const float* circle, float smallest = 0,
+                float farthest = 1e9f);
 
     // A widget's look at its subject, into the window's pixels x, y, w, h (GL's, from the bottom).
     void DrawView(const engine::ModelView& view, int x, int y, int w, int h);

@@ -256,6 +256,7 @@ void RoundMesh(std::vector<Vertex>& v, std::vector<GLuint>& i, float stretch, in
 constexpr GLsizei kShadowSize = 512;     // texels of the shadow map's side
 constexpr float kShadowReach = 36;       // metres from the player that the shadows cover, ahead and around
 constexpr float kSmallestShadow = 0.4f;  // metres: a model whose sphere is smaller casts no shadow
+constexpr float kFarthestShadow = 16;    // metres: a model farther from the eye casts none, too small there
 constexpr GLsizei kCloudSize = 128;
 
 // Noise 0..1 that wraps at the edges of a square of `size`, smooth across `period` cells of it.
@@ -725,12 +726,13 @@ glm::mat4 GlWorld::DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engin
     glPolygonOffset(2.0f, 4.0f);
     for (size_t batch = 0; batch < solid_.size(); ++batch)
         DrawBatch(MeshOfBatch(batch), solid_[batch].data(), solid_[batch].size());
-    // The bodies and the larger models cast theirs too, so that the enemies stand on the ground; a
-    // weapon in hand, a shell or a grenade is too small to matter. Their own programs draw them: the
+    // The bodies and the larger models near the player cast theirs too, so that the enemies stand
+    // on the ground; a weapon in hand, a shell or a grenade is too small to matter, and so is a
+    // far body's. Their own programs draw them: the
     // map keeps only the depth.
     if (models_)
         models_->Render(ViewVolume::Of(glm::value_ptr(viewProjection)), glm::value_ptr(viewProjection), eye,
-                        env, false, nullptr, kSmallestShadow);
+                        env, false, nullptr, kSmallestShadow, kFarthestShadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_DEPTH_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
