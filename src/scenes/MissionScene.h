@@ -11,10 +11,11 @@
 // controller shows the level of the chosen mission.
 struct Theme {
     const char* scene;
-    engine::Color ground, walls, cover, enemy, sky;
+    engine::Color ground, walls, enemy, sky;
     const char* material;  // texture set of the front end: the prefix of its surfaces' names
-    // The surfaces of the texture set that the ground, the walls and the cover are made of.
-    const char *groundSurface, *wallSurface, *coverSurface;
+    // The surfaces of the texture set that the ground and the walls are made of; the cover's
+    // structures choose their own (see BaseLayout).
+    const char *groundSurface, *wallSurface;
     // The sky overhead (`sky` is its colour at the horizon), the sun's or the moon's
     // colour and the way its light travels, the light in the shadows, and the fog.
     engine::Color zenith, sun;
