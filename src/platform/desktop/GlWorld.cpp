@@ -280,14 +280,15 @@ float WrappedNoise(int x, int y, int period, int size, unsigned seed) {
     return top + (bottom - top) * ty;
 }
 
-// Uploads a picture with its mipmaps, repeating, for a surface.
-GLuint UploadTiling(const engine::Texture& picture) {
+// Uploads pixels of one or four channels with their mipmaps, repeating, for a surface or the clouds.
+GLuint UploadTiling(GLenum internalFormat, GLenum format, int width, int height,
+                    const unsigned char* pixels) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 picture.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format,
+                 GL_UNSIGNED_BYTE, pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
     // The nearest mipmap level, filtered within it: half the lookups of blending two levels, in software GL
     // too.
@@ -297,6 +298,10 @@ GLuint UploadTiling(const engine::Texture& picture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
     return id;
+}
+
+GLuint UploadTiling(const engine::Texture& picture) {
+    return UploadTiling(GL_RGBA8, GL_RGBA, picture.width, picture.height, picture.pixels.data());
 }
 
 }  // namespace
@@ -458,16 +463,7 @@ void GlWorld::BuildClouds() {
             pixels[static_cast<size_t>(y * kCloudSize + x)] = static_cast<unsigned char>(sum / weight * 255);
         }
     }
-    glGenTextures(1, &cloudTexture_);
-    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudSize, kCloudSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    cloudTexture_ = UploadTiling(GL_R8, GL_RED, kCloudSize, kCloudSize, pixels.data());
 }
 
 // A depth texture that compares: a lookup says whether its texel lies nearer the sun than the point.
