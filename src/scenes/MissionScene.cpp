@@ -22,6 +22,7 @@
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/EnemyBody.h"
+#include "platform/kit/Footsteps.h"
 #include "platform/kit/HitSparks.h"
 #include "platform/kit/Movement.h"
 #include "platform/kit/Physics.h"
@@ -33,6 +34,7 @@
 #include "progress/Missions.h"
 #include "scenes/BaseLayout.h"
 #include "scenes/MissionHud.h"
+#include "scenes/MissionSounds.h"
 #include "scenes/WeaponModel.h"
 
 namespace {
@@ -102,8 +104,25 @@ const Theme kThemes[] = {
      1},
 };
 
-std::shared_ptr<const engine::AudioClip> Clip(const char* name, float length) {
-    return std::make_shared<engine::AudioClip>(engine::AudioClip{name, length});
+std::shared_ptr<const engine::AudioClip> Clip(const std::string& file) {
+    return MissionClip(file);
+}
+
+// A weapon's own sound; a weapon without sounds of its own (one added to the
+// weapons file since) sounds like the first of its kind.
+std::shared_ptr<const engine::AudioClip> WeaponClip(const WeaponSpec& spec, const char* what) {
+    const std::string own = WeaponSoundFile(spec.name, what);
+    if (HasMissionSound(own)) return Clip(own);
+    return Clip(WeaponSoundFile(spec.swingDelay > 0 ? "Combat Knife" : "M4 Carbine", what));
+}
+
+// A source heard from where its object stands.
+engine::AudioSource& Speaker(GameObject& o, float near, float far) {
+    engine::AudioSource& source = o.AddComponent<engine::AudioSource>();
+    source.spatialBlend = 1;
+    source.minDistance = near;
+    source.maxDistance = far;
+    return source;
 }
 
 GameObject& Solid(World& world, GameObject& parent, std::string name, Vec3 centre, Vec3 size, Color color,
@@ -177,9 +196,12 @@ kit::Weapon& AddWeapon(World& world, GameObject& holder, std::string name, const
     w.spread = spec.spread;
     w.meleeSwingDelay = spec.swingDelay;
     if (spec.swingDelay > 0) w.meleeRange = spec.range;
-    w.fireSound = Clip(spec.swingDelay > 0 ? "swing.wav" : "shot.wav", 0.3f);
-    w.reloadSound = Clip("reload.wav", 0.8f);
-    w.emptySound = Clip("empty.wav", 0.2f);
+    w.fireSound = WeaponClip(spec, "fire");
+    if (spec.swingDelay <= 0) {
+        w.reloadSound = WeaponClip(spec, "reload");
+        w.emptySound = WeaponClip(spec, "empty");
+    }
+    w.switchSound = WeaponClip(spec, "switch");
     AddWeaponView(world, w, spec, kind);
     return w;
 }
@@ -197,11 +219,17 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     player.AddComponent<kit::CharacterController>();
     InputControl& input = player.AddComponent<InputControl>();
     kit::Player& body = player.AddComponent<kit::Player>();
-    body.dieSound = Clip("die.wav", 1.2f);
-    body.drownSound = Clip("drown.wav", 1.5f);
-    body.painSound = Clip("pain.wav", 0.3f);
+    body.dieSound = Clip("die.wav");
+    body.drownSound = Clip("drown.wav");
+    body.painSound = Clip("pain.wav");
     player.AddComponent<engine::AudioSource>();
     kit::Movement& movement = player.AddComponent<kit::Movement>();
+    // The feet on a voice of their own, so that a step never cuts a shot.
+    kit::Footsteps& feet = player.AddComponent<kit::Footsteps>();
+    feet.voice = &world.CreateObject("Feet", &player).AddComponent<engine::AudioSource>();
+    feet.voice->volume = 0.7f;
+    feet.jumpSound = Clip("jump.wav");
+    feet.landSound = Clip("land.wav");
 
     // The body only yaws, so an anchor on it keeps the arrow level.
     GameObject& anchor = world.CreateObject("ArrowAnchor", &player);
@@ -215,6 +243,7 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     movement.cameraPivot = &camera.transform();
 
     GameObject& holder = world.CreateObject("Weapons", &camera);
+    holder.AddComponent<engine::AudioSource>();  // the weapons' own voice
     rig.weaponObj = &holder;
     kit::WeaponManager& manager = holder.AddComponent<kit::WeaponManager>();
     manager.input = &input;
@@ -249,6 +278,8 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     grenade.damage = g.damage;
     grenade.throwSpeed = g.throwSpeed;
     grenade.thrownModel = ModelNameOf(g.name);
+    grenade.blastSound = Clip("explosion.wav");
+    grenade.blastVoice = &Speaker(world.CreateObject("BlastSpeaker"), 8, 200);
     GameObject& grenadeModel = world.CreateObject("Model", &grenadeObject);
     grenadeModel.transform().SetLocalPosition(kInHand);
     grenadeModel.AddComponent<Renderer>().model = grenade.thrownModel;
@@ -355,7 +386,7 @@ void AddBodyZones(World& world, GameObject& o, kit::EnemyDamage& damage, const E
         zone.radius = z.radius;
         zone.damageMultiplier = z.multiplier;
         zone.enemy = &damage;
-        if (z.head) zone.headShotSound = Clip("headshot.wav", 0.5f);
+        if (z.head) zone.headShotSound = Clip("headshot.wav");
         zone.body = body;
         zone.bone = rig.skeleton.Find(z.bone);
         zone.toward = z.toward ? rig.skeleton.Find(z.toward) : -1;
@@ -398,7 +429,7 @@ void AddStillZones(World& world, GameObject& o, kit::EnemyDamage& damage, const 
         zone.radius = z.radius;
         zone.damageMultiplier = z.multiplier;
         zone.enemy = &damage;
-        if (z.head) zone.headShotSound = Clip("headshot.wav", 0.5f);
+        if (z.head) zone.headShotSound = Clip("headshot.wav");
     }
 }
 
@@ -407,18 +438,22 @@ void AddStillZones(World& world, GameObject& o, kit::EnemyDamage& damage, const 
 struct ShotLook {
     Vec3 muzzle;  // metres, in the enemy's frame
     Color colour;
-    const char* sound;
+    std::string sound;
 };
+
+// Each kind's own shot; a kind without one (added to the missions file since) sounds like a trooper.
+std::string SoundOfShot(const std::string& kind) {
+    const std::string own = "enemy-shot-" + kind + ".wav";
+    return HasMissionSound(own) ? own : "enemy-shot-trooper.wav";
+}
 
 ShotLook ShotOf(const std::string& kind, bool inHand) {
     const Color plasma{0.45f, 1, 0.35f, 0.9f};
     if (!inHand)
-        return {{0, 1.3f, 0.5f},
-                kind == "sentry" ? Color{1, 0.3f, 0.2f, 0.9f} : plasma,
-                kind == "sentry" ? "sentry-shot.wav" : "enemy-shot.wav"};
-    if (kind == "sentry") return {{0, 0, 0.45f}, {1, 0.3f, 0.2f, 0.9f}, "sentry-shot.wav"};
-    if (kind == "brute") return {{0, 0, 0.5f}, plasma, "enemy-shot.wav"};
-    return {{0, 0, 0.35f}, plasma, "enemy-shot.wav"};
+        return {{0, 1.3f, 0.5f}, kind == "sentry" ? Color{1, 0.3f, 0.2f, 0.9f} : plasma, SoundOfShot(kind)};
+    if (kind == "sentry") return {{0, 0, 0.45f}, {1, 0.3f, 0.2f, 0.9f}, SoundOfShot(kind)};
+    if (kind == "brute") return {{0, 0, 0.5f}, plasma, SoundOfShot(kind)};
+    return {{0, 0, 0.35f}, plasma, SoundOfShot(kind)};
 }
 
 // The look of the enemy's shots: a flash at its muzzle and a streak toward the player, hidden
@@ -444,8 +479,8 @@ void AddShot(World& world, GameObject& o, kit::EnemyBrain& brain, const EnemyKin
     streak.AddComponent<Renderer>(Renderer::Shape::Box, Vec3{0.05f, 0.05f, 1},
                                   Color{look.colour.r, look.colour.g, look.colour.b, 0.7f});
     shot.streak = &streak;
-    shot.sound = Clip(look.sound, 0.3f);
-    o.AddComponent<engine::AudioSource>();
+    shot.sound = Clip(look.sound);
+    Speaker(o, 4, 150);
     brain.shot = &shot;
 }
 
@@ -468,6 +503,9 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
     brain.noticeRadius = kind.noticeRadius;
     brain.alarmDelay = kind.stationary ? -1 : mission.alarm;
     damage.brain = &brain;
+    damage.hitSound = Clip(kind.name == "sentry" ? "hit-metal.wav" : "hit-enemy.wav");
+    const std::string death = "enemy-die-" + kind.name + ".wav";
+    damage.dieSound = Clip(HasMissionSound(death) ? death : "enemy-die-trooper.wav");
     if (rigs) AddBody(o, index, kind, rigs->at(kind.name));
     AddShot(world, o, brain, kind);
     if (kind.stationary) {
@@ -535,15 +573,16 @@ void AddCell(World& world, GameObject& level, const MissionSpec& mission, const 
     charging.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{2, 2, 2}, Color{0.3f, 1, 0.4f, 0.3f});
     GameObject& active = world.CreateObject("ParticleActive", &o);
     active.AddComponent<Renderer>(Renderer::Shape::Sphere, Vec3{2.5f, 2.5f, 2.5f}, Color{1, 1, 0.3f, 0.4f});
+    Speaker(o, 4, 80);
     Cell& cell = o.AddComponent<Cell>();
     cell.ChargeTime = spec.chargeTime;
     cell.CellObj = &model;
     cell.ParticleCharging = &charging;
     cell.ParticleActive = &active;
-    cell.ChargeClip = Clip("cell-charge.wav", 0.8f);
-    cell.ChargeLoop = Clip("cell-loop.wav", 2);
-    cell.ReadyClip = Clip("cell-ready.wav", 1);
-    cell.CollectClip = Clip("cell-collect.wav", 0.8f);
+    cell.ChargeClip = Clip("cell-charge.wav");
+    cell.ChargeLoop = Clip("cell-loop.wav");
+    cell.ReadyClip = Clip("cell-ready.wav");
+    cell.CollectClip = Clip("cell-collect.wav");
 
     GameObject& defenders = world.CreateObject("Defenders", &level);
     defenders.SetActive(false);
@@ -661,6 +700,16 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
 
     PlayerRig rig = BuildPlayer(world, weapons);
     mission.Player = rig.player;
+    auto& feet = *rig.player->GetComponent<kit::Footsteps>();
+    for (const char* variant : {"-1.wav", "-2.wav"}) {
+        feet.steps.push_back(Clip(std::string("step-") + theme.groundSurface + variant));
+        feet.raisedSteps.push_back(Clip(std::string("step-metal") + variant));
+    }
+    engine::AudioSource& ambience = world.CreateObject("Ambience").AddComponent<engine::AudioSource>();
+    ambience.clip = Clip(std::string("ambience-") + theme.material + ".wav");
+    ambience.loop = true;
+    ambience.volume = 0.6f;
+    ambience.playOnAwake = true;
 
     // Only the mission to be played is built; the others keep their places in
     // the controller's list as empty levels.

@@ -1,50 +1,55 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
-#include <ostream>
 #include <string>
+#include <vector>
 
 #include "WavFile.h"
+#include "scenes/Content.h"
+#include "scenes/MissionSounds.h"
 
 namespace {
 
-struct MissionSound {
-    const char* file;
-    double seconds;  // the length the mission scene gives the clip
-};
+const std::filesystem::path kAssets(COMMANDO_ASSETS_DIR);
 
-void PrintTo(const MissionSound& sound, std::ostream* out) {
-    *out << sound.file << " (" << sound.seconds << " s)";
+// Every file the mission names is made, in the format the mixer reads, of
+// the length the scene gives its clip.
+TEST(MissionSoundsTest, EveryFileIsAMono16BitFileOfTheLengthTheSceneGivesIt) {
+    ASSERT_FALSE(MissionSoundFiles().empty());
+    for (const SoundFile& sound : MissionSoundFiles()) {
+        SCOPED_TRACE(sound.file);
+        const wavtest::WavInfo wav = wavtest::ReadWav(kAssets / "sounds" / sound.file);
+        ASSERT_EQ(wav.error, "");
+        EXPECT_EQ(wav.channels, 1);
+        EXPECT_EQ(wav.sampleRate, 22050);
+        EXPECT_EQ(wav.bitsPerSample, 16);
+        EXPECT_NEAR(wav.seconds, sound.seconds, 1e-3);
+    }
 }
 
-// The clips the mission scene names, with the lengths it names them with.
-constexpr MissionSound kMissionSounds[] = {
-    {"shot.wav", 0.3},       {"swing.wav", 0.3},        {"reload.wav", 0.8},      {"empty.wav", 0.2},
-    {"die.wav", 1.2},        {"drown.wav", 1.5},        {"pain.wav", 0.3},        {"headshot.wav", 0.5},
-    {"enemy-shot.wav", 0.3}, {"sentry-shot.wav", 0.3},  {"cell-charge.wav", 0.8}, {"cell-loop.wav", 2.0},
-    {"cell-ready.wav", 1.0}, {"cell-collect.wav", 0.8},
-};
-
-class MissionSoundsTest : public ::testing::TestWithParam<MissionSound> {};
-
-TEST_P(MissionSoundsTest, IsAMono16BitFileOfTheLengthTheSceneGivesIt) {
-    const MissionSound& sound = GetParam();
-    const wavtest::WavInfo wav =
-        wavtest::ReadWav(std::filesystem::path(COMMANDO_ASSETS_DIR) / "sounds" / sound.file);
-    ASSERT_EQ(wav.error, "");
-    EXPECT_EQ(wav.channels, 1);
-    EXPECT_EQ(wav.sampleRate, 22050);
-    EXPECT_EQ(wav.bitsPerSample, 16);
-    EXPECT_NEAR(wav.seconds, sound.seconds, 0.02);
+// Each weapon of the weapons file sounds like itself: its own files, none
+// shared with another weapon.
+TEST(MissionSoundsTest, EveryWeaponHasSoundsOfItsOwn) {
+    const WeaponContent weapons = LoadWeapons(kAssets / "weapons.toml");
+    struct Kind {
+        const std::vector<WeaponSpec>* list;
+        std::vector<const char*> sounds;
+    };
+    const Kind kinds[] = {{&weapons.primary, {"fire", "reload", "empty", "switch"}},
+                          {&weapons.secondary, {"fire", "reload", "empty", "switch"}},
+                          {&weapons.melee, {"fire", "switch"}}};
+    size_t named = 0;
+    for (const Kind& kind : kinds) {
+        for (const WeaponSpec& weapon : *kind.list) {
+            for (const char* what : kind.sounds) {
+                EXPECT_TRUE(HasMissionSound(WeaponSoundFile(weapon.name, what)))
+                    << weapon.name << " " << what;
+                ++named;
+            }
+        }
+    }
+    EXPECT_EQ(named, 9u * 4 + 3u * 2);
+    EXPECT_EQ(WeaponSoundFile("Pump Shotgun", "fire"), "pump-shotgun-fire.wav");
 }
-
-INSTANTIATE_TEST_SUITE_P(Mission, MissionSoundsTest, ::testing::ValuesIn(kMissionSounds),
-                         [](const ::testing::TestParamInfo<MissionSound>& info) {
-                             std::string name = info.param.file;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
 
 }  // namespace

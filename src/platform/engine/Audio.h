@@ -13,9 +13,12 @@ struct AudioClip {
     float length = 0;  // seconds; 0 when unknown (then it plays until stopped)
 };
 
+// Which of the mix's two buses a source is heard on: the music gives way under the effects.
+enum class AudioBus { Effects, Music };
+
 // A sound source on an object. Here it keeps the playing state only; the
 // desktop front end mixes what the sources say is playing, times the listener
-// volume of the world.
+// volume of the world and its bus's volume.
 class AudioSource : public Component {
 public:
     std::shared_ptr<const AudioClip> clip;  // what Play starts
@@ -23,6 +26,12 @@ public:
     bool loop = false;
     bool mute = false;  // a muted source keeps playing silently
     bool playOnAwake = false;
+    AudioBus bus = AudioBus::Effects;
+    // 0 heard the same wherever the listener is; 1 heard from where its object
+    // stands: full within `minDistance` metres, fainter beyond, silent at `maxDistance`.
+    float spatialBlend = 0;
+    float minDistance = 2;
+    float maxDistance = 80;
 
     void Play();
     void Stop();

@@ -55,6 +55,8 @@ void EnemyDamage::OnEnable() {
 void EnemyDamage::ApplyDamage(float damage, bool) {
     if (deathBegun_ || !(damage > 0)) return;
     hitPoints -= damage;
+    if (auto* voice = gameObject().GetComponent<engine::AudioSource>())
+        voice->PlayOneShot(hitPoints <= 0 ? dieSound : hitSound);
     if (hitPoints <= 0) ChooseDeath();
 }
 

@@ -24,6 +24,8 @@ public:
     float hideDelay = 5;                  // seconds from a reported death to hiding the enemy
     EnemyBrain* brain = nullptr;          // the enemy's AI, on the same object
     engine::Component* gameAi = nullptr;  // the game's own behaviour on the same object, if any
+    // Heard from the enemy's own audio source when a hit hurts it, and when one kills it.
+    std::shared_ptr<const engine::AudioClip> hitSound, dieSound;
 
     void ApplyDamage(float damage, bool fromPlayer);
     bool deathBegun() const { return deathBegun_; }

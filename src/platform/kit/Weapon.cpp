@@ -37,6 +37,10 @@ void Weapon::Awake() {
     if (!manager_) manager_ = gameObject().GetComponentInParent<WeaponManager>();
 }
 
+void Weapon::OnEnable() {
+    PlayOn(gameObject(), switchSound);
+}
+
 // Whatever was under way (a reload, a swing about to land) is abandoned when the weapon is put away.
 void Weapon::OnDisable() {
     CancelInvoke();
@@ -168,6 +172,8 @@ void Weapon::Throw() {
     projectile.fuseTime = fuseTime;
     projectile.blastRadius = blastRadius;
     projectile.damage = damage;
+    projectile.blastSound = blastSound;
+    projectile.blastVoice = blastVoice;
     grenade.AddComponent<RigidBody>().AddForce(aim.forward() * throwSpeed, ForceMode::VelocityChange);
 
     --ammo;
@@ -207,6 +213,10 @@ void GrenadeProjectile::Explode() {
     flash.AddComponent<engine::Renderer>(engine::Renderer::Shape::Sphere, engine::Vec3::One(),
                                          engine::Color{1, 0.55f, 0.15f, 0.8f});
     flash.AddComponent<BlastFlash>().radius = blastRadius;
+    if (blastVoice && blastSound) {
+        blastVoice->transform().SetPosition(centre);
+        blastVoice->PlayOneShot(blastSound);
+    }
     if (!PhysicsWorld::instance || blastRadius <= 0) return;
 
     struct Victim {

@@ -38,6 +38,10 @@ public:
     float throwSpeed = 14;    // metres per second
     std::string thrownModel;  // the window's model of a thrown grenade; none: a ball
     std::shared_ptr<const engine::AudioClip> fireSound, reloadSound, emptySound;
+    std::shared_ptr<const engine::AudioClip> switchSound;  // when the weapon is taken in hand
+    // grenades: the blast's sound, heard from `blastVoice` moved to where it bursts
+    std::shared_ptr<const engine::AudioClip> blastSound;
+    engine::AudioSource* blastVoice = nullptr;
 
     bool isMelee() const { return meleeSwingDelay > 0; }
     bool reloading() const { return reloading_; }
@@ -61,6 +65,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;  // taken in hand: its switch sound
     void Update() override;
     void OnDisable() override;
 
@@ -88,6 +93,8 @@ public:
     float fuseTime = 3;     // seconds, game time
     float blastRadius = 6;  // metres
     float damage = 200;     // at the centre, falling to half at the edge
+    std::shared_ptr<const engine::AudioClip> blastSound;
+    engine::AudioSource* blastVoice = nullptr;  // a speaker of the scene's, moved to the blast
     bool exploded() const { return exploded_; }
 
 protected:
