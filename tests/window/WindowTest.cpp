@@ -946,6 +946,36 @@ TEST(WindowTest, AButtonSoundIsHeardWithTheSoundOnAndNotWithItOff) {
     EXPECT_LT(off.afterFirstPause, 500u) << "sound off still plays the click";
 }
 
+// A minute of the bot fighting mission 3, with its music, its shots, the
+// enemies' fire and the hits: never a sample at full scale.
+TEST(WindowTest, AMinuteOfFightingNeverClips) {
+    const testsupport::TempFolder folder("window");
+    {
+        std::ofstream script(folder.path() / "fight.play");
+        script << "fresh\nframes 30\npress WelcomeGiftPage/PopUp/Claim\nadvance 3\npress MenuAdPage/Close\n"
+                  "press SignInPrompt/Accept\npref set SelectedLevel int 3\npref set LevelsUnlocked int 3\n"
+                  "pref set SelWeapon1 int 2\nload Theme2\nframes 10\nbot on\nadvance 60\n";
+    }
+    Env env = kWindow;
+    env["SDL_AUDIODRIVER"] = "disk";
+    env["SDL_DISKAUDIOFILE"] = (folder.path() / "fight.raw").string();
+    Outcome outcome = Game({"--config", kConfig, "--data", (folder.path() / "data").string(), "--script",
+                            (folder.path() / "fight.play").string()},
+                           env, folder.path());
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string bytes = Read(folder.path() / "fight.raw");
+    size_t clipped = 0, loud = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        std::int16_t sample;
+        std::memcpy(&sample, bytes.data() + i, 2);
+        clipped += sample >= 32767 || sample <= -32767;
+        loud += std::abs(sample) > 8000;
+    }
+    EXPECT_GT(bytes.size(), 44100u * 4 * 30) << "less than half a minute was heard";
+    EXPECT_GT(loud, 4410u) << "the fight was hardly heard";
+    EXPECT_EQ(clipped, 0u);
+}
+
 TEST(WindowTest, AMissingFontOrDisplayIsNamed) {
     const testsupport::TempFolder folder("window");
     {

@@ -69,6 +69,8 @@ public:
     TweenSystem& tweens() { return *tweens_; }
     Random& random() { return random_; }
     float listenerVolume = 1;  // master volume of every sound, 0..1
+    float musicVolume = 1;     // of the sources on the music bus, 0..1, under the master
+    float effectsVolume = 1;   // of every other source, 0..1, under the master
     // How finely a window draws the world, the player's choice in the game's
     // settings: 0 low, 1 medium, 2 high (as much as the window's configuration allows).
     int graphicsQuality = 2;

@@ -16,8 +16,11 @@
 #include "TempFolder.h"
 #include "platform/desktop/Mixer.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "platform/kit/CameraRig.h"
 #include "platform/prefs/Store.h"
 
 namespace {
@@ -35,17 +38,42 @@ const fs::path kSounds = fs::path(COMMANDO_ASSETS_DIR) / "sounds";
 std::shared_ptr<const AudioClip> Click(float length = 0.1f) {
     return std::make_shared<AudioClip>(AudioClip{"click.wav", length});
 }
+// A looping sound that never falls silent.
 std::shared_ptr<const AudioClip> Music() {
-    return std::make_shared<AudioClip>(AudioClip{"music.wav", 9.6f});
+    return std::make_shared<AudioClip>(AudioClip{"ambience-desert.wav", 8});
+}
+std::shared_ptr<const AudioClip> Sound(const char* file, float length) {
+    return std::make_shared<AudioClip>(AudioClip{file, length});
 }
 
 // What one recording holds.
 struct Take {
-    size_t samples = 0;   // every sample written, both channels
-    size_t sounding = 0;  // those that are not silence
-    double peak = 0;      // the loudest sample's size
-    long starts = 0;      // sounds the mixer handed to SDL2_mixer
+    size_t samples = 0;          // every sample written, both channels
+    size_t sounding = 0;         // those that are not silence
+    double peak = 0;             // the loudest sample's size
+    size_t clipped = 0;          // samples at full scale
+    long starts = 0;             // sounds the mixer started
+    double left = 0, right = 0;  // each channel's loudness (root mean square)
+    size_t longestSilence = 0;   // frames, between the first sound and the last
+    double crossings = 0;        // the share of sounding frames where the left channel changes sign
+    std::vector<int16_t> data;   // both channels, interleaved
 };
+
+// How strongly `frequency` sounds in the left channel, from its first sound on (Goertzel).
+double Strength(const Take& take, double frequency) {
+    size_t first = 0;
+    while (first + 1 < take.data.size() && take.data[first] == 0)
+        first += 2;
+    const double k = 2 * std::cos(2 * M_PI * frequency / 44100);
+    double a = 0, b = 0;
+    size_t n = 0;
+    for (size_t i = first & ~size_t{1}; i < take.data.size(); i += 2, ++n) {
+        const double next = take.data[i] + k * a - b;
+        b = a;
+        a = next;
+    }
+    return n ? std::sqrt(std::max(0.0, a * a + b * b - k * a * b)) / static_cast<double>(n) : 0;
+}
 
 // The mixer on SDL's disk driver, which writes what it mixes into a file at the
 // pace of a real sound card. The world runs at 60 frames a second of real time
@@ -96,10 +124,33 @@ protected:
         in.read(reinterpret_cast<char*>(samples.data()),
                 static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
         take.samples = samples.size();
-        for (int16_t sample : samples) {
+        double left = 0, right = 0;
+        size_t quiet = 0, soundingFrames = 0, crossings = 0;
+        bool heard = false;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const int16_t sample = samples[i];
             take.sounding += sample != 0;
             take.peak = std::max(take.peak, std::abs(static_cast<double>(sample)));
+            take.clipped += sample >= 32767 || sample <= -32767;
+            (i % 2 ? right : left) += static_cast<double>(sample) * sample;
+            if (i % 2) continue;
+            const bool frameSounds = sample != 0 || (i + 1 < samples.size() && samples[i + 1] != 0);
+            if (frameSounds) {
+                if (heard) take.longestSilence = std::max(take.longestSilence, quiet);
+                heard = true;
+                quiet = 0;
+                ++soundingFrames;
+                crossings += i >= 2 && (sample < 0) != (samples[i - 2] < 0);
+            } else {
+                ++quiet;
+            }
         }
+        const double frames = std::max<size_t>(1, samples.size() / 2);
+        take.left = std::sqrt(left / frames);
+        take.right = std::sqrt(right / frames);
+        take.crossings =
+            static_cast<double>(crossings) / static_cast<double>(std::max<size_t>(1, soundingFrames));
+        take.data = std::move(samples);
         return take;
     }
     AudioSource& MakeSource(std::shared_ptr<const AudioClip> clip, bool loop = false) {
@@ -120,28 +171,38 @@ private:
     std::unique_ptr<desktop::Mixer> mixer_;
 };
 
-TEST_F(MixerTest, AClipIsHeardAtItsSourcesVolumeTimesTheListeners) {
+TEST_F(MixerTest, AClipIsHeardAtItsSourcesVolumeTimesTheListenersAndItsBus) {
     struct Case {
         const char* name;
         float listenerVolume;
         float sourceVolume;
         bool mute;
-        double loudness;  // of the loudest sample, against both volumes full
+        engine::AudioBus bus;
+        float musicVolume, effectsVolume;
+        double loudness;  // of the loudest sample, against every volume full
     };
+    using engine::AudioBus;
     const Case cases[] = {
-        {"both full", 1, 1, false, 1},
-        {"both at half", 0.5f, 0.5f, false, 0.25},
-        {"sound off in the menu", 0, 1, false, 0},
-        {"source at zero", 1, 0, false, 0},
-        {"source muted", 1, 1, true, 0},
+        {"all full", 1, 1, false, AudioBus::Effects, 1, 1, 1},
+        {"both at half", 0.5f, 0.5f, false, AudioBus::Effects, 1, 1, 0.25},
+        {"sound off in the menu", 0, 1, false, AudioBus::Effects, 1, 1, 0},
+        {"source at zero", 1, 0, false, AudioBus::Effects, 1, 1, 0},
+        {"source muted", 1, 1, true, AudioBus::Effects, 1, 1, 0},
+        {"effects at half", 1, 1, false, AudioBus::Effects, 1, 0.5f, 0.5},
+        {"music down, effects not", 1, 1, false, AudioBus::Effects, 0, 1, 1},
+        {"music at a quarter", 1, 1, false, AudioBus::Music, 0.25f, 1, 0.25},
+        {"music under sound off", 0, 1, false, AudioBus::Music, 1, 1, 0},
     };
     double full = 0;
     for (const Case& c : cases) {
         ASSERT_TRUE(StartTake());
         world.listenerVolume = c.listenerVolume;
+        world.musicVolume = c.musicVolume;
+        world.effectsVolume = c.effectsVolume;
         AudioSource& source = MakeSource(Click());
         source.volume = c.sourceVolume;
         source.mute = c.mute;
+        source.bus = c.bus;
         source.Play();
         Run(0.2);
         const Take take = EndTake();
@@ -326,3 +387,162 @@ TEST_F(MixerTest, AMissingClipIsLoggedOnceAndTheRestPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The listener: the player's camera at the origin, looking north (+z), its right to the east (+x).
+struct Listener {
+    explicit Listener(engine::World& world) : object(world.CreateObject("Camera")) {
+        object.AddComponent<kit::CameraRig>();
+    }
+    engine::GameObject& object;
+};
+
+}  // namespace
+
+// A sound from the listener's left is heard on the left, from ahead on both
+// sides alike, and fainter farther off.
+TEST_F(MixerTest, ASoundIsPlacedFromTheListener) {
+    Listener listener(world);
+    world.Step(kFrame);
+    struct Case {
+        const char* name;
+        engine::Vec3 at;
+        double leftOverRight[2];  // the left channel's loudness over the right's: least, most
+        double loudness[2];       // the louder channel's against the sound on the left: least, most
+    };
+    const Case cases[] = {
+        {"on the left", {-3, 0, 0}, {4, HUGE_VAL}, {1, 1}},
+        {"on the right", {3, 0, 0}, {0, 0.25}, {0.9, 1.1}},
+        {"ahead", {0, 0, 3}, {0.95, 1.05}, {0.5, 1.1}},
+        {"far ahead", {0, 0, 60}, {0.95, 1.05}, {0, 0.2}},
+    };
+    double near = 0;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(StartTake());
+        AudioSource& source = MakeSource(Sound("m4-carbine-fire.wav", 0.5f));
+        source.spatialBlend = 1;
+        source.minDistance = 3;
+        source.gameObject().transform().SetPosition(c.at);
+        source.Play();
+        Run(0.6);
+        const Take take = EndTake();
+        world.Destroy(source.gameObject());
+        world.Step(kFrame);
+
+        ASSERT_GT(take.left + take.right, 0) << c.name;
+        const double balance = take.left / std::max(take.right, 1e-9);
+        EXPECT_GE(balance, c.leftOverRight[0]) << c.name;
+        EXPECT_LE(balance, c.leftOverRight[1]) << c.name;
+        const double loudness = std::max(take.left, take.right);
+        if (near == 0) near = loudness;
+        EXPECT_GE(loudness / near, c.loudness[0]) << c.name;
+        EXPECT_LE(loudness / near, c.loudness[1]) << c.name;
+    }
+}
+
+// However many loud sounds pile up, the sum stays under full scale.
+TEST_F(MixerTest, APileOfBlastsNeverClips) {
+    ASSERT_TRUE(StartTake());
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 12; ++i) {
+        sources.push_back(&MakeSource(Sound(i % 2 ? "explosion.wav" : "pump-shotgun-fire.wav", 1.8f)));
+        sources.back()->Play();
+    }
+    MakeSource(Music(), true).Play();
+    Run(0.5);
+    for (AudioSource* source : sources)
+        source->Play();
+    Run(0.5);
+    const Take take = EndTake();
+
+    EXPECT_GT(take.peak, 20000) << "the pile was not loud";
+    EXPECT_EQ(take.clipped, 0u);
+}
+
+// The music gives way while a gun fires: its tone (the cell's hum, 220 Hz among
+// others, which the shots hardly hold) is weaker under the shots.
+TEST_F(MixerTest, TheMusicIsQuieterWhileTheGunFires) {
+    double strength[2] = {};
+    for (bool firing : {false, true}) {
+        ASSERT_TRUE(StartTake());
+        AudioSource& music = MakeSource(Sound("cell-loop.wav", 2), true);
+        music.bus = engine::AudioBus::Music;
+        music.Play();
+        AudioSource& gun = MakeSource(Sound("m4-carbine-fire.wav", 0.5f));
+        for (int shot = 0; shot < 12; ++shot) {
+            if (firing) gun.Play();
+            Run(0.12);
+        }
+        const Take take = EndTake();
+        world.Destroy(music.gameObject());
+        world.Destroy(gun.gameObject());
+        world.Step(kFrame);
+        strength[firing] = Strength(take, 220);
+    }
+    ASSERT_GT(strength[0], 0);
+    EXPECT_LT(strength[1], strength[0] * 0.75)
+        << "music alone " << strength[0] << ", under fire " << strength[1];
+}
+
+// Two weapons do not sound alike: a carbine's crack is brighter than a shotgun's boom, which lasts longer.
+TEST_F(MixerTest, TwoWeaponsShotsDiffer) {
+    Take takes[2];
+    const char* files[] = {"m4-carbine-fire.wav", "pump-shotgun-fire.wav"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(StartTake());
+        AudioSource& gun = MakeSource(Sound(files[i], 0.8f));
+        gun.Play();
+        Run(1);
+        takes[i] = EndTake();
+        world.Destroy(gun.gameObject());
+        world.Step(kFrame);
+    }
+    EXPECT_GT(takes[0].crossings, takes[1].crossings * 1.2);
+    EXPECT_GT(takes[1].sounding, takes[0].sounding * 1.2);
+}
+
+// While an advertisement covers the game the sound holds, and afterwards goes
+// on from where it stopped: heard whole, with the pause inside it.
+TEST_F(MixerTest, AnAdvertisementPausesTheSoundWhereItWas) {
+    ASSERT_TRUE(StartTake());
+    AudioSource& reference = MakeSource(Sound("cell-charge.wav", 0));
+    reference.Play();
+    Run(1);
+    const double whole = static_cast<double>(EndTake().sounding);
+    world.Destroy(reference.gameObject());
+    world.Step(kFrame);
+
+    ASSERT_TRUE(StartTake());
+    AudioSource& charge = MakeSource(Sound("cell-charge.wav", 0.8f));
+    charge.Play();
+    ASSERT_TRUE(RunUntilHeard(2));
+    Run(0.2);
+    world.SetSuspended(true);
+    Run(0.6);
+    world.SetSuspended(false);
+    Run(1);
+    const Take take = EndTake();
+
+    EXPECT_NEAR(static_cast<double>(take.sounding) / whole, 1, 0.08);
+    EXPECT_GT(take.longestSilence, 44100u * 4 / 10) << "no pause in the sound";
+}
+
+// The music is made from its score on a thread while the game runs on, then
+// heard; a piece without a score is named once in the log.
+TEST_F(MixerTest, ThePieceOfAScoreIsHeardOnceMade) {
+    engine::CapturingSink log;
+    ASSERT_TRUE(StartTake());
+    AudioSource& music = MakeSource(Sound("menu.score", 76.8f), true);
+    music.bus = engine::AudioBus::Music;
+    music.Play();
+    MakeSource(Sound("no-such-piece.score", 60), true).Play();
+    EXPECT_TRUE(RunUntilHeard(10)) << "the menu's piece was never heard";
+    Run(0.2);
+    EndTake();
+
+    int lines = 0;
+    for (const auto& line : log.Lines())
+        lines += line.text.find("no music called no-such-piece") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
