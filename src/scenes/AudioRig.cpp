@@ -1,6 +1,7 @@
 #include "scenes/AudioRig.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/GameObject.h"
@@ -8,7 +9,13 @@
 namespace {
 
 // Lengths as scripts/make-sounds makes the files, in seconds.
-const engine::AudioClip kMusic{"music.wav", 9.6f};
+// The music, the game's own from its scores (the window makes them when it starts).
+const engine::AudioClip kMenuMusic{"menu.score", 76.8f};
+const std::pair<const char*, engine::AudioClip> kSceneMusic[] = {
+    {"Theme1", {"desert.score", 62.6087f}},
+    {"Theme2", {"frozen.score", 82.2857f}},
+    {"Theme3", {"hive.score", 66.2069f}},
+};
 const engine::AudioClip kSoundList[] = {
     {"click.wav", 0.1f},         {"select.wav", 0.26f},        {"panel-open.wav", 0.3f},
     {"panel-close.wav", 0.3f},   {"level-complete.wav", 1.5f}, {"level-failed.wav", 1.4f},
@@ -23,11 +30,17 @@ AudioManager& BuildAudioRig(engine::World& world) {
     world.Build([&] {
         engine::GameObject& object = world.CreateObject("AudioManager");
         engine::AudioSource& music = object.AddComponent<engine::AudioSource>();
-        music.clip = std::make_shared<const engine::AudioClip>(kMusic);
+        music.clip = std::make_shared<const engine::AudioClip>(kMenuMusic);
         music.loop = true;
         music.playOnAwake = true;
+        music.bus = engine::AudioBus::Music;
         object.AddComponent<engine::AudioSource>();
+        object.AddComponent<engine::AudioSource>().bus =
+            engine::AudioBus::Music;  // the crossfade's other deck
         manager = &object.AddComponent<AudioManager>();
+        manager->MenuMusic = music.clip;
+        for (const auto& [scene, clip] : kSceneMusic)
+            manager->SceneMusic[scene] = std::make_shared<const engine::AudioClip>(clip);
         for (const engine::AudioClip& clip : kSoundList) {
             manager->SoundClips.push_back(std::make_shared<const engine::AudioClip>(clip));
         }

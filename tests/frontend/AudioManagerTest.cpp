@@ -22,7 +22,7 @@ TEST_F(AudioManagerTest, TheMusicLoopsFromTheStartAndSurvivesSceneChanges) {
     AudioManager& audio = AddAudio();
     EXPECT_EQ(AudioManager::instance, &audio);
     EXPECT_TRUE(Music().isPlaying());
-    EXPECT_EQ(Music().playingClip()->name, "music.wav");
+    EXPECT_EQ(Music().playingClip()->name, "menu.score");
     Open("Menu");
     EXPECT_EQ(AudioManager::instance, &audio);
     EXPECT_TRUE(Music().isPlaying());

@@ -46,7 +46,7 @@ protected:
         Frames(1);
         return audio;
     }
-    static engine::AudioSource& Music() { return *AudioManager::instance->Sources.at(0); }
+    static engine::AudioSource& Music() { return *AudioManager::instance->music(); }
     static engine::AudioSource& Sounds() { return *AudioManager::instance->Sources.at(1); }
     // The one-shot sound heard now, or "" when none plays.
     static std::string SoundPlaying() {
