@@ -24,6 +24,25 @@ void SetShown(engine::GameObject* object, bool shown) {
 
 constexpr int kLookSpeeds[] = {50, 75, 100, 150, 200};  // percent
 constexpr const char* kGraphics[] = {"GRAPHICS: LOW", "GRAPHICS: MEDIUM", "GRAPHICS: HIGH"};
+constexpr int kVolumes[] = {0, 25, 50, 75, 100};  // percent
+
+// A saved volume the panel does not offer (a damaged value) plays at the nearest it does.
+int OfferedVolume(prefs::Store& store, const progress::IntKey& key) {
+    const int saved = progress::Get(store, key);
+    const int nearest = *std::min_element(std::begin(kVolumes), std::end(kVolumes), [saved](int a, int b) {
+        return std::llabs(static_cast<long long>(a) - saved) < std::llabs(static_cast<long long>(b) - saved);
+    });
+    if (nearest != saved)
+        engine::Log::Warning("Settings: saved " + std::string(key.name) + " " + std::to_string(saved) +
+                             " is not offered; playing at " + std::to_string(nearest) + "%");
+    return nearest;
+}
+
+// One step down, and from silence back to full.
+void StepVolume(prefs::Store& store, const progress::IntKey& key) {
+    const int now = OfferedVolume(store, key);
+    progress::Set(store, key, now == kVolumes[0] ? kVolumes[std::size(kVolumes) - 1] : now - 25);
+}
 
 }  // namespace
 
@@ -69,6 +88,22 @@ void Settings::ApplyLook() {
     }
     world().graphicsQuality = graphics;
     if (graphicsText) graphicsText->text = kGraphics[graphics];
+    const int music = OfferedVolume(world().prefs(), progress::MusicVolume);
+    const int effects = OfferedVolume(world().prefs(), progress::EffectsVolume);
+    world().musicVolume = static_cast<float>(music) / 100;
+    world().effectsVolume = static_cast<float>(effects) / 100;
+    if (musicVolumeText) musicVolumeText->text = "MUSIC: " + std::to_string(music) + "%";
+    if (effectsVolumeText) effectsVolumeText->text = "EFFECTS: " + std::to_string(effects) + "%";
+}
+
+void Settings::ChangeMusicVolume() {
+    StepVolume(world().prefs(), progress::MusicVolume);
+    ApplyLook();
+}
+
+void Settings::ChangeEffectsVolume() {
+    StepVolume(world().prefs(), progress::EffectsVolume);
+    ApplyLook();
 }
 
 void Settings::ChangeGraphics() {

@@ -72,6 +72,9 @@ inline constexpr IntKey InvertLook{"InvertLook", 0};
 inline constexpr IntKey ShowFpsCounter{"ShowFpsCounter", 1};
 // How finely a window draws the missions: 0 low, 1 medium, 2 high.
 inline constexpr IntKey GraphicsQuality{"GraphicsQuality", 2};
+// How loud the music and the effects are heard, in percent, under the sound switch.
+inline constexpr IntKey MusicVolume{"MusicVolume", 100};
+inline constexpr IntKey EffectsVolume{"EffectsVolume", 100};
 
 // ---------------------------------------------------------------------------
 // Monetisation, store and services: coins, purchases, ads, ratings, social

@@ -80,35 +80,32 @@ void BuildSettings(World& world, GameObject& canvas, Menu& menu) {
     Settings& settings = panel.AddComponent<Settings>();
     GameObject& board = *menu.SettingsBoard;
     settings.soundOnBtn =
-        &Press(world, board, "SoundOn", {0, 120}, {300, 80}, "btn-sound-on", "SOUND: ON", [&settings] {
+        &Press(world, board, "SoundOn", {0, 166}, {280, 66}, "btn-sound-on", "SOUND: ON", [&settings] {
              settings.ToggleSound();
          }).gameObject();
     settings.soundOffBtn =
-        &Press(world, board, "SoundOff", {0, 120}, {300, 80}, "btn-sound-off", "SOUND: OFF", [&settings] {
+        &Press(world, board, "SoundOff", {0, 166}, {280, 66}, "btn-sound-off", "SOUND: OFF", [&settings] {
              settings.ToggleSound();
          }).gameObject();
     settings.soundOffBtn->SetActive(false);
-    // The mouse's look in a mission, for players at a desktop.
-    settings.lookSpeedText = Press(world, board, "LookSpeed", {0, 55}, {360, 48}, "button",
-                                   "LOOK SPEED: 100%", [&settings] { settings.ChangeLookSpeed(); })
+    // A row for each choice: its button's label says what it is set to.
+    auto choice = [&](const char* name, float y, const char* caption, void (Settings::*change)()) {
+        engine::Text* text = Press(world, board, name, {0, y}, {360, 40}, "button", caption,
+                                   [&settings, change] { (settings.*change)(); })
                                  .gameObject()
                                  .Find("Text")
                                  ->GetComponent<engine::Text>();
-    settings.invertLookText = Press(world, board, "InvertLook", {0, 2}, {360, 48}, "button",
-                                    "INVERT LOOK: OFF", [&settings] { settings.ToggleInvertLook(); })
-                                  .gameObject()
-                                  .Find("Text")
-                                  ->GetComponent<engine::Text>();
-    settings.fpsCounterText = Press(world, board, "FpsCounter", {0, -51}, {360, 48}, "button",
-                                    "FPS COUNTER: ON", [&settings] { settings.ToggleFpsCounter(); })
-                                  .gameObject()
-                                  .Find("Text")
-                                  ->GetComponent<engine::Text>();
-    settings.graphicsText = Press(world, board, "Graphics", {0, -104}, {360, 48}, "button", "GRAPHICS: HIGH",
-                                  [&settings] { settings.ChangeGraphics(); })
-                                .gameObject()
-                                .Find("Text")
-                                ->GetComponent<engine::Text>();
+        text->fontSize = 26;
+        return text;
+    };
+    // The music's and the effects' volumes under the switch.
+    settings.musicVolumeText = choice("MusicVolume", 112, "MUSIC: 100%", &Settings::ChangeMusicVolume);
+    settings.effectsVolumeText = choice("EffectsVolume", 69, "EFFECTS: 100%", &Settings::ChangeEffectsVolume);
+    // The mouse's look in a mission, for players at a desktop.
+    settings.lookSpeedText = choice("LookSpeed", 26, "LOOK SPEED: 100%", &Settings::ChangeLookSpeed);
+    settings.invertLookText = choice("InvertLook", -17, "INVERT LOOK: OFF", &Settings::ToggleInvertLook);
+    settings.fpsCounterText = choice("FpsCounter", -60, "FPS COUNTER: ON", &Settings::ToggleFpsCounter);
+    settings.graphicsText = choice("Graphics", -103, "GRAPHICS: HIGH", &Settings::ChangeGraphics);
     Press(world, board, "Close", {0, -235}, {200, 60}, "button", "CLOSE", [&settings] { settings.Close(); });
 }
 
