@@ -116,6 +116,15 @@ std::shared_ptr<const engine::AudioClip> WeaponClip(const WeaponSpec& spec, cons
     return Clip(WeaponSoundFile(spec.swingDelay > 0 ? "Combat Knife" : "M4 Carbine", what));
 }
 
+// What the player's steps sound of: the ground's surface, or where it has no
+// steps of its own (the hive's night ground) the theme's walls', or sand.
+std::string StepSurface(const Theme& theme) {
+    for (const char* surface : {theme.groundSurface, theme.wallSurface}) {
+        if (surface && HasMissionSound(std::string("step-") + surface + "-1.wav")) return surface;
+    }
+    return "sand";
+}
+
 // A source heard from where its object stands.
 engine::AudioSource& Speaker(GameObject& o, float near, float far) {
     engine::AudioSource& source = o.AddComponent<engine::AudioSource>();
@@ -702,7 +711,7 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
     mission.Player = rig.player;
     auto& feet = *rig.player->GetComponent<kit::Footsteps>();
     for (const char* variant : {"-1.wav", "-2.wav"}) {
-        feet.steps.push_back(Clip(std::string("step-") + theme.groundSurface + variant));
+        feet.steps.push_back(Clip("step-" + StepSurface(theme) + variant));
         feet.raisedSteps.push_back(Clip(std::string("step-metal") + variant));
     }
     engine::AudioSource& ambience = world.CreateObject("Ambience").AddComponent<engine::AudioSource>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/engine/Ui.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/EnemyBody.h"
+#include "platform/kit/Footsteps.h"
 #include "platform/kit/HitFeedback.h"
 #include "platform/kit/Physics.h"
 #include "platform/kit/Player.h"
@@ -401,3 +403,50 @@ TEST(HurtDirectionTest, TheMarkIsOnTheSideOfTheViewTheShotCameFrom) {
 }
 
 }  // namespace
+
+using MissionSoundTest = MissionSceneTest;
+
+// A mission is heard as the game places its sounds: the theme's ambience
+// loops, the player's steps sound of the theme's ground as he walks, each
+// weapon fires a sound of its own, and the enemies are heard from where they stand.
+TEST_F(MissionSoundTest, EachThemeIsHeardOnItsOwnGround) {
+    struct Case {
+        int theme;
+        std::string step;
+        const char* ambience;
+    };
+    for (const Case& c :
+         {Case{1, "step-sand", "ambience-desert.wav"}, Case{2, "step-snow", "ambience-frozen.wav"},
+          Case{3, "step-resin", "ambience-hive.wav"}}) {
+        SCOPED_TRACE(c.ambience);
+        Open(ThemeOf(c.theme).scene, 1, 2);
+        engine::World& world = game_->world();
+        const auto& ambience = *world.Find("Ambience")->GetComponent<engine::AudioSource>();
+        EXPECT_TRUE(ambience.isPlaying() && ambience.loop);
+        ASSERT_NE(ambience.playingClip(), nullptr);
+        EXPECT_EQ(ambience.playingClip()->name, c.ambience);
+
+        const auto& voice = *world.Find("Player/Feet")->GetComponent<engine::AudioSource>();
+        world.touchControls().SetAxis("Joystick", "Vertical", 1);
+        std::set<std::string> heard;
+        for (int frame = 0; frame < 120; ++frame) {
+            game_->Frame(1.0f / 60);
+            if (voice.isPlaying()) heard.insert(voice.playingClip()->name);
+        }
+        world.touchControls().SetAxis("Joystick", "Vertical", 0);
+        EXPECT_EQ(heard, (std::set<std::string>{c.step + "-1.wav", c.step + "-2.wav"}));
+
+        std::set<std::string> shots;
+        size_t weapons = 0;
+        for (const engine::GameObject* held : world.Find("Player/Camera/Weapons")->children()) {
+            const auto* weapon = held->GetComponent<kit::Weapon>();
+            if (!weapon || !weapon->fireSound || weapon->doesNotReload) continue;
+            ++weapons;
+            shots.insert(weapon->fireSound->name);
+        }
+        EXPECT_EQ(shots.size(), weapons);
+        EXPECT_GE(weapons, 12u);
+        for (const engine::GameObject* enemy : world.Find("Levels/Level1/Enemies")->children())
+            EXPECT_EQ(enemy->GetComponent<engine::AudioSource>()->spatialBlend, 1) << enemy->Path();
+    }
+}
