@@ -162,15 +162,20 @@ void Mixer::Follow(const engine::AudioSource& source, const engine::World& world
     if (!fresh && voice.lifetime.expired()) {
         // A new source where a destroyed one lived: its count starts anew.
         End(voice, false, kEndFade);
-        const int slot = voice.slot;
+        if (voice.slot >= 0) slotTaken_[static_cast<size_t>(voice.slot)] = false;
         voice = Voice{};
-        voice.slot = slot;
         fresh = true;
     }
     const bool started = fresh ? source.isPlaying() : source.playCount() != voice.playCount;
     voice.lifetime = source.Lifetime();
     voice.playCount = source.playCount();
     voice.seenInSync = syncs_;
+    if (voice.slot >= 0 && !slots_[static_cast<size_t>(voice.slot)].active) {
+        // Its sound is over: the voice goes back for any source to sound on.
+        slotTaken_[static_cast<size_t>(voice.slot)] = false;
+        voice.slot = -1;
+        voice.sounding = false;
+    }
     if (!source.isPlaying() || !source.playingClip()) {
         End(voice, true, kEndFade);
         voice.waiting = false;

@@ -71,7 +71,7 @@ private:
     struct Voice {
         std::weak_ptr<void> lifetime;  // expires with the source, even when a new one gets its address
         int playCount = 0;             // the source's count when last seen
-        int slot = -1;                 // the source's own from its first sound on
+        int slot = -1;                 // the voice it sounds on; -1 between its sounds
         bool sounding = false;         // started, and neither ended nor left to finish
         bool waiting = false;          // started while its clip was still being made
         long seenInSync = 0;           // a voice not seen in the last Sync lost its source

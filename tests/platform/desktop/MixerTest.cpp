@@ -546,3 +546,19 @@ TEST_F(MixerTest, ThePieceOfAScoreIsHeardOnceMade) {
         lines += line.text.find("no music called no-such-piece") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
+
+// A source holds a voice only while it sounds: a mission of many sources,
+// each heard now and then, never runs out of voices.
+TEST_F(MixerTest, ManyMoreSourcesThanVoicesAreHeardInTurn) {
+    ASSERT_TRUE(StartTake());
+    constexpr int kSources = 100;
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < kSources; ++i)
+        sources.push_back(&MakeSource(Click()));
+    for (AudioSource* source : sources) {
+        source->Play();
+        Run(0.03);
+    }
+    const Take take = EndTake();
+    EXPECT_EQ(take.starts, kSources);
+}
