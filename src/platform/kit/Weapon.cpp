@@ -119,7 +119,7 @@ void Weapon::Shoot() {
     if (!PhysicsWorld::instance->Raycast(aim.position(), direction.Normalized(), range, hit, PlayerObject()))
         return;
     ++impacts_;
-    lastImpact_ = {hit.point, hit.normal, hit.zone != nullptr};
+    lastImpact_ = {hit.point, hit.normal, hit.zone != nullptr, hit.object};
     if (hit.zone) {
         ++hits_;
         hit.zone->ApplyDamage(damage, true);
@@ -146,6 +146,9 @@ void Weapon::Swing() {
         }
         if (!nearest) return;
         ++hits_;
+        ++impacts_;
+        const engine::Vec3 back = (origin - nearest->WorldCenter()).Normalized();
+        lastImpact_ = {nearest->WorldCenter() + back * nearest->radius, back, true, &nearest->gameObject()};
         nearest->ApplyDamage(damage, true);
     });
 }

@@ -43,12 +43,13 @@ public:
     bool reloading() const { return reloading_; }
     int shotsFired() const { return shotsFired_; }
     int hits() const { return hits_; }  // shots and blows that landed on a hit zone
-    // Where the last shot that struck anything (a wall, a box, an enemy) struck it, and how many
-    // shots have: what the sparks show.
+    // Where the last shot or blow that struck anything (a wall, a box, an enemy) struck it, and
+    // how many have: what the sparks show.
     struct Impact {
         engine::Vec3 point;
-        engine::Vec3 normal;  // the struck surface's, facing the shooter
-        bool onZone = false;  // an enemy's hit zone, not the level
+        engine::Vec3 normal;                         // the struck surface's, facing the shooter
+        bool onZone = false;                         // an enemy's hit zone, not the level
+        const engine::GameObject* object = nullptr;  // what was struck, for this frame only
     };
     int impacts() const { return impacts_; }
     const Impact& lastImpact() const { return lastImpact_; }
