@@ -19,6 +19,7 @@
 #include "platform/engine/ModelViews.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Ui.h"
+#include "platform/kit/Blasts.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/EnemyBody.h"
@@ -667,6 +668,7 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
 
     PlayerRig rig = BuildPlayer(world, weapons);
     mission.Player = rig.player;
+    world.CreateObject("Blasts").AddComponent<kit::Blasts>().environment = &environment;
 
     // Only the mission to be played is built; the others keep their places in
     // the controller's list as empty levels.

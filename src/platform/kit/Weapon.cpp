@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/World.h"
+#include "platform/kit/Blasts.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/Physics.h"
@@ -19,6 +20,8 @@ namespace {
 
 // A thrown grenade leaves the hand this far in front of the eye, clear of the player's capsule.
 constexpr float kThrowOffset = 0.6f;
+// Degrees a thrown grenade turns end over end per metre it flies.
+constexpr float kTumble = 90;
 
 void PlayOn(const engine::GameObject& object, const std::shared_ptr<const engine::AudioClip>& clip) {
     if (!clip) return;
@@ -179,24 +182,25 @@ void Weapon::Throw() {
     if (ammo <= 0) engine::Log::Info("buy more grenade ?");
 }
 
-// ---------------------------------------------------------------- the blast's look
-
-void BlastFlash::Update() {
-    elapsed_ += world().time().deltaTime;
-    const float t = std::min(elapsed_ / lifetime, 1.0f);
-    if (auto* ball = gameObject().GetComponent<engine::Renderer>()) {
-        ball->size = engine::Vec3::One() * (2 * radius * (0.4f + 0.6f * t));
-        ball->color.a = 0.8f * (1 - t);
-    }
-    if (t >= 1) world().Destroy(gameObject());
-}
-
 // ---------------------------------------------------------------- grenade in flight
 
 void GrenadeProjectile::Update() {
     if (exploded_) return;
-    elapsed_ += world().time().deltaTime;
-    if (elapsed_ >= fuseTime) Explode();
+    const float dt = world().time().deltaTime;
+    elapsed_ += dt;
+    if (elapsed_ >= fuseTime) {
+        Explode();
+        return;
+    }
+    // Only the look turns: the body is a ball, which rolls the same whichever way it faces.
+    if (const auto* body = gameObject().GetComponent<RigidBody>(); body && !body->sleeping()) {
+        tumble_ += kTumble * body->velocity.Length() * dt;
+        const engine::Vec3 v = body->velocity;
+        const engine::Vec3 heading =
+            engine::Vec3{v.x, 0, v.z}.Length() > 0.1f ? engine::Vec3{v.x, 0, v.z} : transform().forward();
+        transform().SetRotation(engine::Quat::LookRotation(heading.Normalized()) *
+                                engine::Quat::Euler(tumble_, 0, 0));
+    }
 }
 
 // An enemy caught by the blast is hurt once, by its zone nearest the centre, however many of its
@@ -205,11 +209,7 @@ void GrenadeProjectile::Explode() {
     exploded_ = true;
     engine::Vec3 centre = transform().position();
     world().Destroy(gameObject());
-    engine::GameObject& flash = world().CreateObject("Blast");
-    flash.transform().SetPosition(centre);
-    flash.AddComponent<engine::Renderer>(engine::Renderer::Shape::Sphere, engine::Vec3::One(),
-                                         engine::Color{1, 0.55f, 0.15f, 0.8f});
-    flash.AddComponent<BlastFlash>().radius = blastRadius;
+    if (Blasts::current) Blasts::current->Burst(centre, blastRadius);
     if (!PhysicsWorld::instance || blastRadius <= 0) return;
 
     struct Victim {

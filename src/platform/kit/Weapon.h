@@ -83,7 +83,8 @@ private:
     Impact lastImpact_;
 };
 
-// A thrown grenade: flies as a rigid body, bursts when its fuse runs out.
+// A thrown grenade: flies as a rigid body, tumbling end over end as it goes,
+// and bursts when its fuse runs out; the mission's blasts show the burst.
 class GrenadeProjectile : public engine::Component {
 public:
     float fuseTime = 3;     // seconds, game time
@@ -97,21 +98,8 @@ protected:
 private:
     void Explode();
     float elapsed_ = 0;
+    float tumble_ = 0;  // degrees turned end over end so far
     bool exploded_ = false;
-};
-
-// A grenade's fireball: a ball of the blast's size that swells and fades
-// out, then goes. Only a look; the damage is done when it appears.
-class BlastFlash : public engine::Component {
-public:
-    float radius = 6;        // metres, the blast's
-    float lifetime = 0.45f;  // game seconds from the burst to nothing
-
-protected:
-    void Update() override;
-
-private:
-    float elapsed_ = 0;
 };
 
 }  // namespace kit
