@@ -20,85 +20,93 @@ namespace {
 // them to dim blots, and they give light rather than take it.
 const SplashLook kLooks[] = {
     // Dust: sand, sandbags, adobe and the desert's rock
-    {{1.7f, 1.4f, 1.0f, 1},
-     {0.9f, 0.75f, 0.52f, 1},
-     {1.05f, 0.9f, 0.66f, 0.7f},
-     {0.16f, 0.12f, 0.08f, 1},
-     3,
-     1,
-     0.35f,
-     0.9f,
-     1.0f},
+    {.core = {1.7f, 1.4f, 1.0f, 1},
+     .chips = {0.9f, 0.75f, 0.52f, 1},
+     .puff = {1.05f, 0.9f, 0.66f, 0.7f},
+     .hole = {0.16f, 0.12f, 0.08f, 1},
+     .chipSpeed = 3,
+     .chipFall = 1,
+     .chipSeconds = 0.35f,
+     .puffSize = 0.9f,
+     .puffSeconds = 1.0f,
+     .coreSize = 0.16f},
     // Grit: concrete and the night's hard ground
-    {{1.9f, 1.8f, 1.6f, 1},
-     {0.6f, 0.6f, 0.62f, 1},
-     {0.85f, 0.85f, 0.88f, 0.65f},
-     {0.1f, 0.1f, 0.11f, 1},
-     3.5f,
-     1,
-     0.3f,
-     0.8f,
-     0.9f},
+    {.core = {1.9f, 1.8f, 1.6f, 1},
+     .chips = {0.6f, 0.6f, 0.62f, 1},
+     .puff = {0.85f, 0.85f, 0.88f, 0.65f},
+     .hole = {0.1f, 0.1f, 0.11f, 1},
+     .chipSpeed = 3.5f,
+     .chipFall = 1,
+     .chipSeconds = 0.3f,
+     .puffSize = 0.8f,
+     .puffSeconds = 0.9f,
+     .coreSize = 0.16f},
     // Snow: snow and ice
-    {{2.0f, 2.1f, 2.3f, 1},
-     {1.2f, 1.25f, 1.35f, 1},
-     {1.2f, 1.22f, 1.3f, 0.7f},
-     {0.42f, 0.5f, 0.62f, 1},
-     2.5f,
-     1,
-     0.4f,
-     0.9f,
-     1.1f},
+    {.core = {2.0f, 2.1f, 2.3f, 1},
+     .chips = {1.2f, 1.25f, 1.35f, 1},
+     .puff = {1.2f, 1.22f, 1.3f, 0.7f},
+     .hole = {0.42f, 0.5f, 0.62f, 1},
+     .chipSpeed = 2.5f,
+     .chipFall = 1,
+     .chipSeconds = 0.4f,
+     .puffSize = 0.9f,
+     .puffSeconds = 1.1f,
+     .coreSize = 0.16f},
     // Sparks: metal sheet and steel
-    {{2.6f, 2.2f, 1.2f, 1},
-     {3.0f, 2.2f, 0.8f, 1},
-     {0.6f, 0.6f, 0.62f, 0.45f},
-     {0.05f, 0.05f, 0.05f, 1},
-     6,
-     0.3f,
-     0.2f,
-     0.45f,
-     0.6f},
+    {.core = {2.6f, 2.2f, 1.2f, 1},
+     .chips = {3.0f, 2.2f, 0.8f, 1},
+     .puff = {0.6f, 0.6f, 0.62f, 0.45f},
+     .hole = {0.05f, 0.05f, 0.05f, 1},
+     .chipSpeed = 6,
+     .chipFall = 0.3f,
+     .chipSeconds = 0.2f,
+     .puffSize = 0.45f,
+     .puffSeconds = 0.6f,
+     .coreSize = 0.25f},
     // Splinters: wood
-    {{1.6f, 1.3f, 0.9f, 1},
-     {0.55f, 0.38f, 0.2f, 1},
-     {0.8f, 0.65f, 0.45f, 0.55f},
-     {0.1f, 0.07f, 0.04f, 1},
-     3.5f,
-     1,
-     0.45f,
-     0.55f,
-     0.7f},
+    {.core = {1.6f, 1.3f, 0.9f, 1},
+     .chips = {0.55f, 0.38f, 0.2f, 1},
+     .puff = {0.8f, 0.65f, 0.45f, 0.55f},
+     .hole = {0.1f, 0.07f, 0.04f, 1},
+     .chipSpeed = 3.5f,
+     .chipFall = 1,
+     .chipSeconds = 0.45f,
+     .puffSize = 0.55f,
+     .puffSeconds = 0.7f,
+     .coreSize = 0.14f},
     // Goo: the hive's resin, chitin and veins
-    {{1.5f, 1.0f, 1.9f, 1},
-     {0.5f, 0.32f, 0.62f, 1},
-     {0.7f, 0.5f, 0.8f, 0.6f},
-     {0.12f, 0.2f, 0.06f, 1},
-     2.5f,
-     1,
-     0.4f,
-     0.6f,
-     0.8f},
+    {.core = {1.5f, 1.0f, 1.9f, 1},
+     .chips = {0.5f, 0.32f, 0.62f, 1},
+     .puff = {0.7f, 0.5f, 0.8f, 0.6f},
+     .hole = {0.12f, 0.2f, 0.06f, 1},
+     .chipSpeed = 2.5f,
+     .chipFall = 1,
+     .chipSeconds = 0.4f,
+     .puffSize = 0.6f,
+     .puffSeconds = 0.8f,
+     .coreSize = 0.15f},
     // Blood: a soldier's or a giant's body
-    {{1.5f, 0.12f, 0.08f, 1},
-     {0.5f, 0.02f, 0.02f, 1},
-     {0.75f, 0.05f, 0.04f, 0.75f},
-     {0, 0, 0, 0},
-     2.5f,
-     1,
-     0.45f,
-     0.6f,
-     0.5f},
+    {.core = {0.9f, 0.05f, 0.04f, 1},
+     .chips = {0.5f, 0.02f, 0.02f, 1},
+     .puff = {0.5f, 0.03f, 0.03f, 0.5f},
+     .hole = {0, 0, 0, 0},
+     .chipSpeed = 2.5f,
+     .chipFall = 1,
+     .chipSeconds = 0.45f,
+     .puffSize = 0.5f,
+     .puffSeconds = 0.4f,
+     .coreSize = 0.12f},
     // Ichor: an alien's hide
-    {{1.2f, 2.2f, 0.3f, 1},
-     {0.45f, 0.8f, 0.1f, 1},
-     {0.6f, 1.0f, 0.2f, 0.7f},
-     {0, 0, 0, 0},
-     2.5f,
-     1,
-     0.45f,
-     0.6f,
-     0.5f},
+    {.core = {0.8f, 1.5f, 0.2f, 1},
+     .chips = {0.45f, 0.8f, 0.1f, 1},
+     .puff = {0.45f, 0.8f, 0.15f, 0.55f},
+     .hole = {0, 0, 0, 0},
+     .chipSpeed = 2.5f,
+     .chipFall = 1,
+     .chipSeconds = 0.45f,
+     .puffSize = 0.5f,
+     .puffSeconds = 0.4f,
+     .coreSize = 0.12f},
 };
 
 struct Named {
@@ -113,7 +121,6 @@ constexpr Named kSurfaces[] = {
     {"chitin", Splash::Goo},   {"veins", Splash::Goo},
 };
 
-constexpr float kCoreSize = 0.22f;      // metres across at the strike
 constexpr float kStreakLength = 0.12f;  // metres
 constexpr float kStreakWidth = 0.025f;
 constexpr float kSlashLength = 0.8f;  // metres across a body a blow slashes
@@ -223,8 +230,7 @@ void HitSparks::Start() {
     for (int i = 0; i < kBursts; ++i) {
         Burst& burst = bursts_[static_cast<size_t>(i)];
         burst.object = &world().CreateObject("Burst" + std::to_string(i), &gameObject());
-        burst.core =
-            &burst.object->AddComponent<engine::Renderer>(Shape::Sphere, Vec3::One() * kCoreSize, white);
+        burst.core = &burst.object->AddComponent<engine::Renderer>(Shape::Sphere, Vec3::One(), white);
         for (int k = 0; k < kStreaks; ++k) {
             engine::GameObject& streak = world().CreateObject("Streak" + std::to_string(k), burst.object);
             burst.streaks[static_cast<size_t>(k)] = &streak.AddComponent<engine::Renderer>(
@@ -356,7 +362,7 @@ void HitSparks::Show(Burst& burst) {
     const SplashLook& look = LookOf(burst.splash);
     const float glow = Glow(burst.age, lifetime);
     const Vec3 origin = burst.object->transform().position();
-    burst.core->size = Vec3::One() * (kCoreSize * burst.size * (0.5f + 0.5f * glow));
+    burst.core->size = Vec3::One() * (look.coreSize * burst.size * (0.5f + 0.5f * glow));
     burst.core->color.a = glow;
     Enable(*burst.core, glow > 0);
 

@@ -31,6 +31,7 @@ struct SplashLook {
     float chipSeconds;   // game seconds the chips fly
     float puffSize;      // metres across the cloud grows to
     float puffSeconds;   // game seconds the cloud hangs
+    float coreSize;      // metres across the flash at the strike
 };
 
 // On an object that is struck (an enemy's body), the splash its hits throw up,

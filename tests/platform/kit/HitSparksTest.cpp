@@ -206,7 +206,7 @@ TEST_F(HitSparksTest, AMeleeBlowSlashesAndBleedsWhereItLands) {
     EXPECT_TRUE(slash.activeSelf());
     EXPECT_LT(Burst(0).transform().position().z, 1.2f) << "on the body's near side";
     EXPECT_GT(Core(0).color.r, 5 * Core(0).color.g);
-    EXPECT_GT(Core(0).size.x, 0.3f) << "larger than a bullet's";
+    EXPECT_GT(Core(0).size.x, 1.5f * HitSparks::LookOf(Splash::Blood).coreSize) << "larger than a bullet's";
 }
 
 // A long fight: thousands of shots make no object, and what shows never passes the pools.
