@@ -107,6 +107,35 @@ TEST_F(BlastsTest, TheFartherTheBlastTheLessItShakesTheView) {
     EXPECT_EQ(rig.shaking(), 0) << "out of reach";
 }
 
+// Thrown ahead and down, it turns end over end, bounces off the ground and rolls to rest, then
+// bursts where it lies.
+TEST_F(BlastsTest, AGrenadeTumblesAndBouncesThenBurstsWhereItLies) {
+    engine::GameObject& grenade = world.CreateObject("Grenade");
+    grenade.transform().SetLocalPosition({0, 1.5f, 2});
+    auto& fuse = grenade.AddComponent<kit::GrenadeProjectile>();
+    fuse.fuseTime = 2;
+    kit::RigidBody& ball = grenade.AddComponent<kit::RigidBody>();
+    ball.AddForce({0, -4, 8}, kit::ForceMode::VelocityChange);
+    const engine::Quat thrown = grenade.transform().rotation();
+    bool fell = false, bounced = false;
+    for (int frame = 0; frame < 20; ++frame) {
+        Frames(1);
+        fell = fell || ball.velocity.y < -1;
+        bounced = bounced || (fell && ball.velocity.y > 0.5f);
+    }
+    EXPECT_TRUE(bounced);
+    EXPECT_GT(engine::Angle(grenade.transform().rotation(), thrown), 30) << "end over end";
+    engine::Vec3 lies;
+    for (int frame = 0; frame < 200 && !fuse.exploded(); ++frame) {
+        lies = grenade.transform().position();
+        Frames(1);
+    }
+    ASSERT_TRUE(fuse.exploded());
+    EXPECT_LT(lies.y, 0.2f) << "on the ground";
+    ASSERT_EQ(blasts.showing(), 1);
+    EXPECT_LT(engine::Distance(world.Find("Blasts/Blast0")->transform().position(), lies), 0.1f);
+}
+
 TEST_F(BlastsTest, ManyBlastsReuseThePoolWithoutMakingObjects) {
     const int objects = Objects();
     for (int n = 0; n < 200; ++n) {
