@@ -25,7 +25,7 @@ constexpr float kFlareSeconds = 0.3f;
 constexpr float kReach = 4;  // of the radius: how far the shake and the flare reach
 constexpr float kGravity = 9.8f;
 // Brighter than white: the fire gives light rather than takes it.
-constexpr Color kFlash{3.2f, 2.8f, 1.9f, 1};
+constexpr Color kFlash{3.4f, 2.7f, 1.1f, 1};
 constexpr Color kFire{2.8f, 1.25f, 0.35f, 0.9f};
 constexpr Color kSmokeColour{0.32f, 0.3f, 0.28f, 0.75f};
 constexpr Color kScorch{0.05f, 0.045f, 0.04f, 1};
