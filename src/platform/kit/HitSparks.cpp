@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -108,6 +109,8 @@ const SplashLook kLooks[] = {
      .puffSeconds = 0.4f,
      .coreSize = 0.12f},
 };
+// In the order of `Splash`.
+static_assert(std::size(kLooks) == static_cast<size_t>(Splash::Ichor) + 1);
 
 struct Named {
     std::string_view surface;
@@ -308,8 +311,12 @@ void HitSparks::Light(const Weapon& weapon) {
     const float turn = static_cast<float>(lit_) * kTurnPerBurst;
     for (int k = 0; k < kStreaks; ++k) {
         const float angle = turn + 2 * engine::kPi * static_cast<float>(k) / kStreaks;
-        burst.directions[static_cast<size_t>(k)] =
+        const Vec3 direction =
             (n + (along * std::cos(angle) + across * std::sin(angle)) * kSpread).Normalized();
+        burst.directions[static_cast<size_t>(k)] = direction;
+        // Along the way it leaves in, worked out once: a chip is too small and quick for its turn
+        // as it falls to show.
+        burst.streaks[static_cast<size_t>(k)]->transform().SetRotation(engine::Quat::LookRotation(direction));
     }
     for (int k = 0; k < kPuffs; ++k) {
         const float angle = turn + 2 * engine::kPi * static_cast<float>(k) / kPuffs;
@@ -373,11 +380,9 @@ void HitSparks::Show(Burst& burst) {
         engine::Renderer& streak = *burst.streaks[k];
         Enable(streak, chip > 0);
         if (chip <= 0) continue;
-        const Vec3 start = burst.directions[k] * speed;
-        const Vec3 velocity = start - Vec3::Up() * (fall * burst.age);
-        const Vec3 at = origin + start * burst.age - Vec3::Up() * (0.5f * fall * burst.age * burst.age);
+        const Vec3 at = origin + burst.directions[k] * (speed * burst.age) -
+                        Vec3::Up() * (0.5f * fall * burst.age * burst.age);
         streak.transform().SetPosition(at);
-        streak.transform().SetRotation(engine::Quat::LookRotation(velocity.Normalized()));
         const float length = kStreakLength * (0.3f + 0.7f * chip) * (look.chipFall < 1 ? 2.0f : 1.0f);
         streak.size = {kStreakWidth, kStreakWidth, length};
     }
