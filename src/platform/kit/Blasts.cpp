@@ -144,13 +144,17 @@ void Blasts::Burst(Vec3 centre, float radius) {
     if (CameraRig::main) CameraRig::main->Shake(strength);
     blast.flare = std::sqrt(strength);
     blast.object->SetActive(true);
+    live_ = kBlasts;  // counted again at the next frame
     Show(blast, 0);
 }
 
 // ---------------------------------------------------------------- per frame
 
+// Most frames nothing shows: those pass over no blast.
 void Blasts::LateUpdate() {
+    if (live_ == 0 && !flaring_) return;
     const float dt = world().time().deltaTime;
+    live_ = 0;
     for (Blast& blast : blasts_) {
         if (!blast.scorch) continue;
         engine::GameObject& scorch = blast.scorch->gameObject();
@@ -165,6 +169,7 @@ void Blasts::LateUpdate() {
         } else {
             Show(blast, dt);
         }
+        if (blast.object->activeSelf() || scorch.activeSelf()) ++live_;
     }
     Flare();
 }

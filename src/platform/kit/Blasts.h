@@ -70,6 +70,7 @@ private:
     std::array<Blast, kBlasts> blasts_;
     int next_ = 0;
     int burst_ = 0;  // blasts so far, which turns the smoke's and debris' pattern
+    int live_ = 0;   // blasts with anything showing, the scorch too, as of the last frame
     bool flaring_ = false;
     engine::Color ambient_;  // the scene's own, while a flare lights it
 };

@@ -61,13 +61,15 @@ void CameraRig::Shake(float strength) {
 
 void CameraRig::LateUpdate() {
     const float dt = world().time().deltaTime;
-    shake_ = std::max(0.0f, shake_ - kShakeFall * dt);
-    // Felt as the square of what is left, so a shake ends softly; jolting along a few unrelated
-    // waves rather than a random draw, so the game's own draws are left alone.
-    const float t = static_cast<float>(world().time().time);
-    const float jolt = kShakeReach * shake_ * shake_;
-    shakeOffset_ = {jolt * std::sin(t * 47.0f) * std::cos(t * 13.0f), jolt * std::sin(t * 59.0f + 1.3f),
-                    0.5f * jolt * std::sin(t * 31.0f + 2.1f)};
+    if (shake_ > 0) {
+        shake_ = std::max(0.0f, shake_ - kShakeFall * dt);
+        // Felt as the square of what is left, so a shake ends softly; jolting along a few
+        // unrelated waves rather than a random draw, so the game's own draws are left alone.
+        const float t = static_cast<float>(world().time().time);
+        const float jolt = kShakeReach * shake_ * shake_;
+        shakeOffset_ = {jolt * std::sin(t * 47.0f) * std::cos(t * 13.0f), jolt * std::sin(t * 59.0f + 1.3f),
+                        0.5f * jolt * std::sin(t * 31.0f + 2.1f)};
+    }
     if (!movement) return;
     const float wanted = bob.SwayFor(movement->groundSpeed, movement->walkSpeed, movement->crouchState);
     sway_ += std::clamp(wanted - sway_, -kSwayRate * dt, kSwayRate * dt);

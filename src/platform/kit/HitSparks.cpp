@@ -212,16 +212,6 @@ Splash HitSparks::SplashAt(const engine::GameObject* struck, Vec3 point, bool on
     return best ? SplashOf(best->material) : Splash::Dust;
 }
 
-int HitSparks::burning() const {
-    return static_cast<int>(std::count_if(bursts_.begin(), bursts_.end(),
-                                          [](const Burst& b) { return b.object && b.object->activeSelf(); }));
-}
-
-int HitSparks::holesShown() const {
-    return static_cast<int>(std::count_if(holes_.begin(), holes_.end(),
-                                          [](const Hole& h) { return h.object && h.object->activeSelf(); }));
-}
-
 // ---------------------------------------------------------------- set-up
 
 void HitSparks::Start() {
@@ -265,23 +255,28 @@ float HitSparks::Life(const Burst& burst) const {
     return std::max({lifetime, look.chipSeconds, look.puffSeconds});
 }
 
+// Most frames nothing shows: those pass over no burst and no hole.
 void HitSparks::LateUpdate() {
     const float dt = world().time().deltaTime;
     for (Burst& burst : bursts_) {
+        if (burning_ == 0) break;
         if (!burst.object || !burst.object->activeSelf()) continue;
         burst.age += dt;
         if (burst.age >= Life(burst)) {
             burst.object->SetActive(false);
+            --burning_;
         } else {
             Show(burst);
         }
     }
     for (Hole& hole : holes_) {
+        if (holesShown_ == 0) break;
         if (!hole.object || !hole.object->activeSelf()) continue;
         hole.age += dt;
         const float left = holeSeconds + kHoleFade - hole.age;
         if (left <= 0) {
             hole.object->SetActive(false);
+            --holesShown_;
         } else if (left < kHoleFade) {
             const float w = hole.width * left / kHoleFade;
             hole.mark->size = {w, w * 0.8f, kHoleDepth};
@@ -340,6 +335,7 @@ void HitSparks::Light(const Weapon& weapon) {
     }
     burst.object->transform().SetPosition(impact.point + n * kLift);
     burst.age = 0;
+    if (!burst.object->activeSelf()) ++burning_;
     burst.object->SetActive(true);
     Show(burst);
     if (look.hole.a > 0 && !impact.onZone) Mark(impact.point, n, look.hole);
@@ -360,6 +356,7 @@ void HitSparks::Mark(const Vec3& point, const Vec3& n, const Color& colour) {
     hole.mark->size = {hole.width, hole.width * 0.8f, kHoleDepth};
     hole.mark->color = colour;
     hole.age = 0;
+    if (!hole.object->activeSelf()) ++holesShown_;
     hole.object->SetActive(true);
 }
 

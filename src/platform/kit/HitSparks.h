@@ -68,8 +68,8 @@ public:
     // level geometry the texture of the part of it the point lies on.
     static Splash SplashAt(const engine::GameObject* struck, engine::Vec3 point, bool onZone);
 
-    int burning() const;     // bursts showing now
-    int holesShown() const;  // marks on the level now
+    int burning() const { return burning_; }        // bursts showing now
+    int holesShown() const { return holesShown_; }  // marks on the level now
 
 protected:
     void Start() override;       // makes the bursts and the holes
@@ -105,6 +105,8 @@ private:
     int next_ = 0;                  // the burst the next impact lights
     int nextHole_ = 0;
     int lit_ = 0;  // bursts lit so far, which turns the chips' pattern
+    int burning_ = 0;
+    int holesShown_ = 0;
 };
 
 }  // namespace kit
