@@ -460,6 +460,6 @@ TEST_F(EffectPoolTest, TenMinutesOfFireAndGrenadesMakeNoObjects) {
     EXPECT_GT(rifle.shotsFired(), kFrames / 8);
     EXPECT_EQ(impacts, rifle.shotsFired()) << "every shot struck something inside the walls";
     EXPECT_EQ(sparks->holesShown(), kit::HitSparks::kHoles);
-    EXPECT_LE(most, 2) << "no more than the grenades in flight";
+    EXPECT_LE(most, 4) << "no more than the grenades in flight, each with its fuse";
     EXPECT_GT(bursts, 250);
 }

@@ -1,6 +1,7 @@
 #include "platform/kit/Weapon.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -22,6 +23,11 @@ namespace {
 constexpr float kThrowOffset = 0.6f;
 // Degrees a thrown grenade turns end over end per metre it flies.
 constexpr float kTumble = 90;
+// A grenade in flight is drawn larger than in hand, and its fuse glows and blinks, ever
+// faster as it runs down, so that the eye finds it on the ground.
+constexpr float kThrownScale = 1.5f;
+constexpr engine::Color kFuseGlow{3, 1.5f, 0.3f, 1};
+constexpr float kBlinksFirst = 3, kBlinksLast = 12;  // a second, as the fuse is lit and as it ends
 
 void PlayOn(const engine::GameObject& object, const std::shared_ptr<const engine::AudioClip>& clip) {
     if (!clip) return;
@@ -166,11 +172,15 @@ void Weapon::Throw() {
                                                                     engine::Vec3{0.12f, 0.15f, 0.12f},
                                                                     engine::Color{0.22f, 0.28f, 0.16f, 1});
     if (!thrownModel.empty()) {
-        look.size = engine::Vec3::One();
+        look.size = engine::Vec3::One() * kThrownScale;
         look.color = engine::Color::White();
         look.model = thrownModel;
     }
     auto& projectile = grenade.AddComponent<GrenadeProjectile>();
+    engine::GameObject& fuse = world().CreateObject("Fuse", &grenade);
+    fuse.transform().SetLocalPosition({0, 0.07f * kThrownScale, 0});
+    projectile.fuse = &fuse.AddComponent<engine::Renderer>(engine::Renderer::Shape::Sphere,
+                                                           engine::Vec3::One() * 0.05f, kFuseGlow);
     projectile.fuseTime = fuseTime;
     projectile.blastRadius = blastRadius;
     projectile.damage = damage;
@@ -191,6 +201,11 @@ void GrenadeProjectile::Update() {
     if (elapsed_ >= fuseTime) {
         Explode();
         return;
+    }
+    if (fuse && fuseTime > 0) {
+        blink_ += dt * (kBlinksFirst + (kBlinksLast - kBlinksFirst) * elapsed_ / fuseTime);
+        const bool lit = blink_ - std::floor(blink_) < 0.5f;
+        if (fuse->enabled() != lit) fuse->SetEnabled(lit);
     }
     // Only the look turns: the body is a ball, which rolls the same whichever way it faces.
     if (const auto* body = gameObject().GetComponent<RigidBody>(); body && !body->sleeping()) {

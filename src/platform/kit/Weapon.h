@@ -7,6 +7,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
+namespace engine {
+class Renderer;
+}
+
 namespace kit {
 
 class WeaponManager;
@@ -87,9 +91,10 @@ private:
 // and bursts when its fuse runs out; the mission's blasts show the burst.
 class GrenadeProjectile : public engine::Component {
 public:
-    float fuseTime = 3;     // seconds, game time
-    float blastRadius = 6;  // metres
-    float damage = 200;     // at the centre, falling to half at the edge
+    float fuseTime = 3;                // seconds, game time
+    float blastRadius = 6;             // metres
+    float damage = 200;                // at the centre, falling to half at the edge
+    engine::Renderer* fuse = nullptr;  // the fuse's glow on it, blinking; none: nothing blinks
     bool exploded() const { return exploded_; }
 
 protected:
@@ -99,6 +104,7 @@ private:
     void Explode();
     float elapsed_ = 0;
     float tumble_ = 0;  // degrees turned end over end so far
+    float blink_ = 0;   // the fuse's blinks so far
     bool exploded_ = false;
 };
 

@@ -136,6 +136,29 @@ TEST_F(BlastsTest, AGrenadeTumblesAndBouncesThenBurstsWhereItLies) {
     EXPECT_LT(engine::Distance(world.Find("Blasts/Blast0")->transform().position(), lies), 0.1f);
 }
 
+// The fuse's glow blinks, faster as the fuse runs down.
+TEST_F(BlastsTest, AGrenadesFuseBlinksFasterAsItRunsDown) {
+    engine::GameObject& grenade = world.CreateObject("Grenade");
+    auto& fuse = grenade.AddComponent<kit::GrenadeProjectile>();
+    fuse.fuseTime = 3;
+    fuse.fuse = &world.CreateObject("Fuse", &grenade).AddComponent<engine::Renderer>();
+    const auto blinks = [&](int frames) {
+        int lit = 0;
+        bool was = fuse.fuse->enabled();
+        for (int frame = 0; frame < frames; ++frame) {
+            Frames(1);
+            if (fuse.fuse->enabled() && !was) ++lit;
+            was = fuse.fuse->enabled();
+        }
+        return lit;
+    };
+    const int first = blinks(60);
+    Frames(60);
+    const int last = blinks(55);
+    EXPECT_GE(first, 2);
+    EXPECT_GE(last, 2 * first);
+}
+
 TEST_F(BlastsTest, ManyBlastsReuseThePoolWithoutMakingObjects) {
     const int objects = Objects();
     for (int n = 0; n < 200; ++n) {
