@@ -2,7 +2,7 @@
 # every test. Each installs what is missing and builds first.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench bench-window deps build build-game screenshots format soak fault-soak assets \
+.PHONY: run test bench bench-window deps build build-game screenshots effect-pictures format soak fault-soak assets \
   web web-run web-test
 
 deps:
@@ -33,6 +33,13 @@ screenshots: build-game
 	SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
 	  build/dev/commando --config assets/commando.toml --data build/dev/screenshot-data \
 	  --script tests/window/enemies.play
+
+# Pictures of the impacts and blasts in the window, into build/effects/, to look at.
+effect-pictures: build-game
+	mkdir -p build/effects
+	SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+	  build/dev/commando --config assets/commando.toml --data build/dev/effects-data \
+	  --script tests/window/effects.play
 
 # Every picture, sound, model and texture under assets/, made again by the project's
 # own scripts, byte for byte the files that are committed.

@@ -19,6 +19,7 @@
 #include "platform/engine/ModelViews.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Ui.h"
+#include "platform/kit/Blasts.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/EnemyBody.h"
@@ -295,9 +296,10 @@ PlayerRig BuildPlayer(World& world, const WeaponContent& weapons) {
     grenadeModel.AddComponent<kit::WeaponView>().weapon = &grenade;
     manager.grenadeOrder.push_back(&grenade);
 
-    // Sparks where the shots strike, of whichever weapon is in hand.
+    // Sparks, dust and blood where the shots and blows strike, of whichever weapon is in hand.
     kit::HitSparks& sparks = world.CreateObject("HitSparks").AddComponent<kit::HitSparks>();
-    for (const auto* list : {&manager.primaryCandidates, &manager.secondaryCandidates})
+    for (const auto* list :
+         {&manager.primaryCandidates, &manager.secondaryCandidates, &manager.meleeCandidates})
         sparks.weapons.insert(sparks.weapons.end(), list->begin(), list->end());
     return {&player, &input, &anchor.transform()};
 }
@@ -501,6 +503,11 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
     o.transform().SetLocalPosition(placement.position);
     o.transform().SetLocalRotation(engine::Quat::Euler(0, placement.yaw, 0));
 
+    // The soldier and the giant bleed, the hunter's hide spills ichor, the guard machine sparks.
+    o.AddComponent<kit::ImpactMaterial>().splash = kind.name == "trooper" || kind.name == "brute"
+                                                       ? kit::Splash::Blood
+                                                   : kind.name == "sentry" ? kit::Splash::Sparks
+                                                                           : kit::Splash::Ichor;
     kit::EnemyDamage& damage = o.AddComponent<kit::EnemyDamage>();
     damage.hitPoints = kind.hitPoints * mission.toughness;
     damage.hasDeathAnimation = !kind.ragdollDeath;
@@ -719,6 +726,7 @@ void BuildMissionScene(World& world, const WeaponContent& weapons, const Mission
     ambience.loop = true;
     ambience.volume = 0.6f;
     ambience.playOnAwake = true;
+    world.CreateObject("Blasts").AddComponent<kit::Blasts>().environment = &environment;
 
     // Only the mission to be played is built; the others keep their places in
     // the controller's list as empty levels.

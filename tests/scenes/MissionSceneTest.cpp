@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,10 +16,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Ui.h"
+#include "platform/kit/Blasts.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/EnemyBody.h"
 #include "platform/kit/Footsteps.h"
 #include "platform/kit/HitFeedback.h"
+#include "platform/kit/HitSparks.h"
 #include "platform/kit/Physics.h"
 #include "platform/kit/Player.h"
 #include "platform/kit/Weapon.h"
@@ -449,4 +452,63 @@ TEST_F(MissionSoundTest, EachThemeIsHeardOnItsOwnGround) {
         for (const engine::GameObject* enemy : world.Find("Levels/Level1/Enemies")->children())
             EXPECT_EQ(enemy->GetComponent<engine::AudioSource>()->spatialBlend, 1) << enemy->Path();
     }
+}
+
+using EffectPoolTest = MissionSceneTest;
+
+int CountObjects(const engine::World& world) {
+    int count = 0;
+    std::function<void(const engine::GameObject&)> walk = [&](const engine::GameObject& o) {
+        ++count;
+        for (const engine::GameObject* child : o.children())
+            walk(*child);
+    };
+    for (const engine::GameObject* root : world.RootObjects())
+        walk(*root);
+    return count;
+}
+
+// Ten minutes of a fight on mission 3: the rifle fires without a pause on the walls, the ground and
+// the enemies, and a grenade goes every two seconds. The impacts and blasts never add an object:
+// the world holds what it held after its first grenade, give or take the grenades in flight.
+TEST_F(EffectPoolTest, TenMinutesOfFireAndGrenadesMakeNoObjects) {
+    Open("Theme3", 3, 1);
+    engine::World& world = game_->world();
+    kit::Player& player = *kit::Player::instance;
+    kit::WeaponManager& weapons = *kit::WeaponManager::instance;
+    kit::Weapon& rifle = *weapons.current();
+    kit::Weapon& grenade = *weapons.grenadeOrder.front();
+    const auto* sparks = world.Find("HitSparks")->GetComponent<kit::HitSparks>();
+    const auto* blasts = world.Find("Blasts")->GetComponent<kit::Blasts>();
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_NE(blasts, nullptr);
+    for (engine::GameObject* enemy : world.Find("Levels/Level3/Enemies")->children())
+        enemy->GetComponent<kit::EnemyDamage>()->hitPoints = 1e9f;  // a fight that never ends
+    engine::Transform& body = player.transform();
+    int before = 0, most = 0, impacts = 0, bursts = 0;
+    constexpr int kFrames = 10 * 60 * 30;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        player.hitPoints = player.maximumHitPoints;
+        rifle.bulletsLeft = rifle.bulletsPerClip;
+        // Round and round, now at the ground, now level at the walls and whoever stands there.
+        body.SetRotation(engine::Quat::Euler(0, static_cast<float>(frame % 720) / 2, 0));
+        rifle.Fire(false);
+        if (frame % 60 == 0) {
+            grenade.ammo = grenade.maxAmmo;
+            grenade.Fire(true);
+            ++bursts;
+        }
+        game_->Frame(1.0f / 30);
+        if (frame == 4 * 30) before = CountObjects(world);  // the first grenade has burst
+        if (frame > 4 * 30) most = std::max(most, CountObjects(world) - before);
+        impacts = rifle.impacts();
+        ASSERT_LE(sparks->burning(), kit::HitSparks::kBursts);
+        ASSERT_LE(blasts->showing(), kit::Blasts::kBlasts);
+    }
+    EXPECT_EQ(world.Find("Levels/Level3")->activeInHierarchy(), true) << "still the same fight";
+    EXPECT_GT(rifle.shotsFired(), kFrames / 8);
+    EXPECT_EQ(impacts, rifle.shotsFired()) << "every shot struck something inside the walls";
+    EXPECT_EQ(sparks->holesShown(), kit::HitSparks::kHoles);
+    EXPECT_LE(most, 4) << "no more than the grenades in flight, each with its fuse";
+    EXPECT_GT(bursts, 250);
 }

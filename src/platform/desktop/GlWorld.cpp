@@ -837,15 +837,22 @@ void GlWorld::Render(const Programs& programs, const float viewProjection[16], e
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Placed& see : seeThrough_) {
-        const int material = see.batch / static_cast<int>(kMeshes);
+    // A run of alike shapes in the order (a cloud's puffs, a blast's smoke) goes in one draw.
+    for (size_t first = 0; first < seeThrough_.size();) {
+        const int batch = seeThrough_[first].batch;
+        run_.clear();
+        size_t end = first;
+        for (; end < seeThrough_.size() && seeThrough_[end].batch == batch; ++end)
+            run_.push_back(seeThrough_[end].instance);
+        const int material = batch / static_cast<int>(kMeshes);
         const Program& program = programs.For(material, quality.effects);
         if (&program != current) {
             use(program);
             current = &program;
         }
         surface(program, material);
-        DrawBatch(MeshOfBatch(static_cast<size_t>(see.batch)), &see.instance, 1);
+        DrawBatch(MeshOfBatch(static_cast<size_t>(batch)), run_.data(), run_.size());
+        first = end;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);

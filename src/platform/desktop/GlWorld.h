@@ -156,6 +156,7 @@ private:
     std::vector<std::vector<Instance>> solid_;  // by batch: the surface's number times kMeshes, plus the mesh
     std::vector<Placed> solidOrder_;            // by distance, before they go to their meshes' batches
     std::vector<Placed> seeThrough_;
+    std::vector<Instance> run_;  // see-through shapes next in the order and alike, drawn at once
     std::vector<const engine::MapView*> maps_;
     GlModels* models_ = nullptr;
     int drawCalls_ = 0;

@@ -16,6 +16,8 @@ constexpr float kSwayRate = 6;  // of the full sway, per second, on the way up a
 // The weapons hang from the arms, not the head: they follow the eye's sway by half, which
 // shows as the weapon's own bob in the view.
 constexpr float kWeaponFollows = 0.5f;
+constexpr float kShakeFall = 1.4f;    // of the full shake, per second
+constexpr float kShakeReach = 0.14f;  // metres the eye jolts at the full shake
 
 }  // namespace
 
@@ -50,12 +52,25 @@ float CameraRig::currentFieldOfView() const {
 }
 
 engine::Vec3 CameraRig::eyePosition() const {
-    return transform().TransformPoint(bobOffset_);
+    return transform().TransformPoint(bobOffset_ + shakeOffset_);
+}
+
+void CameraRig::Shake(float strength) {
+    shake_ = std::max(shake_, engine::Clamp01(strength));
 }
 
 void CameraRig::LateUpdate() {
-    if (!movement) return;
     const float dt = world().time().deltaTime;
+    if (shake_ > 0) {
+        shake_ = std::max(0.0f, shake_ - kShakeFall * dt);
+        // Felt as the square of what is left, so a shake ends softly; jolting along a few
+        // unrelated waves rather than a random draw, so the game's own draws are left alone.
+        const float t = static_cast<float>(world().time().time);
+        const float jolt = kShakeReach * shake_ * shake_;
+        shakeOffset_ = {jolt * std::sin(t * 47.0f) * std::cos(t * 13.0f), jolt * std::sin(t * 59.0f + 1.3f),
+                        0.5f * jolt * std::sin(t * 31.0f + 2.1f)};
+    }
+    if (!movement) return;
     const float wanted = bob.SwayFor(movement->groundSpeed, movement->walkSpeed, movement->crouchState);
     sway_ += std::clamp(wanted - sway_, -kSwayRate * dt, kSwayRate * dt);
     bobOffset_ = bob.Offset(movement->walked, sway_);

@@ -48,7 +48,14 @@ public:
     // The eye's sway now, in the camera's own axes. Only what is seen sways:
     // shots still leave from the camera itself, so the bob never costs a hit.
     engine::Vec3 bobOffset() const { return bobOffset_; }
-    engine::Vec3 eyePosition() const;  // where the view is drawn from: the camera, swayed
+    engine::Vec3 eyePosition() const;  // where the view is drawn from: the camera, swayed and shaken
+
+    // Shakes the view, `strength` 0..1 (a blast at the player's feet: 1). The
+    // strongest shake under way wins; it dies away over a moment. Like the
+    // bob, only what is seen shakes.
+    void Shake(float strength);
+    float shaking() const { return shake_; }                   // the shake left now, 0..1
+    engine::Vec3 shakeOffset() const { return shakeOffset_; }  // in the camera's own axes, metres
 
 protected:
     void Awake() override;
@@ -60,6 +67,8 @@ private:
     float sway_ = 0;           // eases toward what the gait asks, so a stop settles the eye
     engine::Vec3 bobOffset_;   // metres
     engine::Vec3 weaponRest_;  // where the weapons hang without the sway
+    float shake_ = 0;
+    engine::Vec3 shakeOffset_;
 };
 
 }  // namespace kit

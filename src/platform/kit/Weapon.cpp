@@ -1,12 +1,14 @@
 #include "platform/kit/Weapon.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/World.h"
+#include "platform/kit/Blasts.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/MissionHooks.h"
 #include "platform/kit/Physics.h"
@@ -19,6 +21,13 @@ namespace {
 
 // A thrown grenade leaves the hand this far in front of the eye, clear of the player's capsule.
 constexpr float kThrowOffset = 0.6f;
+// Degrees a thrown grenade turns end over end per metre it flies.
+constexpr float kTumble = 90;
+// A grenade in flight is drawn larger than in hand, and its fuse glows and blinks, ever
+// faster as it runs down, so that the eye finds it on the ground.
+constexpr float kThrownScale = 1.5f;
+constexpr engine::Color kFuseGlow{3, 1.5f, 0.3f, 1};
+constexpr float kBlinksFirst = 3, kBlinksLast = 12;  // a second, as the fuse is lit and as it ends
 
 void PlayOn(const engine::GameObject& object, const std::shared_ptr<const engine::AudioClip>& clip) {
     if (!clip) return;
@@ -123,7 +132,7 @@ void Weapon::Shoot() {
     if (!PhysicsWorld::instance->Raycast(aim.position(), direction.Normalized(), range, hit, PlayerObject()))
         return;
     ++impacts_;
-    lastImpact_ = {hit.point, hit.normal, hit.zone != nullptr};
+    lastImpact_ = {hit.point, hit.normal, hit.zone != nullptr, hit.object};
     if (hit.zone) {
         ++hits_;
         hit.zone->ApplyDamage(damage, true);
@@ -150,6 +159,9 @@ void Weapon::Swing() {
         }
         if (!nearest) return;
         ++hits_;
+        ++impacts_;
+        const engine::Vec3 back = (origin - nearest->WorldCenter()).Normalized();
+        lastImpact_ = {nearest->WorldCenter() + back * nearest->radius, back, true, &nearest->gameObject()};
         nearest->ApplyDamage(damage, true);
     });
 }
@@ -164,11 +176,15 @@ void Weapon::Throw() {
                                                                     engine::Vec3{0.12f, 0.15f, 0.12f},
                                                                     engine::Color{0.22f, 0.28f, 0.16f, 1});
     if (!thrownModel.empty()) {
-        look.size = engine::Vec3::One();
+        look.size = engine::Vec3::One() * kThrownScale;
         look.color = engine::Color::White();
         look.model = thrownModel;
     }
     auto& projectile = grenade.AddComponent<GrenadeProjectile>();
+    engine::GameObject& fuse = world().CreateObject("Fuse", &grenade);
+    fuse.transform().SetLocalPosition({0, 0.07f * kThrownScale, 0});
+    projectile.fuse = &fuse.AddComponent<engine::Renderer>(engine::Renderer::Shape::Sphere,
+                                                           engine::Vec3::One() * 0.05f, kFuseGlow);
     projectile.fuseTime = fuseTime;
     projectile.blastRadius = blastRadius;
     projectile.damage = damage;
@@ -182,24 +198,30 @@ void Weapon::Throw() {
     if (ammo <= 0) engine::Log::Info("buy more grenade ?");
 }
 
-// ---------------------------------------------------------------- the blast's look
-
-void BlastFlash::Update() {
-    elapsed_ += world().time().deltaTime;
-    const float t = std::min(elapsed_ / lifetime, 1.0f);
-    if (auto* ball = gameObject().GetComponent<engine::Renderer>()) {
-        ball->size = engine::Vec3::One() * (2 * radius * (0.4f + 0.6f * t));
-        ball->color.a = 0.8f * (1 - t);
-    }
-    if (t >= 1) world().Destroy(gameObject());
-}
-
 // ---------------------------------------------------------------- grenade in flight
 
 void GrenadeProjectile::Update() {
     if (exploded_) return;
-    elapsed_ += world().time().deltaTime;
-    if (elapsed_ >= fuseTime) Explode();
+    const float dt = world().time().deltaTime;
+    elapsed_ += dt;
+    if (elapsed_ >= fuseTime) {
+        Explode();
+        return;
+    }
+    if (fuse && fuseTime > 0) {
+        blink_ += dt * (kBlinksFirst + (kBlinksLast - kBlinksFirst) * elapsed_ / fuseTime);
+        const bool lit = blink_ - std::floor(blink_) < 0.5f;
+        if (fuse->enabled() != lit) fuse->SetEnabled(lit);
+    }
+    // Only the look turns: the body is a ball, which rolls the same whichever way it faces.
+    if (const auto* body = gameObject().GetComponent<RigidBody>(); body && !body->sleeping()) {
+        tumble_ += kTumble * body->velocity.Length() * dt;
+        const engine::Vec3 v = body->velocity;
+        const engine::Vec3 heading =
+            engine::Vec3{v.x, 0, v.z}.Length() > 0.1f ? engine::Vec3{v.x, 0, v.z} : transform().forward();
+        transform().SetRotation(engine::Quat::LookRotation(heading.Normalized()) *
+                                engine::Quat::Euler(tumble_, 0, 0));
+    }
 }
 
 // An enemy caught by the blast is hurt once, by its zone nearest the centre, however many of its
@@ -208,11 +230,7 @@ void GrenadeProjectile::Explode() {
     exploded_ = true;
     engine::Vec3 centre = transform().position();
     world().Destroy(gameObject());
-    engine::GameObject& flash = world().CreateObject("Blast");
-    flash.transform().SetPosition(centre);
-    flash.AddComponent<engine::Renderer>(engine::Renderer::Shape::Sphere, engine::Vec3::One(),
-                                         engine::Color{1, 0.55f, 0.15f, 0.8f});
-    flash.AddComponent<BlastFlash>().radius = blastRadius;
+    if (Blasts::current) Blasts::current->Burst(centre, blastRadius);
     if (blastVoice && blastSound) {
         blastVoice->transform().SetPosition(centre);
         blastVoice->PlayOneShot(blastSound);

@@ -7,6 +7,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
+namespace engine {
+class Renderer;
+}
+
 namespace kit {
 
 class WeaponManager;
@@ -47,12 +51,13 @@ public:
     bool reloading() const { return reloading_; }
     int shotsFired() const { return shotsFired_; }
     int hits() const { return hits_; }  // shots and blows that landed on a hit zone
-    // Where the last shot that struck anything (a wall, a box, an enemy) struck it, and how many
-    // shots have: what the sparks show.
+    // Where the last shot or blow that struck anything (a wall, a box, an enemy) struck it, and
+    // how many have: what the sparks show.
     struct Impact {
         engine::Vec3 point;
-        engine::Vec3 normal;  // the struck surface's, facing the shooter
-        bool onZone = false;  // an enemy's hit zone, not the level
+        engine::Vec3 normal;                         // the struck surface's, facing the shooter
+        bool onZone = false;                         // an enemy's hit zone, not the level
+        const engine::GameObject* object = nullptr;  // what was struck, for this frame only
     };
     int impacts() const { return impacts_; }
     const Impact& lastImpact() const { return lastImpact_; }
@@ -87,12 +92,14 @@ private:
     Impact lastImpact_;
 };
 
-// A thrown grenade: flies as a rigid body, bursts when its fuse runs out.
+// A thrown grenade: flies as a rigid body, tumbling end over end as it goes,
+// and bursts when its fuse runs out; the mission's blasts show the burst.
 class GrenadeProjectile : public engine::Component {
 public:
-    float fuseTime = 3;     // seconds, game time
-    float blastRadius = 6;  // metres
-    float damage = 200;     // at the centre, falling to half at the edge
+    float fuseTime = 3;                // seconds, game time
+    float blastRadius = 6;             // metres
+    float damage = 200;                // at the centre, falling to half at the edge
+    engine::Renderer* fuse = nullptr;  // the fuse's glow on it, blinking; none: nothing blinks
     std::shared_ptr<const engine::AudioClip> blastSound;
     engine::AudioSource* blastVoice = nullptr;  // a speaker of the scene's, moved to the blast
     bool exploded() const { return exploded_; }
@@ -103,21 +110,9 @@ protected:
 private:
     void Explode();
     float elapsed_ = 0;
+    float tumble_ = 0;  // degrees turned end over end so far
+    float blink_ = 0;   // the fuse's blinks so far
     bool exploded_ = false;
-};
-
-// A grenade's fireball: a ball of the blast's size that swells and fades
-// out, then goes. Only a look; the damage is done when it appears.
-class BlastFlash : public engine::Component {
-public:
-    float radius = 6;        // metres, the blast's
-    float lifetime = 0.45f;  // game seconds from the burst to nothing
-
-protected:
-    void Update() override;
-
-private:
-    float elapsed_ = 0;
 };
 
 }  // namespace kit

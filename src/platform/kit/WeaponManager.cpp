@@ -138,6 +138,7 @@ void WeaponManager::ThrowGrenade() {
 // A routine stopped with its object would otherwise leave the switch running for ever.
 void WeaponManager::OnDisable() {
     switching = false;
+    puttingAway_ = nullptr;
 }
 
 // ---------------------------------------------------------------- selection
@@ -159,9 +160,13 @@ engine::Routine WeaponManager::SelectWeapon(int slot, bool isOffhandThrow, bool 
     int mine = ++selection_;
     switching = true;
     if (old && old != next && old->gameObject().activeSelf()) {
+        puttingAway_ = old;
         co_await engine::WaitForSeconds(switchTime / 2);
         if (mine != selection_) co_return;
+        puttingAway_ = nullptr;
         old->gameObject().SetActive(false);
+    } else {
+        puttingAway_ = nullptr;
     }
     currentWeapon = slot;
     next->gameObject().SetActive(true);
@@ -175,6 +180,7 @@ void WeaponManager::DropWeapon() {
     dropped_ = true;
     ++selection_;  // a switch under way ends here
     switching = false;
+    puttingAway_ = nullptr;
     for (Weapon* weapon : weaponOrder) {
         if (weapon) weapon->gameObject().SetActive(false);
     }

@@ -32,6 +32,9 @@ public:
     engine::Transform* aim = nullptr;   // where shots start and point: the camera; set by the scene
 
     Weapon* current() const;
+    // The weapon being lowered out of sight in a switch, before the next one
+    // comes up; none between switches.
+    const Weapon* puttingAway() const { return puttingAway_; }
     // Brings the weapon of `slot` into hand: lowers the one in hand, then raises
     // the new one, each in half the switch time. An off-hand throw readies the
     // grenade of `slot` without putting the weapon in hand away, and
@@ -57,6 +60,7 @@ private:
 
     bool dropped_ = false;
     bool grenadeWasHeld_ = false;
+    const Weapon* puttingAway_ = nullptr;
     int selection_ = 0;  // counts selections; a newer one takes over from a running one
 };
 

@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/kit/Weapon.h"
+#include "platform/kit/WeaponManager.h"
 
 namespace kit {
 
@@ -32,6 +33,7 @@ void Show(engine::GameObject* object, bool shown) {
 void WeaponView::Start() {
     rest_ = transform().localPosition();
     if (weapon) shotsSeen_ = weapon->shotsFired();
+    manager_ = weapon ? weapon->gameObject().GetComponentInParent<WeaponManager>() : nullptr;
     Show(muzzleFlash, false);
     Show(tracer, false);
     flying_.assign(shells.size(), Flying{});
@@ -80,7 +82,12 @@ void WeaponView::Update() {
         }
     }
     MoveShells(dt);
-    raise_ = std::max(0.0f, raise_ - kRaiseRate * dt);
+    if (manager_ && manager_->puttingAway() == weapon) {
+        // Down in the half of the switch the weapon stays in hand, so it is gone when it is hidden.
+        raise_ = std::min(1.0f, raise_ + dt / std::max(manager_->switchTime / 2, 0.01f));
+    } else {
+        raise_ = std::max(0.0f, raise_ - kRaiseRate * dt);
+    }
     swayClock_ += dt;
     recoil_ = std::max(0.0f, recoil_ - kRecoilFall * dt);
     flashLeft_ = std::max(0.0f, flashLeft_ - dt);

@@ -12,9 +12,11 @@ class GameObject;
 namespace kit {
 
 class Weapon;
+class WeaponManager;
 
 // The weapon as the player sees it in hand, on the object of its model: it
-// sways a little at rest, comes up from below when taken in hand, kicks back
+// sways a little at rest, goes down out of sight when put away and comes up
+// from below when taken in hand, kicks back
 // at each shot (a melee weapon swings) with a flash at the muzzle, the shot's
 // streak and a spent case thrown out to the right, and dips while reloading.
 // Only looks: the weapon's state drives it, and nothing reads it back.
@@ -33,7 +35,8 @@ public:
     // 0 at rest, 1 at the moment of a shot, falling back over a tenth of a second.
     float recoil() const { return recoil_; }
 
-    // 0 in hand, 1 out of sight below: rising over a quarter of a second after the weapon is taken.
+    // 0 in hand, 1 out of sight below: rising over a quarter of a second after the weapon is
+    // taken, and going down while the weapon manager puts it away, out of sight as it goes.
     float lowered() const { return raise_; }
 
 protected:
@@ -49,6 +52,7 @@ private:
     void Eject();
     void MoveShells(float dt);
 
+    const WeaponManager* manager_ = nullptr;  // whose switches put the weapon away
     engine::Vec3 rest_;
     int shotsSeen_ = 0;
     float recoil_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Renderer.h"
+#include "platform/kit/Blasts.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/Player.h"
 #include "platform/kit/Weapon.h"
@@ -230,6 +231,7 @@ TEST_F(WeaponTest, ABlastHurtsEachEnemyOnceFallingOffWithDistance) {
     }
     kit::EnemyDamage& second = Enemy("Second", {4, 0.5f, 0});
     kit::EnemyDamage& faraway = Enemy("Far away", {9, 0.5f, 0});
+    kit::Blasts& blasts = world.CreateObject("Blasts").AddComponent<kit::Blasts>();
 
     engine::GameObject& grenade = world.CreateObject("Grenade");
     grenade.transform().SetLocalPosition({0, 0.5f, 0});
@@ -249,18 +251,9 @@ TEST_F(WeaponTest, ABlastHurtsEachEnemyOnceFallingOffWithDistance) {
     EXPECT_EQ(mission.Count("HeadShot"), 0);
     EXPECT_EQ(world.Find("Grenade"), nullptr);
 
-    // Where it burst a fireball swells to the blast's size as it fades, then goes.
-    engine::GameObject* blast = world.Find("Blast");
-    ASSERT_NE(blast, nullptr);
-    const auto* ball = blast->GetComponent<engine::Renderer>();
-    ASSERT_NE(ball, nullptr);
-    EXPECT_FLOAT_EQ(blast->transform().position().y, 0.5f);
-    const float early = ball->color.a;
-    Frames(20);
-    EXPECT_LT(ball->color.a, early);
-    EXPECT_GT(ball->size.x, 2 * 6 * 0.8f);
-    Frames(10);
-    EXPECT_EQ(world.Find("Blast"), nullptr);
+    // Where it burst, the mission's blasts show it.
+    ASSERT_EQ(blasts.showing(), 1);
+    EXPECT_FLOAT_EQ(world.Find("Blasts/Blast0")->transform().position().y, 0.5f);
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ protected:
         for (int i = 0; i < 3; ++i)
             view.shells.push_back(&world.CreateObject("Shell" + std::to_string(i + 1), &rifle.gameObject()));
         view.ejection = rest;
+        manager.secondaryCandidates.push_back(&pistol);
+        pistolModel.transform().SetLocalPosition(rest);
+        pistolView.weapon = &pistol;
         Frames(20);  // up from below into the hand
     }
     bool FlashShown() const { return flash.activeSelf() && tracer.activeSelf(); }
@@ -33,6 +36,9 @@ protected:
     kit::WeaponView& view = model.AddComponent<kit::WeaponView>();
     engine::GameObject& flash = world.CreateObject("MuzzleFlash", &model);
     engine::GameObject& tracer = world.CreateObject("Tracer", &model);
+    kit::Weapon& pistol = world.CreateObject("Pistol", &weapons).AddComponent<kit::Weapon>();
+    engine::GameObject& pistolModel = world.CreateObject("Model", &pistol.gameObject());
+    kit::WeaponView& pistolView = pistolModel.AddComponent<kit::WeaponView>();
     const engine::Vec3 rest{0.2f, -0.2f, 0.3f};
     static constexpr float kSway = 0.01f;  // metres the model may drift at rest
 };
@@ -72,6 +78,36 @@ TEST_F(WeaponViewTest, AWeaponTakenInHandComesUpFromBelow) {
     Frames(20);
     EXPECT_FLOAT_EQ(view.lowered(), 0);
     EXPECT_NEAR(model.transform().localPosition().y, rest.y, kSway);
+}
+
+// The rifle goes down out of sight, and only then the pistol comes up: never both in view.
+TEST_F(WeaponViewTest, ASwitchLowersTheOldWeaponOutOfSightBeforeTheNewOneRises) {
+    ASSERT_FALSE(pistol.gameObject().activeSelf());
+    manager.StartCoroutine(manager.SelectWeapon(2, false, false));
+    float lastLowered = 0, loweredWhenHidden = -1, lowestWhenHidden = 0;
+    int riflesLastFrame = -1, pistolsFirstFrame = -1;
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        const bool rifleShown = rifle.gameObject().activeSelf(),
+                   pistolShown = pistol.gameObject().activeSelf();
+        ASSERT_FALSE(rifleShown && pistolShown) << "frame " << frame;
+        if (rifleShown) {
+            EXPECT_GE(view.lowered(), lastLowered) << "going down, frame " << frame;
+            lastLowered = view.lowered();
+            loweredWhenHidden = view.lowered();
+            lowestWhenHidden = model.transform().localPosition().y;
+            riflesLastFrame = frame;
+        }
+        if (pistolShown && pistolsFirstFrame < 0) {
+            pistolsFirstFrame = frame;
+            EXPECT_GT(pistolView.lowered(), 0.8f) << "comes up from below";
+        }
+    }
+    EXPECT_GT(loweredWhenHidden, 0.9f) << "out of sight by the time it is put away";
+    EXPECT_LT(lowestWhenHidden, rest.y - 0.2f);
+    EXPECT_EQ(pistolsFirstFrame, riflesLastFrame + 1);
+    EXPECT_FLOAT_EQ(pistolView.lowered(), 0) << "in hand at the end";
+    EXPECT_EQ(manager.puttingAway(), nullptr);
 }
 
 TEST_F(WeaponViewTest, EachShotThrowsACaseOutToTheRightFromAPoolThatNeverGrows) {
