@@ -299,10 +299,10 @@ void EnemyBrain::BeginHunt(engine::Vec3 playerPos) {
 void EnemyBrain::Follow(engine::Vec3 goal, engine::Vec3 playerPos, bool facePlayer) {
     const engine::Time& time = world().time();
     const engine::Vec3 at = transform().position();
-    const NavMesh* nav =
-        PhysicsWorld::instance && moveSpeed > 0 ? NavMesh::Of(*PhysicsWorld::instance) : nullptr;
-    if (nav && (time.time >= replanAt_ || FlatDistance(goal, routeGoal_) > kGoalMoved)) {
-        route_ = nav->Route(at, goal);
+    if (PhysicsWorld::instance && moveSpeed > 0 &&
+        (time.time >= replanAt_ || FlatDistance(goal, routeGoal_) > kGoalMoved)) {
+        const NavMesh* nav = NavMesh::Of(*PhysicsWorld::instance);
+        route_ = nav ? nav->Route(at, goal) : std::vector<engine::Vec3>{};
         planned_ = !route_.empty();
         routeGoal_ = goal;
         replanAt_ = time.time + kReplanSeconds;
@@ -310,7 +310,7 @@ void EnemyBrain::Follow(engine::Vec3 goal, engine::Vec3 playerPos, bool facePlay
     while (!route_.empty() && FlatDistance(at, route_.front()) < kCornerReached)
         route_.erase(route_.begin());
     // Off the ground the mesh knows (or without one) it makes straight for the goal.
-    const engine::Vec3 next = nav && planned_ ? (route_.empty() ? at : route_.front()) : goal;
+    const engine::Vec3 next = planned_ ? (route_.empty() ? at : route_.front()) : goal;
     const engine::Vec3 way = Flat(next - at);
     const engine::Vec3 toPlayer = Flat(playerPos - at);
     const engine::Vec3 facing = facePlayer || way.Length() < 1e-4f ? toPlayer : way;

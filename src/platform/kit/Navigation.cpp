@@ -102,12 +102,11 @@ std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<Aabb>& boxes) {
             }
         }
     }
-    rcFilterLowHangingWalkableObstacles(ctx, walkableClimb, *w.field);
-    rcFilterLedgeSpans(ctx, walkableHeight, walkableClimb, *w.field);
+    // The ground is flat: no ledges to drop from, and no detail to sample over the polygons.
     rcFilterWalkableLowHeightSpans(ctx, walkableHeight, *w.field);
     if (!rcBuildCompactHeightfield(ctx, walkableHeight, walkableClimb, *w.field, *w.compact) ||
-        !rcErodeWalkableArea(ctx, walkableRadius, *w.compact) || !rcBuildDistanceField(ctx, *w.compact) ||
-        !rcBuildRegions(ctx, *w.compact, 0, 8, 20) ||
+        !rcErodeWalkableArea(ctx, walkableRadius, *w.compact) ||
+        !rcBuildRegionsMonotone(ctx, *w.compact, 0, 8, 20) ||
         !rcBuildContours(ctx, *w.compact, 1.3f, static_cast<int>(12 / kCell), *w.contours) ||
         !rcBuildPolyMesh(ctx, *w.contours, DT_VERTS_PER_POLYGON, *w.polygons) ||
         !rcBuildPolyMeshDetail(ctx, *w.polygons, *w.compact, 6 * kCell, kLayer, *w.detail))
