@@ -185,9 +185,11 @@ constexpr float kCoverWalkSeconds = 4;  // the longest it walks toward cover bef
 constexpr float kCoverRoom = 3;         // metres of cover farther from the player than its range it will take
 constexpr float kCoverRings[] = {2, 4, 6, 8};  // metres from the enemy it looks for cover
 constexpr float kSidestep = 3;                 // metres it steps aside where there is none
-// The bearings, off the way it came from, at which the hunters of a mission take their places
-// round the player, in the order they were registered: they fan out rather than form a line.
-constexpr float kFlanks[] = {0, 40, -40, 75, -75, 20, -20, 55, -55};
+// The bearings, off the way it came from, at which a hunter may take its place round the player,
+// in the order it tries them: the first far enough from every other hunter's place, so that they
+// fan out round him rather than form a line.
+constexpr float kFlanks[] = {0, 30, -30, 60, -60, 90, -90, 120, -120, 150, -150, 180};
+constexpr float kFlankApart = 30;  // degrees between two hunters' places
 
 float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -283,12 +285,21 @@ bool EnemyBrain::SeesPlayer(engine::Vec3 playerPos) const {
 void EnemyBrain::BeginHunt(engine::Vec3 playerPos) {
     const engine::Vec3 from = Flat(transform().position() - playerPos);
     const float bearing = from.Length() > 1e-4f ? std::atan2(from.x, from.z) * engine::kRad2Deg : 0;
-    size_t index = 0;
-    if (NpcRegistry::instance) {
-        const auto& npcs = NpcRegistry::instance->npcs;
-        index = static_cast<size_t>(std::find(npcs.begin(), npcs.end(), this) - npcs.begin());
+    auto free = [&](float candidate) {
+        if (!NpcRegistry::instance) return true;
+        for (const EnemyBrain* other : NpcRegistry::instance->npcs) {
+            if (other == this || !other->hunting_) continue;
+            if (std::fabs(std::remainder(candidate - other->flank_, 360.0f)) < kFlankApart) return false;
+        }
+        return true;
+    };
+    flank_ = bearing;
+    for (float turn : kFlanks) {
+        if (free(bearing + turn)) {
+            flank_ = bearing + turn;
+            break;
+        }
     }
-    flank_ = bearing + kFlanks[index % std::size(kFlanks)];
     hunting_ = true;
     mode_ = Mode::Closing;
     // Caught in the open with the player in its range, it fires back from where it stands first.
