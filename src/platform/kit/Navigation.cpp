@@ -40,7 +40,6 @@ struct Workshop {
     rcCompactHeightfield* compact = rcAllocCompactHeightfield();
     rcContourSet* contours = rcAllocContourSet();
     rcPolyMesh* polygons = rcAllocPolyMesh();
-    rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
     Workshop() = default;
     Workshop(const Workshop&) = delete;
     Workshop& operator=(const Workshop&) = delete;
@@ -49,7 +48,6 @@ struct Workshop {
         rcFreeCompactHeightfield(compact);
         rcFreeContourSet(contours);
         rcFreePolyMesh(polygons);
-        rcFreePolyMeshDetail(detail);
     }
 };
 
@@ -82,34 +80,35 @@ std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<Aabb>& boxes) {
     const int depth = static_cast<int>(std::lround((bmax[2] - bmin[2]) / kCell));
     const int walkableHeight = static_cast<int>(std::ceil(kBodyHeight / kLayer));
     const int walkableClimb = static_cast<int>(std::floor(kStep / kLayer));
-    const int walkableRadius = static_cast<int>(std::ceil(kBodyRadius / kCell));
     if (width <= 0 || depth <= 0 || (bmax[1] - bmin[1]) / kLayer >= RC_SPAN_MAX_HEIGHT) return nullptr;
 
     Workshop w;
     rcContext* ctx = &w.context;
     if (!rcCreateHeightfield(ctx, *w.field, width, depth, bmin, bmax, kCell, kLayer)) return nullptr;
     for (const Aabb& b : boxes) {
+        // A box in the way stands a body's width wider on every side, so the walkable ground
+        // keeps that far from it without an erosion pass over the whole field.
+        const bool ground = b.max.y <= kGroundTop;
+        const float room = ground ? 0 : kBodyRadius;
         int x0, x1, z0, z1;
-        CellsOf(b.min.x, b.max.x, bmin[0], width, x0, x1);
-        CellsOf(b.min.z, b.max.z, bmin[2], depth, z0, z1);
+        CellsOf(b.min.x - room, b.max.x + room, bmin[0], width, x0, x1);
+        CellsOf(b.min.z - room, b.max.z + room, bmin[2], depth, z0, z1);
         const auto bottom = static_cast<unsigned short>(std::floor((b.min.y - bmin[1]) / kLayer));
         const auto top =
             static_cast<unsigned short>(std::max<float>(bottom + 1, std::ceil((b.max.y - bmin[1]) / kLayer)));
-        const unsigned char area = b.max.y <= kGroundTop ? RC_WALKABLE_AREA : RC_NULL_AREA;
+        const unsigned char area = ground ? RC_WALKABLE_AREA : RC_NULL_AREA;
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x) {
                 if (!rcAddSpan(ctx, *w.field, x, z, bottom, top, area, walkableClimb)) return nullptr;
             }
         }
     }
-    // The ground is flat: no ledges to drop from, and no detail to sample over the polygons.
+    // The ground is flat: no ledges to drop from, and the polygons need no detail over them.
     rcFilterWalkableLowHeightSpans(ctx, walkableHeight, *w.field);
     if (!rcBuildCompactHeightfield(ctx, walkableHeight, walkableClimb, *w.field, *w.compact) ||
-        !rcErodeWalkableArea(ctx, walkableRadius, *w.compact) ||
         !rcBuildRegionsMonotone(ctx, *w.compact, 0, 8, 20) ||
         !rcBuildContours(ctx, *w.compact, 1.3f, static_cast<int>(12 / kCell), *w.contours) ||
-        !rcBuildPolyMesh(ctx, *w.contours, DT_VERTS_PER_POLYGON, *w.polygons) ||
-        !rcBuildPolyMeshDetail(ctx, *w.polygons, *w.compact, 6 * kCell, kLayer, *w.detail))
+        !rcBuildPolyMesh(ctx, *w.contours, DT_VERTS_PER_POLYGON, *w.polygons))
         return nullptr;
     if (w.polygons->npolys == 0) return nullptr;
     for (int i = 0; i < w.polygons->npolys; ++i)
@@ -123,11 +122,6 @@ std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<Aabb>& boxes) {
     params.polyFlags = w.polygons->flags;
     params.polyCount = w.polygons->npolys;
     params.nvp = w.polygons->nvp;
-    params.detailMeshes = w.detail->meshes;
-    params.detailVerts = w.detail->verts;
-    params.detailVertsCount = w.detail->nverts;
-    params.detailTris = w.detail->tris;
-    params.detailTriCount = w.detail->ntris;
     params.walkableHeight = kBodyHeight;
     params.walkableRadius = kBodyRadius;
     params.walkableClimb = kStep;

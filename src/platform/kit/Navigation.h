@@ -20,7 +20,7 @@ namespace kit {
 // same mesh and the same routes on every compiler.
 class NavMesh {
 public:
-    static constexpr float kCell = 0.3f;        // metres: the grid's cell across
+    static constexpr float kCell = 0.5f;        // metres: the grid's cell across
     static constexpr float kBodyRadius = 0.5f;  // metres a route keeps from a box
 
     ~NavMesh();

@@ -40,7 +40,7 @@ TEST(NavMeshTest, ARouteGoesRoundAWallAndEndsAtTheGoal) {
     EXPECT_LT(engine::Distance(route.back(), to), 0.05f);
     Vec3 at = from;
     for (const Vec3& corner : route) {
-        EXPECT_GE(Clearance(corner, kWall), NavMesh::kBodyRadius - NavMesh::kCell - 1e-3f);
+        EXPECT_GE(Clearance(corner, kWall), NavMesh::kBodyRadius - 0.01f);
         EXPECT_FALSE(Crosses(at, corner, kWall));
         at = corner;
     }
@@ -53,7 +53,7 @@ TEST(NavMeshTest, AGoalInsideABoxOrOffTheGroundEndsAsNearAsTheGroundGoes) {
     ASSERT_NE(nav, nullptr);
     const std::vector<Vec3> inside = nav->Route({-5, 0, -5}, {4, 0, 4});
     ASSERT_FALSE(inside.empty());
-    EXPECT_GE(Clearance(inside.back(), crate), NavMesh::kBodyRadius - NavMesh::kCell - 1e-3f);
+    EXPECT_GE(Clearance(inside.back(), crate), NavMesh::kBodyRadius - 0.01f);
     EXPECT_LT(Clearance(inside.back(), crate), 1);
     EXPECT_TRUE(nav->Route({40, 0, 40}, {0, 0, 0}).empty());  // a start off the ground has no route
     Vec3 onGround;
