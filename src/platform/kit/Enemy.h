@@ -169,7 +169,7 @@ private:
     // One step along a route toward `goal`, planned again now and then.
     void Follow(engine::Vec3 goal, engine::Vec3 playerPos, bool facePlayer);
     void Attack(Player& player, float distance);
-    // A place near by out of the player's sight, or where it stands when there is none.
+    // A place near by out of the player's sight; where there is none, a step to one side.
     engine::Vec3 FindCover(engine::Vec3 playerPos) const;
 
     bool registered_ = false;
