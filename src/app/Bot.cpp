@@ -31,6 +31,7 @@ constexpr float kCloseIn = 0.4f;  // share of its weapon's range it closes to wh
 constexpr float kFarthest = 20;   // metres it fights from at most, even with a long reach
 constexpr float kGrenadeMin = 8, kGrenadeMax = 15;  // metres it throws grenades over
 constexpr float kGuardRadius = 16;  // metres: on its way to a cell it stops only for enemies this near
+constexpr float kGrabRadius = 8;    // metres: a charged cell it goes for unless an enemy fights it this near
 constexpr float kWalk = 0.7f;       // joystick push: a brisk walk, short of sprinting
 constexpr float kProbe = 1.2f;      // metres ahead it looks for walls and cover
 constexpr float kLowAmmo = 1;       // magazines left of the primary that send it to the station
@@ -310,6 +311,12 @@ Vec3 Bot::Way(engine::World& world, const kit::Weapon* held, const Sighting* tar
         return near ? Vec3{} : toward(cell->transform().position());
     }
 
+    // Back to the charged cell to collect it, before keeping away from anyone, unless an awake
+    // enemy close by is in the sights.
+    if (cell && !(target && target->clear && target->enemy->huntPlayer && target->distance < kGrabRadius &&
+                  target->distance <= reach))
+        return toward(cell->transform().position());
+
     // Away from every awake enemy that is, or is about to be, within its own
     // reach, as long as the weapon reaches farther than it does.
     Vec3 away{};
@@ -334,8 +341,6 @@ Vec3 Bot::Way(engine::World& world, const kit::Weapon* held, const Sighting* tar
         primary->bulletsLeft + primary->ammo <= primary->bulletsPerClip * kLowAmmo && !fighting) {
         if (const RefillAmmo* station = Station(world)) return toward(station->transform().position());
     }
-    // Back to the charged cell to collect it, unless an awake enemy is in the sights.
-    if (cell && !(fighting && target->enemy->huntPlayer)) return toward(cell->transform().position());
     // While the cell charges it guards it: it keeps near and goes after no one far from it.
     if (const Cell* charging = Cell::instance;
         charging && charging->isActiveAndEnabled() && charging->State == CellState::Activated) {

@@ -248,6 +248,8 @@ MissionContent LoadMissions(const ContentText& source, const std::vector<int>& t
         kind.attackInterval = static_cast<float>(k.Number("attack_interval", 0.1, 60));
         kind.attackRange = static_cast<float>(k.Number("attack_range", 0, 200));
         kind.noticeRadius = static_cast<float>(k.Number("notice_radius", 0, 500));
+        kind.accuracy = static_cast<float>(k.Number("accuracy", 0, 1, kind.accuracy));
+        if (k.table().get("burst")) kind.burst = k.Integer("burst", 0, 100);
         std::string death = k.Text("death");
         if (death != "animated" && death != "ragdoll") k.Fail("death", "must be \"animated\" or \"ragdoll\"");
         kind.ragdollDeath = death == "ragdoll";

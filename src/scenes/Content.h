@@ -65,6 +65,8 @@ struct EnemyKind {
     float attackInterval = 2;
     float attackRange = 12;
     float noticeRadius = 18;
+    float accuracy = 0.75f;     // chance to hit a still player in the open, close by
+    int burst = 3;              // attacks between two spells in cover
     bool ragdollDeath = false;  // dies as a ragdoll; otherwise by its death animation
     bool stationary = false;    // a sentry: turns and wears the player down from where it stands
     float turnSpeed = 0;        // sentries: radians per second

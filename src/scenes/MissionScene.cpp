@@ -517,6 +517,8 @@ void AddEnemy(World& world, GameObject& parent, int index, const EnemyPlacement&
     brain.attackInterval = kind.attackInterval;
     brain.attackRange = kind.attackRange;
     brain.noticeRadius = kind.noticeRadius;
+    brain.accuracy = kind.accuracy;
+    brain.burstLength = kind.burst;
     brain.alarmDelay = kind.stationary ? -1 : mission.alarm;
     damage.brain = &brain;
     damage.hitSound = Clip(kind.name == "sentry" ? "hit-metal.wav" : "hit-enemy.wav");

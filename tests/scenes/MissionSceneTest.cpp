@@ -332,16 +332,15 @@ TEST_F(EnemyShotTest, EveryBlowThePlayerTakesComesWithItsAttackersShotInTheSameF
             sentry = sentry || enemy->GetComponent<kit::EnemyDamage>()->gameAi;
         }
         EXPECT_EQ(sentry, level == 6);
-        int blows = 0, sentryBlows = 0;
+        int blows = 0, sentryBlows = 0, misses = 0;
         bool marked = false;
         for (int frame = 0; frame < 20 * 60; ++frame) {
             const float before = player.hitPoints;
             game_->Frame(1.0f / 60);
-            int shooters = 0;
+            bool hitters = false;
             for (Watched& e : enemies) {
                 if (e.shot->shots() == e.shots) continue;
                 e.shots = e.shot->shots();
-                ++shooters;
                 SCOPED_TRACE(e.shot->gameObject().Path() + " at frame " + std::to_string(frame));
                 EXPECT_EQ(e.voice->playCount(), ++e.plays);
                 // A hunter's body fires with it; a sentry's keeps its aim, since its pose decides
@@ -354,9 +353,19 @@ TEST_F(EnemyShotTest, EveryBlowThePlayerTakesComesWithItsAttackersShotInTheSameF
                           1e-3f);
                 EXPECT_LT(engine::Distance(e.shot->from(), e.body->BonePosition(e.shot->hand)), 0.6f);
                 const engine::Vec3 chest = player.transform().position() + engine::Vec3{0, 1.2f, 0};
-                EXPECT_NEAR(engine::Distance(e.shot->to(), chest), 1.5f, 1e-3f);
                 const engine::Transform& streak = e.shot->streak->transform();
-                EXPECT_GT(engine::Dot(streak.forward(), (chest - e.shot->from()).Normalized()), 0.99f);
+                if (e.shot->hit()) {
+                    EXPECT_NEAR(engine::Distance(e.shot->to(), chest), 1.5f, 1e-3f);
+                    EXPECT_GT(engine::Dot(streak.forward(), (chest - e.shot->from()).Normalized()), 0.99f);
+                    hitters = true;
+                } else {
+                    // A miss streaks past him, wide of his chest.
+                    const engine::Vec3 line = e.shot->to() - e.shot->from();
+                    const float along = engine::Dot(chest - e.shot->from(), line.Normalized());
+                    const engine::Vec3 nearest = e.shot->from() + line.Normalized() * along;
+                    EXPECT_GT(engine::Distance(nearest, chest), 0.5f);
+                    ++misses;
+                }
                 EXPECT_LT(
                     engine::Distance(streak.position(), engine::Lerp(e.shot->from(), e.shot->to(), 0.5f)),
                     1e-3f);
@@ -364,15 +373,16 @@ TEST_F(EnemyShotTest, EveryBlowThePlayerTakesComesWithItsAttackersShotInTheSameF
             }
             if (player.hitPoints < before) {
                 ++blows;
-                EXPECT_GE(shooters, 1) << "a blow without a shot at frame " << frame;
+                EXPECT_TRUE(hitters) << "a blow without a shot that hit at frame " << frame;
             }
             // By the next frame at the latest, the HUD marks the side the shot came from.
             EXPECT_TRUE(!marked || marks->Shown(ViewSide::Ahead) || marks->Shown(ViewSide::Right) ||
                         marks->Shown(ViewSide::Behind) || marks->Shown(ViewSide::Left))
                 << "frame " << frame;
-            marked = shooters > 0;
+            marked = hitters;
         }
-        EXPECT_GT(blows, 5);
+        EXPECT_GE(blows, 4);
+        EXPECT_GT(misses, 0);
         EXPECT_EQ(sentryBlows, level == 6 ? 7 : 0);  // at 1 s, 4 s, ... 19 s of its watch
     }
 }

@@ -10,6 +10,8 @@
 #include "platform/engine/World.h"
 #include "platform/kit/EnemyBody.h"
 #include "platform/kit/MissionHooks.h"
+#include "platform/kit/Movement.h"
+#include "platform/kit/Navigation.h"
 #include "platform/kit/Player.h"
 
 namespace kit {
@@ -52,12 +54,17 @@ void EnemyDamage::OnEnable() {
     if (!brain) brain = gameObject().GetComponent<EnemyBrain>();
 }
 
-void EnemyDamage::ApplyDamage(float damage, bool) {
+void EnemyDamage::ApplyDamage(float damage, bool fromPlayer) {
     if (deathBegun_ || !(damage > 0)) return;
+    if (fullHitPoints_ <= 0) fullHitPoints_ = hitPoints;
     hitPoints -= damage;
     if (auto* voice = gameObject().GetComponent<engine::AudioSource>())
         voice->PlayOneShot(hitPoints <= 0 ? dieSound : hitSound);
-    if (hitPoints <= 0) ChooseDeath();
+    if (hitPoints <= 0) {
+        ChooseDeath();
+    } else if (brain && fullHitPoints_ > 0) {
+        brain->Struck(damage / fullHitPoints_, fromPlayer);
+    }
 }
 
 // A ragdoll needs at least two limbs to fall apart; a single body dies by its animation if it has
@@ -162,6 +169,34 @@ void BodyPart::ApplyDamage(float damage, bool fromPlayer) {
 
 namespace {
 
+constexpr float kChestHeight = 1.1f;     // metres above the player's feet: cover that hides this covers him
+constexpr float kMovingSpeed = 1;        // metres per second over the ground: faster and he is moving
+constexpr float kCloseQuarters = 4;      // metres within which a shot is as good as it gets
+constexpr float kFarthestShare = 0.55f;  // what is left of the chance at the enemy's range
+constexpr float kLeastShare = 0.25f;     // and far beyond it
+constexpr float kCoveredShare = 0.35f;   // what is left of it behind cover
+constexpr float kCrouchedShare = 0.7f;
+constexpr float kMovingShare = 0.6f;
+constexpr float kStandShare = 0.7f;     // of its range: how far from the player it takes its place
+constexpr float kReplanSeconds = 0.5f;  // a route is planned again this often
+constexpr float kGoalMoved = 1;         // metres the goal moves that call for a new route at once
+constexpr float kArrived = 0.3f;        // metres from a place that count as there
+constexpr float kAtPlace = 1.3f;        // metres from its place round the player that count as there
+constexpr float kCornerReached = 0.05f;
+constexpr float kCoverWalkSeconds = 4;  // the longest it walks toward cover before it counts as in it
+constexpr float kCoverRoom = 3;         // metres of cover farther from the player than its range it will take
+constexpr float kCoverRings[] = {2, 4, 6, 8};  // metres from the enemy it looks for cover
+constexpr float kSidestep = 3;                 // metres it steps aside where there is none
+// The bearings, off the way it came from, at which a hunter may take its place round the player,
+// in the order it tries them: the first far enough from every other hunter's place, so that they
+// fan out round him rather than form a line.
+constexpr float kFlanks[] = {0, 30, -30, 60, -60, 90, -90, 120, -120, 150, -150, 180};
+constexpr float kFlankApart = 30;  // degrees between two hunters' places
+
+float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
 void TurnToward(engine::Transform& body, engine::Vec3 direction, float maxDegrees) {
     engine::Vec3 facing = Flat(body.forward());
     float current = facing.Length() > 1e-4f ? std::atan2(facing.x, facing.z) * engine::kRad2Deg : 0;
@@ -170,7 +205,7 @@ void TurnToward(engine::Transform& body, engine::Vec3 direction, float maxDegree
     body.RotateWorld(engine::Vec3::Up(), std::clamp(turn, -maxDegrees, maxDegrees));
 }
 
-// Straight at the player; against a wall it slides along it, the way the boxes of a level allow.
+// A step along `direction`; against a wall it slides along it, the way the boxes of a level allow.
 void Walk(engine::Transform& body, engine::Vec3 direction, float step, float eyeHeight) {
     if (step <= 0) return;
     engine::Vec3 from = body.position();
@@ -195,6 +230,17 @@ void Walk(engine::Transform& body, engine::Vec3 direction, float step, float eye
 
 }  // namespace
 
+float HitChance(float accuracy, float attackRange, const ShotAtPlayer& at) {
+    const float span = std::max(attackRange - kCloseQuarters, 1.0f);
+    const float beyond = (at.distance - kCloseQuarters) / span;
+    float share = 1 - (1 - kFarthestShare) * std::max(beyond, 0.0f);
+    share = std::max(share, kLeastShare);
+    if (at.covered) share *= kCoveredShare;
+    if (at.crouched) share *= kCrouchedShare;
+    if (at.moving) share *= kMovingShare;
+    return std::clamp(accuracy * share, 0.0f, 1.0f);
+}
+
 void EnemyBrain::Start() {
     startTime_ = world().time().time;
     if (!NpcRegistry::instance) {
@@ -216,10 +262,130 @@ void EnemyBrain::Unregister() {
     if (NpcRegistry::instance) NpcRegistry::instance->Unregister(*this);
 }
 
+bool EnemyBrain::staggered() const {
+    return world().time().time < staggeredUntil_;
+}
+
+// A blow from the player gives him away; a hard one throws the enemy off its feet and its aim.
+void EnemyBrain::Struck(float share, bool fromPlayer) {
+    if (fromPlayer && attackRange > 0) huntPlayer = true;  // a sentry keeps to the game's own drive
+    if (share < staggerShare) return;
+    const double now = world().time().time;
+    staggeredUntil_ = now + staggerTime;
+    nextAttack_ = std::max(nextAttack_, staggeredUntil_ + attackInterval / 2);
+    route_.clear();
+    replanAt_ = -1;
+}
+
 bool EnemyBrain::SeesPlayer(engine::Vec3 playerPos) const {
     if (!PhysicsWorld::instance) return true;
     engine::Vec3 eye = transform().position() + engine::Vec3::Up() * eyeHeight;
     return !PhysicsWorld::instance->Blocked(eye, playerPos + engine::Vec3::Up() * kPlayerEyeHeight);
+}
+
+// The hunters take their places round the player by the order they came into the mission.
+void EnemyBrain::BeginHunt(engine::Vec3 playerPos) {
+    const engine::Vec3 from = Flat(transform().position() - playerPos);
+    const float bearing = from.Length() > 1e-4f ? std::atan2(from.x, from.z) * engine::kRad2Deg : 0;
+    auto free = [&](float candidate) {
+        if (!NpcRegistry::instance) return true;
+        for (const EnemyBrain* other : NpcRegistry::instance->npcs) {
+            if (other == this || !other->hunting_) continue;
+            if (std::fabs(std::remainder(candidate - other->flank_, 360.0f)) < kFlankApart) return false;
+        }
+        return true;
+    };
+    flank_ = bearing;
+    for (float turn : kFlanks) {
+        if (free(bearing + turn)) {
+            flank_ = bearing + turn;
+            break;
+        }
+    }
+    hunting_ = true;
+    mode_ = Mode::Closing;
+    // Caught in the open with the player in its range, it fires back from where it stands first.
+    placed_ = from.Length() <= attackRange && SeesPlayer(playerPos);
+    replanAt_ = -1;
+}
+
+void EnemyBrain::Follow(engine::Vec3 goal, engine::Vec3 playerPos, bool facePlayer) {
+    const engine::Time& time = world().time();
+    const engine::Vec3 at = transform().position();
+    if (PhysicsWorld::instance && moveSpeed > 0 &&
+        (time.time >= replanAt_ || FlatDistance(goal, routeGoal_) > kGoalMoved)) {
+        const NavMesh* nav = NavMesh::Of(*PhysicsWorld::instance);
+        route_ = nav ? nav->Route(at, goal) : std::vector<engine::Vec3>{};
+        planned_ = !route_.empty();
+        routeGoal_ = goal;
+        replanAt_ = time.time + kReplanSeconds;
+    }
+    while (!route_.empty() && FlatDistance(at, route_.front()) < kCornerReached)
+        route_.erase(route_.begin());
+    // Off the ground the mesh knows (or without one) it makes straight for the goal.
+    const engine::Vec3 next = planned_ ? (route_.empty() ? at : route_.front()) : goal;
+    const engine::Vec3 way = Flat(next - at);
+    const engine::Vec3 toPlayer = Flat(playerPos - at);
+    const engine::Vec3 facing = facePlayer || way.Length() < 1e-4f ? toPlayer : way;
+    if (facing.Length() > 1e-4f) TurnToward(transform(), facing, turnSpeed * time.deltaTime);
+    if (way.Length() < 1e-4f) return;
+    Walk(transform(), way.Normalized(), std::min(moveSpeed * time.deltaTime, way.Length()), eyeHeight);
+}
+
+// Candidates on rings round the enemy, nearest first, each moved onto the walkable ground; the
+// first where a box hides its body from the player's eyes, and not much farther from him than its
+// range, is taken. Where no box is near, it steps aside instead, to one side and then the other.
+engine::Vec3 EnemyBrain::FindCover(engine::Vec3 playerPos) const {
+    const engine::Vec3 at = transform().position();
+    const NavMesh* nav = PhysicsWorld::instance ? NavMesh::Of(*PhysicsWorld::instance) : nullptr;
+    if (!nav) return at;
+    const engine::Vec3 eye = playerPos + engine::Vec3::Up() * kPlayerEyeHeight;
+    const engine::Vec3 away = Flat(at - playerPos);
+    const float base = away.Length() > 1e-4f ? std::atan2(away.x, away.z) : 0;
+    auto around = [&](float degrees, float metres) {
+        const float angle = base + degrees * engine::kDeg2Rad;
+        return at + engine::Vec3{std::sin(angle), 0, std::cos(angle)} * metres;
+    };
+    engine::Vec3 place;
+    for (float ring : kCoverRings) {
+        for (int step = 0; step < 8; ++step) {
+            const float turn = (step % 2 == 0 ? 1.0f : -1.0f) * static_cast<float>((step + 1) / 2) * 45;
+            if (!nav->Nearest(around(turn, ring), 1, place)) continue;
+            if (FlatDistance(place, playerPos) > attackRange + kCoverRoom) continue;
+            if (PhysicsWorld::instance->Blocked(place + engine::Vec3::Up() * kChestHeight, eye)) return place;
+        }
+    }
+    const float side = attacks_ / std::max(burstLength, 1) % 2 == 0 ? 90.0f : -90.0f;
+    for (float turn : {side, -side}) {
+        if (nav->Nearest(around(turn, kSidestep), 1, place)) return place;
+    }
+    return at;
+}
+
+// Whether the shot hits is one draw from the game's stream against the odds of where the player
+// is; a shot that misses is drawn all the same, and only a hit hurts.
+void EnemyBrain::Attack(Player& player, float distance) {
+    ShotAtPlayer at;
+    at.distance = distance;
+    const engine::Vec3 feet = player.transform().position();
+    if (PhysicsWorld::instance)
+        at.covered = PhysicsWorld::instance->Blocked(transform().position() + engine::Vec3::Up() * eyeHeight,
+                                                     feet + engine::Vec3::Up() * kChestHeight);
+    if (const auto* movement = player.gameObject().GetComponent<Movement>()) {
+        at.crouched = movement->crouchState;
+        at.moving = movement->groundSpeed > kMovingSpeed;
+    }
+    const float chance = HitChance(accuracy, attackRange, at);
+    const float draw = world().random().Value();
+    const bool hit = draw < chance;
+    nextAttack_ = world().time().time + attackInterval;
+    ++attacks_;
+    ++burst_;
+    if (hit) {
+        ++hits_;
+        player.ApplyDamage(attackDamage);
+    }
+    if (shot) shot->FireAtPlayer(hit);
 }
 
 void EnemyBrain::Update() {
@@ -235,21 +401,57 @@ void EnemyBrain::Update() {
         if (!alarm && (distance > noticeRadius || !SeesPlayer(target))) return;
         huntPlayer = true;
     }
+    if (!hunting_) BeginHunt(target);  // the mission may have sent it hunting too
+    if (staggered()) return;
 
-    engine::Vec3 toPlayer = Flat(target - transform().position());
+    const engine::Vec3 toPlayer = Flat(target - transform().position());
     if (toPlayer.Length() < 1e-4f) return;  // standing on the player's head: nowhere to turn
-    TurnToward(transform(), toPlayer, turnSpeed * time.deltaTime);
-    if (distance > attackRange) {
-        Walk(transform(), toPlayer.Normalized(), std::min(moveSpeed * time.deltaTime, distance - attackRange),
-             eyeHeight);
-        if (engine::Distance(transform().position(), target) > attackRange + kRangeSlack) return;
+    const bool inRange = distance <= attackRange + kRangeSlack;
+    const bool sees = inRange && SeesPlayer(target);
+    if (mode_ == Mode::Firing && !sees) {
+        mode_ = Mode::Closing;
+        placed_ = false;
     }
+    if (mode_ == Mode::Closing) {
+        const float bearing = flank_ * engine::kDeg2Rad;
+        const engine::Vec3 place =
+            target + engine::Vec3{std::sin(bearing), 0, std::cos(bearing)} * (attackRange * kStandShare);
+        if (FlatDistance(transform().position(), place) < kAtPlace ||
+            (planned_ && route_.empty() && FlatDistance(routeGoal_, place) < kGoalMoved))
+            placed_ = true;
+        if (!placed_ || !sees) {
+            // From its place, or as near it as the ground goes, it goes for a player it cannot see.
+            Follow(placed_ ? target : place, target, sees);
+            return;
+        }
+        mode_ = Mode::Firing;
+        burst_ = 0;
+    }
+    if (mode_ == Mode::Covering) {
+        const bool arrived = FlatDistance(transform().position(), cover_) < kArrived ||
+                             time.time - coverStart_ >= kCoverWalkSeconds;
+        if (coverUntil_ < 0 && arrived) coverUntil_ = time.time + coverTime;
+        if (coverUntil_ >= 0 && time.time >= coverUntil_) {
+            mode_ = Mode::Closing;
+            placed_ = false;
+            replanAt_ = -1;
+            return;
+        }
+        Follow(cover_, target, true);
+        return;
+    }
+
+    TurnToward(transform(), toPlayer, turnSpeed * time.deltaTime);
     if (player->hitPoints < 1 || time.time < nextAttack_) return;
-    if (engine::Angle(Flat(transform().forward()), toPlayer) > kAttackCone || !SeesPlayer(target)) return;
-    nextAttack_ = time.time + attackInterval;
-    ++attacks_;
-    player->ApplyDamage(attackDamage);
-    if (shot) shot->FireAtPlayer();
+    if (engine::Angle(Flat(transform().forward()), toPlayer) > kAttackCone) return;
+    Attack(*player, distance);
+    if (burstLength > 0 && burst_ >= burstLength) {
+        mode_ = Mode::Covering;
+        cover_ = FindCover(target);
+        coverStart_ = time.time;
+        coverUntil_ = -1;
+        replanAt_ = -1;
+    }
 }
 
 // ---------------------------------------------------------------- EnemyShot
@@ -258,7 +460,9 @@ namespace {
 
 constexpr float kShotHeight = 1.2f;  // metres above the player's feet a shot strikes: the chest
 constexpr float kStreakShort =
-    1.5f;  // metres the streak stops short of the player, so it never fills the eye
+    1.5f;                        // metres the streak stops short of the player, so it never fills the eye
+constexpr float kMissBy = 0.9f;  // metres to the side of the player's chest a miss passes
+constexpr float kMissOn = 8;     // metres a miss flies on past him, unless a box stops it
 
 void Show(engine::GameObject* object, bool shown) {
     if (object && object->activeSelf() != shown) object->SetActive(shown);
@@ -279,14 +483,30 @@ engine::Vec3 EnemyShot::MuzzlePosition() const {
     return grip + transform().rotation() * muzzle;
 }
 
-void EnemyShot::FireAtPlayer() {
+// A miss passes the player a little to one side, the sides taking turns, and flies on until a box
+// stops it.
+void EnemyShot::FireAtPlayer(bool hit) {
     const Player* player = Player::instance;
     if (!player) return;
     from_ = MuzzlePosition();
     const engine::Vec3 target = player->transform().position() + engine::Vec3::Up() * kShotHeight;
     const engine::Vec3 line = target - from_;
-    to_ = line.Length() > kStreakShort ? target - line.Normalized() * kStreakShort : from_;
+    if (hit) {
+        to_ = line.Length() > kStreakShort ? target - line.Normalized() * kStreakShort : from_;
+    } else {
+        engine::Vec3 side = engine::Cross(line, engine::Vec3::Up());
+        side = side.Length() > 1e-4f ? side.Normalized() : engine::Vec3{1, 0, 0};
+        const engine::Vec3 past = target + side * (shots_ % 2 == 0 ? kMissBy : -kMissBy) - from_;
+        const float length = past.Length() + kMissOn;
+        const engine::Vec3 way = past.Length() > 1e-4f ? past.Normalized() : engine::Vec3{0, 0, 1};
+        to_ = from_ + way * length;
+        RaycastHit stop;
+        if (PhysicsWorld::instance &&
+            PhysicsWorld::instance->Raycast(from_, way, length, stop, &gameObject()) && stop.box)
+            to_ = stop.point;
+    }
     ++shots_;
+    hit_ = hit;
     firedAt_ = world().time().time;
     showing_ = true;
     Show(muzzleFlash, true);
@@ -294,7 +514,7 @@ void EnemyShot::FireAtPlayer() {
     Place();
     if (auto* voice = gameObject().GetComponent<engine::AudioSource>(); voice && sound)
         voice->PlayOneShot(sound);
-    if (NpcRegistry::instance) {
+    if (hit && NpcRegistry::instance) {
         ++NpcRegistry::instance->shotsAtPlayer;
         NpcRegistry::instance->lastShotFrom = from_;
     }

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -271,6 +273,7 @@ TEST_F(EnemyTest, AnIdleEnemyNoticesANearPlayerInSightAndAttacksAtItsInterval) {
         e.brain->noticeRadius = 18;
         e.brain->attackInterval = 1.5f;
         e.brain->attackDamage = 4;
+        e.brain->burstLength = 0;                           // keeps firing
         e.object->transform().SetEulerAngles({0, 180, 0});  // facing south
     }
     near.brain->attackRange = 12;
@@ -291,8 +294,8 @@ TEST_F(EnemyTest, AnIdleEnemyNoticesANearPlayerInSightAndAttacksAtItsInterval) {
         Frames(frames);
         attacks.push_back(near.brain->attacksMade());
     }
-    EXPECT_THAT(attacks, ::testing::ElementsAre(1, 2, 2, 3));  // at 0, 1.5 and 3 s
-    EXPECT_FLOAT_EQ(player->hitPoints, 100 - 3 * 4);
+    EXPECT_THAT(attacks, ::testing::ElementsAre(1, 2, 2, 3));              // at 0, 1.5 and 3 s
+    EXPECT_FLOAT_EQ(player->hitPoints, 100 - 4 * near.brain->hitsMade());  // only hits hurt
     EXPECT_EQ(hidden.brain->attacksMade() + far.brain->attacksMade(), 0);
     EXPECT_TRUE(turning.brain->huntPlayer);
     EXPECT_EQ(turning.brain->attacksMade(), 0);
@@ -315,6 +318,7 @@ TEST_F(EnemyTest, TheAlarmSendsAnEnemyHuntingAPlayerItCannotSee) {
 TEST_F(EnemyTest, NoAttackWhileTheGameIsPaused) {
     Enemy e = Spawn("Enemy", {0, 0, 5});
     e.brain->noticeRadius = 18;
+    e.brain->burstLength = 0;
     e.object->transform().SetEulerAngles({0, 180, 0});
     Frames(1);
     ASSERT_EQ(e.brain->attacksMade(), 1);
@@ -326,7 +330,8 @@ TEST_F(EnemyTest, NoAttackWhileTheGameIsPaused) {
     EXPECT_EQ(e.brain->attacksMade(), 2);
 }
 
-TEST_F(EnemyTest, AWokenEnemyTurnsClosesInToItsRangeAndIsStoppedByWalls) {
+// Without ground to walk (no mesh) an enemy makes straight for the player.
+TEST_F(EnemyTest, AWokenEnemyTurnsClosesInWithinItsRangeAndIsStoppedByWalls) {
     Enemy walker = Spawn("Walker", {0, 0, 20});  // facing north, away from the player
     Enemy walled = Spawn("Walled", {0, 0, -20});
     Box("Wall", {0, 1.5f, -15}, {20, 3, 0.5f});
@@ -343,12 +348,179 @@ TEST_F(EnemyTest, AWokenEnemyTurnsClosesInToItsRangeAndIsStoppedByWalls) {
     EXPECT_NEAR(walker.object->transform().forward().z, -1, 1e-3);
     EXPECT_NEAR(walker.object->transform().position().z, 20 - 2.5f * 61 / 60, 0.05);
     Frames(240);
-    EXPECT_NEAR(walker.object->transform().position().z, 12, 1e-3);
+    EXPECT_LT(walker.object->transform().position().z, 12 + 1e-3);
     EXPECT_GT(walker.brain->attacksMade(), 0);
     float stopped = walled.object->transform().position().z;
     EXPECT_GT(stopped, -16);      // walked up to the wall's face at -15.25...
     EXPECT_LT(stopped, -15.25f);  // ...and no further
     EXPECT_EQ(walled.brain->attacksMade(), 0);
+}
+
+// ---------------------------------------------------------------- fighting
+
+// Three hunters on a floor round the player; the mesh is built from the boxes of each test.
+class FightTest : public EnemyTest {
+protected:
+    FightTest() { Box("Floor", {0, -0.5f, 0}, {50, 1, 50}); }
+
+    Enemy Hunter(const std::string& name, engine::Vec3 at) {
+        Enemy e = Spawn(name, at);
+        e.brain->huntPlayer = true;
+        e.brain->attackRange = 8;
+        e.brain->moveSpeed = 3;
+        return e;
+    }
+    bool InsideABox(engine::Vec3 feet) const {
+        for (const kit::PhysicsWorld::Solid& s : physics.Solids()) {
+            const engine::Vec3 knee = feet + engine::Vec3{0, 0.4f, 0};
+            if (s.bounds.Contains(knee)) return true;
+        }
+        return false;
+    }
+};
+
+// The player behind an L of high walls, north and east of him; the enemy comes from the north.
+// Straight at him it would stand against the wall's far side for ever.
+TEST_F(FightTest, AHunterWalksRoundAnLOfCoverToReachThePlayer) {
+    Box("North", {1, 1.5f, 2.5f}, {8, 3, 0.5f});
+    Box("East", {4.75f, 1.5f, -1}, {0.5f, 3, 7});
+    Enemy e = Hunter("Hunter", {1, 0, 12});
+    bool walkedIntoABox = false;
+    int frames = 0;
+    for (; frames < 20 * 60 && e.brain->attacksMade() == 0; ++frames) {
+        Frames(1);
+        walkedIntoABox = walkedIntoABox || InsideABox(e.object->transform().position());
+    }
+    EXPECT_GT(e.brain->attacksMade(), 0)
+        << "still at " << e.object->transform().position().x << ", " << e.object->transform().position().z;
+    EXPECT_FALSE(walkedIntoABox);
+    EXPECT_LT(frames, 10 * 60);                         // about 14 m round the wall's open end at 3 m/s
+    EXPECT_LT(e.object->transform().position().x, -3);  // past the open end, not through the east arm
+}
+
+// Between bursts a hunter ducks behind the nearest box that hides its body from the player, waits
+// there unseen and without firing, and comes out to fire again.
+TEST_F(FightTest, BetweenBurstsAHunterTakesCoverAndComesOutAgain) {
+    Box("Crate", {3, 0.7f, 8}, {1.5f, 1.4f, 1.5f});
+    Enemy e = Hunter("Hunter", {0, 0, 8});
+    e.brain->attackRange = 10;
+    e.brain->burstLength = 2;
+    e.brain->attackInterval = 0.5f;
+    e.brain->coverTime = 2;
+    e.object->transform().SetEulerAngles({0, 180, 0});
+    const engine::Vec3 eye{0, 1.6f, 0};
+    int hiddenFrames = 0, attacksInCover = 0, attacksBefore = 0;
+    using Mode = kit::EnemyBrain::Mode;
+    for (int frame = 0; frame < 10 * 60; ++frame) {
+        const int before = e.brain->attacksMade();
+        const Mode was = e.brain->mode();
+        Frames(1);
+        if (e.brain->mode() != Mode::Covering) continue;
+        if (attacksBefore == 0) attacksBefore = e.brain->attacksMade();
+        if (was == Mode::Covering) attacksInCover += e.brain->attacksMade() - before;
+        const engine::Vec3 chest = e.object->transform().position() + engine::Vec3{0, 1.1f, 0};
+        if (physics.Blocked(chest, eye)) ++hiddenFrames;
+    }
+    EXPECT_EQ(attacksBefore, 2);
+    EXPECT_EQ(attacksInCover, 0);
+    EXPECT_GT(hiddenFrames, 60);           // at least the second it waits there
+    EXPECT_GE(e.brain->attacksMade(), 4);  // out again for another burst
+}
+
+// Hunters that come from one place fan out round the player instead of standing in a row.
+TEST_F(FightTest, HuntersFromOnePlaceSpreadRoundThePlayer) {
+    std::vector<Enemy> hunters;
+    for (int i = 0; i < 3; ++i)
+        hunters.push_back(Hunter("Hunter" + std::to_string(i), {i - 1.0f, 0, 20}));
+    for (const Enemy& e : hunters)
+        e.brain->burstLength = 0;
+    Frames(12 * 60);
+    std::vector<float> bearings;
+    for (const Enemy& e : hunters) {
+        const engine::Vec3 at = e.object->transform().position();
+        EXPECT_GT(e.brain->attacksMade(), 0);
+        EXPECT_LE(std::hypot(at.x, at.z), 8.01f);
+        bearings.push_back(std::atan2(at.x, at.z) * engine::kRad2Deg);
+    }
+    for (size_t i = 0; i < bearings.size(); ++i) {
+        for (size_t j = i + 1; j < bearings.size(); ++j)
+            EXPECT_GT(std::fabs(bearings[i] - bearings[j]), 25);
+    }
+}
+
+// A hard blow holds a hunter where it stands, neither walking nor firing, for its stagger time; a
+// light one does not. Either wakes an enemy that had not seen the player.
+TEST_F(FightTest, AHardHitStaggersAHunterAndAnyHitWakesOne) {
+    Enemy e = Spawn("Hunter", {0, 0, 20});
+    e.damage->hitPoints = 100;
+    e.brain->attackRange = 8;
+    e.brain->staggerTime = 0.6f;
+    Frames(1);
+    ASSERT_FALSE(e.brain->huntPlayer);
+    e.chest->ApplyDamage(10, true);
+    EXPECT_TRUE(e.brain->huntPlayer);
+    EXPECT_FALSE(e.brain->staggered());
+    Frames(30);
+    const float walked = e.object->transform().position().z;
+    EXPECT_LT(walked, 20);
+    e.chest->ApplyDamage(30, true);
+    EXPECT_TRUE(e.brain->staggered());
+    Frames(33);  // 0.55 s
+    EXPECT_FLOAT_EQ(e.object->transform().position().z, walked);
+    Frames(12);
+    EXPECT_FALSE(e.brain->staggered());
+    EXPECT_LT(e.object->transform().position().z, walked);
+}
+
+// A minute of one hunter's fire at a player who stands still, in the open or right behind a wall
+// as high as his chest, over the same seeds: cover takes most of the damage away.
+TEST_F(FightTest, APlayerBehindCoverTakesLessThanHalfTheDamageOfOneInTheOpen) {
+    kit::BoxCollider& wall = Box("Wall", {0, 0.6f, 0.8f}, {12, 1.2f, 0.4f});
+    auto minute = [&](bool covered, std::uint32_t seed) {
+        wall.SetEnabled(covered);
+        world.random().Seed(seed);
+        player->maximumHitPoints = player->hitPoints = 1e6f;
+        Enemy e = Hunter("Hunter" + std::to_string(seed) + (covered ? "c" : "o"), {0, 0, 10});
+        e.brain->attackDamage = 1;
+        e.brain->attackInterval = 1;
+        Frames(60 * 60);
+        world.Destroy(*e.object);
+        Frames(1);
+        return 1e6f - player->hitPoints;
+    };
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        const float open = minute(false, seed), behind = minute(true, seed);
+        EXPECT_GT(open, 10) << "seed " << seed;
+        EXPECT_LT(behind, open / 2) << "seed " << seed;
+    }
+}
+
+// Each row is worse for the shooter than the one before it; none is certain or hopeless.
+TEST(HitChanceTest, TheChanceFallsWithDistanceCoverCrouchingAndMoving) {
+    struct Row {
+        const char* what;
+        kit::ShotAtPlayer at;
+    };
+    const Row rows[] = {
+        {"close, still, in the open", {2, false, false, false}},
+        {"half the range", {6, false, false, false}},
+        {"at the range", {12, false, false, false}},
+        {"at the range, moving", {12, false, false, true}},
+        {"at the range, crouched and moving", {12, false, true, true}},
+        {"at the range, behind cover", {12, true, false, false}},
+        {"at the range, behind cover, crouched", {12, true, true, false}},
+        {"at the range, behind cover, crouched and moving", {12, true, true, true}},
+        {"twice the range, behind cover, crouched and moving", {24, true, true, true}},
+    };
+    float previous = 1;
+    for (const Row& row : rows) {
+        const float chance = kit::HitChance(0.8f, 12, row.at);
+        EXPECT_LT(chance, previous) << row.what;
+        EXPECT_GT(chance, 0.02f) << row.what;
+        previous = chance;
+    }
+    EXPECT_FLOAT_EQ(kit::HitChance(0.8f, 12, rows[0].at), 0.8f);  // close by it is as good as its aim
+    EXPECT_FLOAT_EQ(kit::HitChance(3, 12, rows[0].at), 1);
 }
 
 }  // namespace
