@@ -38,6 +38,7 @@ target_link_options(commando PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456
   -sPTHREAD_POOL_SIZE=8
   -sFORCE_FILESYSTEM -lidbfs.js
+  -sFETCH -sFETCH_SUPPORT_INDEXEDDB=0
   -sEXIT_RUNTIME=1
   -sENVIRONMENT=web,worker
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\",\"UTF8ToString\",\"allocateUTF8\"]"
