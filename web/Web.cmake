@@ -41,7 +41,7 @@ target_link_options(commando PRIVATE
   -sFETCH -sFETCH_SUPPORT_INDEXEDDB=0
   -sEXIT_RUNTIME=1
   -sENVIRONMENT=web,worker
-  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\",\"UTF8ToString\",\"allocateUTF8\"]"
+  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"ENV\",\"addRunDependency\",\"removeRunDependency\",\"UTF8ToString\",\"allocateUTF8\"]"
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_free\",\"_commando_probe\"]"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-runtime.txt
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
