@@ -50,4 +50,7 @@ target_link_options(commando PRIVATE
   "SHELL:--preload-file ${FONT}@/fonts/DejaVuSans-Bold.ttf")
 set_target_properties(commando PROPERTIES SUFFIX ".js")
 add_custom_command(TARGET commando POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
+    ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_CURRENT_SOURCE_DIR}/web/service-worker.js
+    ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/assets/sprites/app-icon.png ${CMAKE_BINARY_DIR}/icon.png)
