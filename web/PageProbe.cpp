@@ -7,6 +7,7 @@
 
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
+#include "platform/prefs/Store.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ void ShowWorld(engine::World& world) {
 }  // namespace web
 
 // The page's probe: "scene" names the screen up; "axis CONTROL AXIS" reads
-// a touch control's axis, as the driver's `expect axis`; any other question is a
+// a touch control's axis, as the driver's `expect axis`; "pref KEY" a saved
+// key's value, or "absent", as the driver's `expect pref`; "heading OBJECT"
+// the degrees an object faces about the vertical; any other question is a
 // widget's path, answered with its centre in canvas units from the canvas's
 // top-left corner (1280 x 720) and whether it is shown, or "none".
 extern "C" EMSCRIPTEN_KEEPALIVE const char* commando_probe(const char* question) {
@@ -41,6 +44,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* commando_probe(const char* question)
         std::snprintf(text, sizeof text, "%.3f",
                       shown->touchControls().GetAxis(asked.substr(5, space - 5), asked.substr(space + 1)));
         answer = text;
+        return answer.c_str();
+    }
+    if (asked.starts_with("heading ")) {
+        const engine::GameObject* object = shown->Find(asked.substr(8));
+        if (!object) return "none";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", object->transform().eulerAngles().y);
+        answer = text;
+        return answer.c_str();
+    }
+    if (asked.starts_with("pref ")) {
+        const std::optional<prefs::Store::Value> value = shown->prefs().Peek(asked.substr(5));
+        if (!value) {
+            answer = "absent";
+        } else if (const auto* whole = std::get_if<std::int32_t>(&*value)) {
+            answer = std::to_string(*whole);
+        } else {
+            answer = std::get<std::string>(*value);
+        }
         return answer.c_str();
     }
     const engine::GameObject* widget = shown->Find(asked);

@@ -38,9 +38,10 @@ target_link_options(commando PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456
   -sPTHREAD_POOL_SIZE=8
   -sFORCE_FILESYSTEM -lidbfs.js
+  -sFETCH -sFETCH_SUPPORT_INDEXEDDB=0
   -sEXIT_RUNTIME=1
   -sENVIRONMENT=web,worker
-  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\",\"UTF8ToString\",\"allocateUTF8\"]"
+  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"ENV\",\"addRunDependency\",\"removeRunDependency\",\"UTF8ToString\",\"allocateUTF8\"]"
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_free\",\"_commando_probe\"]"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-runtime.txt
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
@@ -49,4 +50,7 @@ target_link_options(commando PRIVATE
   "SHELL:--preload-file ${FONT}@/fonts/DejaVuSans-Bold.ttf")
 set_target_properties(commando PROPERTIES SUFFIX ".js")
 add_custom_command(TARGET commando POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
+    ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_CURRENT_SOURCE_DIR}/web/service-worker.js
+    ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/assets/sprites/app-icon.png ${CMAKE_BINARY_DIR}/icon.png)

@@ -1,7 +1,8 @@
 // The browser's build under Debian's Chromium, driven through its DevTools
 // protocol: the server, the browser and the page as a player meets them.
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync, readFileSync, statSync } from "node:fs";
+import http from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
@@ -21,6 +22,47 @@ export async function serve() {
     server.on("exit", (code) => reject(new Error(`web-serve ended with ${code}`)));
   });
   return { address, stop: () => server.kill() };
+}
+
+// Another origin serving the remote configuration as a server of the game's
+// publisher would, each folder its own way: `open/` lets any page read its
+// files, `closed/` does not say so, `large/` answers a common file one byte
+// past the page's limit for a text, and `silent/` never answers. `asked`
+// gathers the paths asked for.
+export async function serveRemote(textBytes) {
+  const remote = path.join(root, "assets", "remote");
+  const asked = [];
+  const open = { "Access-Control-Allow-Origin": "*", "Cross-Origin-Resource-Policy": "cross-origin" };
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, "http://remote");
+    asked.push(url.pathname);
+    const [, folder, ...rest] = url.pathname.split("/");
+    if (folder === "silent") return;
+    if (folder === "large") {
+      response.writeHead(200, { ...open, "Content-Type": "text/xml" });
+      response.end("<".padEnd(textBytes + 1, " "));
+      return;
+    }
+    const file = path.join(remote, ...rest);
+    if (!file.startsWith(remote + path.sep) || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
+      response.writeHead(404, folder === "open" ? open : {});
+      response.end();
+      return;
+    }
+    response.writeHead(200, folder === "open" ? open : {});
+    response.end(readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const sockets = new Set();
+  server.on("connection", (socket) => sockets.add(socket));
+  return {
+    address: `http://127.0.0.1:${server.address().port}/`,
+    asked,
+    stop: () => {
+      for (const socket of sockets) socket.destroy();
+      server.close();
+    },
+  };
 }
 
 function chromium() {
@@ -131,21 +173,23 @@ export class Fingers {
     this.client ??= await this.page.createCDPSession();
     return this.client;
   }
-  async send(type) {
-    const touchPoints = [...this.down].map(([id, at]) => ({ x: at.x, y: at.y, id }));
-    await (await this.session()).send("Input.dispatchTouchEvent", { type, touchPoints });
+  // Each event names the one finger it is about, as the protocol reads it:
+  // the others rest where they are.
+  async send(type, id) {
+    const at = this.down.get(id);
+    await (await this.session()).send("Input.dispatchTouchEvent", { type, touchPoints: [{ x: at.x, y: at.y, id }] });
   }
   async press(id, canvasX, canvasY) {
     this.down.set(id, await pageAt(this.page, canvasX, canvasY));
-    await this.send("touchStart");
+    await this.send("touchStart", id);
   }
   async move(id, canvasX, canvasY) {
     this.down.set(id, await pageAt(this.page, canvasX, canvasY));
-    await this.send("touchMove");
+    await this.send("touchMove", id);
   }
   async lift(id) {
+    await this.send("touchEnd", id);
     this.down.delete(id);
-    await this.send("touchEnd");
   }
   async frames(count) {
     await this.page.evaluate((n) => new Promise((resolve) => {

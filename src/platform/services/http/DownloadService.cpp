@@ -7,8 +7,16 @@
 #include "platform/address/Address.h"
 #include "platform/services/http/Transfer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace http {
 
+#ifdef __EMSCRIPTEN__
+// A page's requests are the browser's: nothing to hold for them all.
+struct DownloadService::Multi {};
+#else
 struct DownloadService::Multi {
     Multi() : handle(curl_multi_init()) {}
     ~Multi() {
@@ -16,6 +24,7 @@ struct DownloadService::Multi {
     }
     CURLM* handle;
 };
+#endif
 
 DownloadService::DownloadService(Limits limits) : limits_(limits) {}
 
@@ -51,6 +60,13 @@ void DownloadService::Start(Download& download, std::size_t maxBytes) {
         pending_.push_back(&download);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    auto transfer = std::make_unique<Transfer>(download.url(), limits_, maxBytes, &download);
+    if (!transfer->setupProblem.empty()) {
+        download.Fail(transfer->setupProblem);
+        return;
+    }
+#else
     // curl, and the TLS library under it, set up for the first transfer that
     // needs them: a game whose remote files are local never does.
     if (!multi_) {
@@ -71,12 +87,31 @@ void DownloadService::Start(Download& download, std::size_t maxBytes) {
         download.Fail(curl_multi_strerror(code));
         return;
     }
+#endif
     download.Attach(*this, std::move(transfer));
     pending_.push_back(&download);
 }
 
 void DownloadService::Poll() {
     if (pending_.empty()) return;
+#ifdef __EMSCRIPTEN__
+    // Local files end in the first poll; a request when the browser has ended
+    // it or it went past a limit.
+    const double now = emscripten_get_now() / 1000;
+    std::vector<std::pair<Download*, std::string>> ended;
+    for (Download* download : pending_) {
+        Transfer& transfer = *download->transfer_;
+        if (!transfer.fetch) {
+            ended.emplace_back(download, transfer.ReadLocalFile());
+        } else if (std::optional<std::string> problem = transfer.Ended(now)) {
+            ended.emplace_back(download, std::move(*problem));
+        }
+    }
+    // A download that ends may drop another of them before its turn.
+    for (auto& [download, problem] : ended) {
+        if (std::find(pending_.begin(), pending_.end(), download) != pending_.end()) download->End(problem);
+    }
+#else
     // Local files end in the first poll, as curl's file transfers did.
     std::vector<Download*> local;
     for (Download* download : pending_) {
@@ -95,10 +130,13 @@ void DownloadService::Poll() {
         auto& download = *static_cast<Download*>(owner);
         download.End(download.transfer_->Problem(message->data.result));
     }
+#endif
 }
 
 void DownloadService::Remove(Download& download) {
+#ifndef __EMSCRIPTEN__
     if (download.transfer_->easy) curl_multi_remove_handle(multi_->handle, download.transfer_->easy);
+#endif
     pending_.erase(std::find(pending_.begin(), pending_.end(), &download));
 }
 

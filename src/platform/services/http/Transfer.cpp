@@ -7,7 +7,93 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace http {
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+std::string Seconds(double seconds) {
+    std::string text = std::to_string(seconds);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.ends_with('.')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+Transfer::Transfer(const std::string& url, const Limits& limits, std::size_t maxBytes, void*)
+    : maxBytes(maxBytes),
+      startedSeconds(emscripten_get_now() / 1000),
+      connectSeconds(limits.connectSeconds),
+      transferSeconds(limits.transferSeconds) {
+    emscripten_fetch_attr_t attributes;
+    emscripten_fetch_attr_init(&attributes);
+    std::strcpy(attributes.requestMethod, "GET");
+    attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attributes.userData = this;
+    attributes.onsuccess = &Transfer::Settle;
+    attributes.onerror = &Transfer::Settle;
+    // The browser's own bound a second past ours, so that no request outlives
+    // the page's interest in it, and ours is the one that is met.
+    attributes.timeoutMSecs = static_cast<unsigned long>((transferSeconds + 1) * 1000);
+    // The browser follows redirects itself, to http and https only; their
+    // count is its own (twenty), not `limits.redirects`.
+    fetch = emscripten_fetch(&attributes, url.c_str());
+    if (!fetch) setupProblem = "the browser would not start the download";
+}
+
+Transfer::Transfer(std::string localPath, std::size_t maxBytes)
+    : localPath(std::move(localPath)), maxBytes(maxBytes) {}
+
+Transfer::~Transfer() {
+    if (!fetch) return;
+    // emscripten's close frees the fetch but leaves its request running, which
+    // would then write into the freed fetch: the request is aborted first,
+    // which ends it without another event.
+    if (!settled) {
+        EM_ASM(
+            {
+                const request = Fetch.xhrs[$0 - 1];
+                if (request) request.abort();
+            },
+            fetch->id);
+    }
+    fetch->userData = nullptr;
+    emscripten_fetch_close(fetch);
+}
+
+void Transfer::Settle(emscripten_fetch_t* fetch) {
+    if (fetch->userData) static_cast<Transfer*>(fetch->userData)->settled = true;
+}
+
+std::optional<std::string> Transfer::Ended(double nowSeconds) {
+    // The length a server announces, then what has come so far.
+    if (fetch->totalBytes > maxBytes || fetch->dataOffset + fetch->numBytes > maxBytes)
+        return "body larger than " + std::to_string(maxBytes) + " bytes";
+    if (!settled) {
+        const double elapsed = nowSeconds - startedSeconds;
+        // The browser's ready state 2: the server's answer has begun.
+        if (fetch->readyState < 2 && elapsed >= connectSeconds)
+            return "no answer from the server in " + Seconds(connectSeconds) + " s";
+        if (elapsed >= transferSeconds) return "not done in " + Seconds(transferSeconds) + " s";
+        return std::nullopt;
+    }
+    // A page learns nothing of why a request failed: an unreachable server
+    // and one whose cross-origin rules do not let this page read it look alike.
+    if (fetch->status == 0)
+        return std::string(
+            "refused by the browser: the server is unreachable or does not let this page read it");
+    if (fetch->status < 200 || fetch->status >= 300) return "HTTP " + std::to_string(fetch->status);
+    body.assign(fetch->data, fetch->numBytes);
+    return std::string();
+}
+
+#else
 
 Transfer::Transfer(const std::string& url, const Limits& limits, std::size_t maxBytes, void* owner)
     : easy(curl_easy_init()), maxBytes(maxBytes) {
@@ -67,6 +153,8 @@ std::size_t Transfer::Receive(char* data, std::size_t size, std::size_t count, v
     transfer.body.append(data, bytes);
     return bytes;
 }
+
+#endif
 
 std::string Transfer::ReadLocalFile() {
     const std::string tooLong = "body larger than " + std::to_string(maxBytes) + " bytes";
