@@ -17,7 +17,7 @@ file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS src/*.cpp web/*.cpp)
 add_executable(commando ${WEB_SOURCES})
 target_include_directories(commando PRIVATE src web)
 target_include_directories(commando SYSTEM PRIVATE ${WEB_DEPS}/include ${WEB_DEPS}/include/SDL2
-  ${WEB_DEPS}/include/stb ${CMAKE_CURRENT_SOURCE_DIR}/web/include)
+  ${WEB_DEPS}/include/stb ${WEB_DEPS}/include/recastnavigation ${CMAKE_CURRENT_SOURCE_DIR}/web/include)
 target_compile_definitions(commando PRIVATE
   COMMANDO_VERSION="${PROJECT_VERSION}"
   COMMANDO_ASSETS_DIR="/assets"
@@ -25,7 +25,7 @@ target_compile_definitions(commando PRIVATE
   TOML_HEADER_ONLY=1)
 # Linked by their files' full paths: emcc takes -lSDL2 and its like for its
 # own ports, which download their sources.
-foreach(lib SDL2_ttf freetype SDL2_mixer SDL2 curl sqlite3 pugixml)
+foreach(lib SDL2_ttf freetype SDL2 curl sqlite3 pugixml Recast Detour)
   target_link_libraries(commando PRIVATE ${WEB_DEPS}/lib/lib${lib}.a)
 endforeach()
 
