@@ -157,41 +157,6 @@ float LargestScale(const glm::mat4& m) {
                   glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
-// The smaller levels of the bound texture, each the average of four texels of
-// the one above. Made here rather than by glGenerateMipmap, which a software
-// driver does with a shader of its own that it must first compile: a long
-// frame, once.
-void UploadMipmaps(const engine::Texture& picture) {
-    std::vector<unsigned char> level = picture.pixels, smaller;
-    int width = picture.width, height = picture.height;
-    for (GLint n = 1; width > 1 || height > 1; ++n) {
-        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-        smaller.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                for (int c = 0; c < 4; ++c) {
-                    int sum = 0;
-                    for (int dy = 0; dy < 2; ++dy)
-                        for (int dx = 0; dx < 2; ++dx) {
-                            const int sx = std::min(2 * x + dx, width - 1),
-                                      sy = std::min(2 * y + dy, height - 1);
-                            sum += level[(static_cast<size_t>(sy) * static_cast<size_t>(width) +
-                                          static_cast<size_t>(sx)) *
-                                             4 +
-                                         static_cast<size_t>(c)];
-                        }
-                    smaller[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
-                            static_cast<size_t>(c)] = static_cast<unsigned char>((sum + 2) / 4);
-                }
-            }
-        }
-        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
-        level.swap(smaller);
-        width = w;
-        height = h;
-    }
-}
-
 }  // namespace
 
 bool GlModels::Program::Link(bool gles, bool skinned, bool round, std::string& problem) {
@@ -422,7 +387,7 @@ void GlModels::UploadOne(const std::string& name, const models::Model& model) {
     for (const engine::Texture& picture : model.textures) {
         GlTexture& texture = mesh.textures.emplace_back(picture.width, picture.height, picture.pixels.data());
         glBindTexture(GL_TEXTURE_2D, texture.id());
-        UploadMipmaps(picture);
+        UploadMipmaps(4, picture.width, picture.height, picture.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -5,9 +5,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 
 #include "platform/desktop/GlModels.h"
 #include "platform/desktop/GlProgram.h"
+#include "platform/desktop/GlTexture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -289,7 +291,7 @@ GLuint UploadTiling(GLenum internalFormat, GLenum format, int width, int height,
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format,
                  GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipmaps(format == GL_RED ? 1 : 4, width, height, pixels);
     // The nearest mipmap level, filtered within it: half the lookups of blending two levels, in software GL
     // too.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -308,14 +310,83 @@ GLuint UploadTiling(const engine::Texture& picture) {
 
 std::unique_ptr<GlWorld> GlWorld::Create(bool gles, std::string& problem) {
     std::unique_ptr<GlWorld> world(new GlWorld());
-    if (!world->Build(gles, problem)) return nullptr;
+    if (!world->Build(problem)) return nullptr;
+    world->PlanSteps(gles);
     return world;
 }
 
+bool GlWorld::Prepare(std::string& problem) {
+    if (ready()) return true;
+    return steps_[prepared_++](problem);
+}
+
+void GlWorld::PlanSteps(bool gles) {
+    // The map's view is cut to its round frame; the main view keeps a shader without the cut's discard.
+    const std::pair<Programs*, const char*> views[] = {
+        {&view_, "#define SHADOWS\n"}, {&unshadowed_, ""}, {&map_, "#define ROUND\n"}};
+    for (const auto& [programs, defines] : views) {
+        const char* what = programs == &map_ ? "map" : "3D";
+        const std::string plain = defines, textured = plain + "#define TEXTURED\n",
+                          bumped = textured + "#define BUMPS\n";
+        for (const auto& [program, all] :
+             {std::pair{&programs->plain, plain}, std::pair{&programs->textured, textured},
+              std::pair{&programs->bumped, bumped}}) {
+            steps_.emplace_back([gles, program = program, all = all, what](std::string& problem) {
+                return program->Link(gles, all, what, problem);
+            });
+        }
+    }
+    steps_.emplace_back([this, gles](std::string& problem) {
+        depth_.id = LinkProgram(gles, kVertexShader, kDepthFragmentShader, "shadow", problem);
+        depth_.viewProjectionAt = depth_.id ? glGetUniformLocation(depth_.id, "viewProjection") : -1;
+        return depth_.id != 0;
+    });
+    for (int cloudy = 0; cloudy < 2; ++cloudy)
+        steps_.emplace_back(
+            [this, gles, cloudy](std::string& problem) { return LinkSky(gles, cloudy, problem); });
+    steps_.emplace_back([this, gles](std::string& problem) {
+        disc_ = LinkProgram(gles, kDiscVertexShader, kDiscFragmentShader, "map ground", problem);
+        discCircleAt_ = glGetUniformLocation(disc_, "circle");
+        discFillAt_ = glGetUniformLocation(disc_, "fill");
+        return disc_ != 0;
+    });
+    for (const Pass pass : {Pass::Shadowed, Pass::Unshadowed, Pass::Map, Pass::Shadows}) {
+        for (int way = 0; way < (pass == Pass::Shadows ? 1 : 6); ++way) {
+            steps_.emplace_back([this, pass, way](std::string&) {
+                Warm(pass, way);
+                return true;
+            });
+        }
+    }
+}
+
+bool GlWorld::LinkSky(bool gles, int cloudy, std::string& problem) {
+    const std::string fragment = (cloudy ? "#define CLOUDY\n" : "") + std::string(kSkyFragmentShader);
+    GLuint& sky = cloudy ? cloudySky_ : sky_;
+    sky = LinkProgram(gles, kSkyVertexShader, fragment.c_str(), "sky", problem);
+    if (!sky) return false;
+    skyInverseAt_[cloudy] = glGetUniformLocation(sky, "inverse");
+    skyEyeAt_[cloudy] = glGetUniformLocation(sky, "eye");
+    skyHorizonAt_[cloudy] = glGetUniformLocation(sky, "horizon");
+    skyZenithAt_[cloudy] = glGetUniformLocation(sky, "zenith");
+    skySunAt_[cloudy] = glGetUniformLocation(sky, "toSun");
+    skySunColourAt_[cloudy] = glGetUniformLocation(sky, "sun");
+    skyCloudsAt_[cloudy] = glGetUniformLocation(sky, "clouds");
+    skyStarsAt_[cloudy] = glGetUniformLocation(sky, "stars");
+    return true;
+}
+
 // Software GL compiles a shader's code for each way it is drawn the first
-// time it is drawn so: every way the world is drawn in its plain colours, its
-// sky and its map, once, with nothing let through the scissor.
-void GlWorld::Warm() {
+// time it is drawn so, with its textures and target as they are then, each
+// taking a good part of a frame: one way a call, drawn once with nothing let
+// through the scissor (the sun's map is cleared at its next use). The
+// textured ways are drawn with the first surface uploaded, when there is one.
+void GlWorld::Warm(Pass pass, int way) {
+    const int program = way % 3;  // plain, textured, bumped
+    const bool seeThrough = way >= 3;
+    if (program > 0 && surfaces_.empty()) return;
+    // The models ready their own programs.
+    GlModels* const models = std::exchange(models_, nullptr);
     GLint scissor[4];
     glGetIntegerv(GL_SCISSOR_BOX, scissor);
     const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
@@ -325,23 +396,46 @@ void GlWorld::Warm() {
     Instance instance{};
     std::copy_n(glm::value_ptr(identity), 16, instance.model);
     std::fill_n(instance.colour, 4, 1.0f);
-    for (size_t batch = 0; batch < kMeshes; ++batch)
+    const size_t batch = program > 0 ? kMeshes : 0;
+    if (seeThrough) {
+        instance.colour[3] = 0.5f;
+        seeThrough_.push_back(Placed{1, static_cast<int>(batch), instance});
+    } else {
         solid_[batch].assign(1, instance);
-    instance.colour[3] = 0.5f;
-    seeThrough_.assign(1, Placed{1, 0, instance});
-    const engine::Environment env;
-    const Quality quality;
-    Render(view_, glm::value_ptr(identity), {0, 0, 0}, env, true, quality, nullptr);
-    glUseProgram(disc_);
-    glDisable(GL_BLEND);
-    glBindVertexArray(discArray_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    Render(map_, glm::value_ptr(identity), {0, 0, 0}, env, false, quality, nullptr);
-    for (auto& batch : solid_)
-        batch.clear();
+    }
+    engine::Environment env;
+    env.clouds = 1;
+    Quality quality;
+    quality.effects = program != 1;
+    if (pass == Pass::Shadowed)
+        Render(view_, glm::value_ptr(identity), {0, 0, 0}, env, true, quality, glm::value_ptr(identity));
+    if (pass == Pass::Unshadowed)
+        Render(unshadowed_, glm::value_ptr(identity), {0, 0, 0}, env, true, quality, nullptr);
+    if (pass == Pass::Map) {
+        if (way == 0) {
+            glUseProgram(disc_);
+            glDisable(GL_BLEND);
+            glBindVertexArray(discArray_);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        Render(map_, glm::value_ptr(identity), {0, 0, 0}, env, false, quality, nullptr);
+    }
+    solid_[batch].clear();
     seeThrough_.clear();
+    if (pass == Pass::Shadows) {
+        Shown caster;
+        caster.instance = instance;
+        caster.radius = 1;
+        caster.top = 1;
+        shown_.assign(1, caster);
+        DrawShadows({0, 0, 0}, {0, 0, 1}, env);
+        shown_.clear();
+        for (auto& each : solid_)
+            each.clear();
+    }
     glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
     if (!scissored) glDisable(GL_SCISSOR_TEST);
+    models_ = models;
 }
 
 bool GlWorld::Program::Link(bool gles, const std::string& defines, const char* what, std::string& problem) {
@@ -366,40 +460,9 @@ bool GlWorld::Program::Link(bool gles, const std::string& defines, const char* w
     return true;
 }
 
-bool GlWorld::Programs::Link(bool gles, const std::string& defines, const char* what, std::string& problem) {
-    return plain.Link(gles, defines, what, problem) &&
-           textured.Link(gles, defines + "#define TEXTURED\n", what, problem) &&
-           bumped.Link(gles, defines + "#define TEXTURED\n#define BUMPS\n", what, problem);
-}
-
-bool GlWorld::Build(bool gles, std::string& problem) {
-    // The map's view is cut to its round frame; the main view keeps a shader without the cut's discard.
-    if (!view_.Link(gles, "#define SHADOWS\n", "3D", problem)) return false;
-    if (!unshadowed_.Link(gles, "", "3D", problem)) return false;
-    if (!map_.Link(gles, "#define ROUND\n", "map", problem)) return false;
-    depth_.id = LinkProgram(gles, kVertexShader, kDepthFragmentShader, "shadow", problem);
-    if (!depth_.id) return false;
-    depth_.viewProjectionAt = glGetUniformLocation(depth_.id, "viewProjection");
-    for (int cloudy = 0; cloudy < 2; ++cloudy) {
-        const std::string fragment = (cloudy ? "#define CLOUDY\n" : "") + std::string(kSkyFragmentShader);
-        GLuint& sky = cloudy ? cloudySky_ : sky_;
-        sky = LinkProgram(gles, kSkyVertexShader, fragment.c_str(), "sky", problem);
-        if (!sky) return false;
-        skyInverseAt_[cloudy] = glGetUniformLocation(sky, "inverse");
-        skyEyeAt_[cloudy] = glGetUniformLocation(sky, "eye");
-        skyHorizonAt_[cloudy] = glGetUniformLocation(sky, "horizon");
-        skyZenithAt_[cloudy] = glGetUniformLocation(sky, "zenith");
-        skySunAt_[cloudy] = glGetUniformLocation(sky, "toSun");
-        skySunColourAt_[cloudy] = glGetUniformLocation(sky, "sun");
-        skyCloudsAt_[cloudy] = glGetUniformLocation(sky, "clouds");
-        skyStarsAt_[cloudy] = glGetUniformLocation(sky, "stars");
-    }
+bool GlWorld::Build(std::string& problem) {
     BuildClouds();
     if (!BuildShadowMap(problem)) return false;
-    disc_ = LinkProgram(gles, kDiscVertexShader, kDiscFragmentShader, "map ground", problem);
-    if (!disc_) return false;
-    discCircleAt_ = glGetUniformLocation(disc_, "circle");
-    discFillAt_ = glGetUniformLocation(disc_, "fill");
     glGenVertexArrays(1, &discArray_);
 
     solid_.resize(kMeshes);

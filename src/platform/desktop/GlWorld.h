@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <functional>
 #include <glm/mat4x4.hpp>
 #include <memory>
 #include <string>
@@ -56,9 +57,12 @@ public:
     // Of the last Draw, its models' included.
     int drawCalls() const;
     size_t triangles() const;
-    // Draws every way Draw does, letting nothing through, so that the first
-    // frame with a world does not wait for the driver to ready its shaders.
-    void Warm();
+    // Links the next of its programs, or draws once in the ways a mission
+    // draws, letting nothing through, so that the first frame with a world does
+    // not wait for the driver to ready its shaders: a step a frame keeps each
+    // frame short. Returns false, saying why, when a program does not build.
+    bool Prepare(std::string& problem);
+    bool ready() const { return prepared_ == steps_.size(); }
 
 private:
     struct Program {
@@ -70,7 +74,6 @@ private:
     // The programs of a view: plain or textured, with or without the normal maps.
     struct Programs {
         Program plain, textured, bumped;
-        bool Link(bool gles, const std::string& defines, const char* what, std::string& problem);
         const Program& For(int material, bool effects) const {
             return material == 0 ? plain : effects ? bumped : textured;
         }
@@ -107,7 +110,14 @@ private:
     static size_t MeshOf(int shape, int level) { return static_cast<size_t>(shape * kDetailLevels + level); }
 
     GlWorld() = default;
-    bool Build(bool gles, std::string& problem);
+    bool Build(std::string& problem);
+    // The steps Prepare takes, one a call: each program's link, then the warm-up.
+    void PlanSteps(bool gles);
+    bool LinkSky(bool gles, int cloudy, std::string& problem);
+    // The player's view with the sun's shadows or without, a map's, the sun's.
+    enum class Pass { Shadowed, Unshadowed, Map, Shadows };
+    // `way`: plain, textured or bumped, solid (0 to 2) or see-through (3 to 5).
+    void Warm(Pass pass, int way);
     bool BuildShadowMap(std::string& problem);
     void BuildClouds();
     void Collect(const engine::GameObject& object);
@@ -134,6 +144,8 @@ private:
     Programs unshadowed_;  // the same without them
     Programs map_;         // a map's, cut to a circle
     Program depth_;        // the shapes' depth alone, for the shadows
+    std::vector<std::function<bool(std::string&)>> steps_;
+    size_t prepared_ = 0;  // of steps_
     GLuint sky_ = 0, cloudySky_ = 0;
     GLint skyInverseAt_[2] = {-1, -1}, skyEyeAt_[2] = {-1, -1}, skyHorizonAt_[2] = {-1, -1},
           skyZenithAt_[2] = {-1, -1}, skySunAt_[2] = {-1, -1}, skySunColourAt_[2] = {-1, -1},
