@@ -133,18 +133,21 @@ void main() {
 })";
 
 // The sky behind the world: a triangle over the whole viewport at the far
-// plane, each pixel the colour of the sky the way it looks.
+// plane, each pixel the colour of the sky the way it looks. The far plane's
+// point is found at the corners: the triangle's w is 1, so the point, kept
+// homogeneous, runs linearly across it, and each pixel only divides.
 constexpr const char* kSkyVertexShader = R"(
-out vec2 clip;
+uniform highp mat4 inverse;  // the clip space to the world
+out highp vec4 far;
 void main() {
-    clip = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID >> 1) * 4.0 - 1.0);
+    vec2 clip = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID >> 1) * 4.0 - 1.0);
+    far = inverse * vec4(clip, 1.0, 1.0);
     gl_Position = vec4(clip, 1.0, 1.0);
 })";
 
 constexpr const char* kSkyFragmentShader = R"(
 precision mediump float;
-in vec2 clip;
-uniform highp mat4 inverse;  // the clip space to the world
+in highp vec4 far;
 uniform highp vec3 eye;
 uniform vec3 horizon;
 uniform vec3 zenith;
@@ -157,7 +160,6 @@ uniform float stars;
 #endif
 out vec4 colour;
 void main() {
-    highp vec4 far = inverse * vec4(clip, 1.0, 1.0);
     vec3 look = normalize(far.xyz / far.w - eye);
     float height = max(look.y, 0.0);
     vec3 sky = mix(horizon, zenith, sqrt(height));
@@ -169,15 +171,22 @@ void main() {
     halo *= halo;
     halo *= halo;
 #ifdef CLOUDY
-    // Laid on a plane high overhead, thinning toward the horizon.
-    highp vec2 over = look.xz / (height + 0.08);
-    float cloud = texture(cloudMap, over * 0.18).r * 0.65 + texture(cloudMap, over * 0.45 + 0.3).r * 0.35;
-    float cover = smoothstep(1.0 - clouds, 1.15 - clouds * 0.6, cloud) * smoothstep(0.0, 0.12, height);
-    // A night's stars: one in a few hundred of the sky's small cells, each a pixel or two across.
-    highp vec3 cell = fract(floor(look * 700.0) * vec3(0.1031, 0.1030, 0.0973));
-    cell += dot(cell, cell.yzx + 33.33);
-    float star = step(0.997, fract((cell.x + cell.y) * cell.z));
-    sky += vec3(star * stars) * smoothstep(0.05, 0.3, height) * (1.0 - cover);
+    // Neither shows below the horizon, and a sky has either or both: what is
+    // not there is not worked out.
+    float cover = 0.0;
+    if (clouds > 0.0 && height > 0.0) {
+        // Laid on a plane high overhead, thinning toward the horizon.
+        highp vec2 over = look.xz / (height + 0.08);
+        float cloud = texture(cloudMap, over * 0.18).r * 0.65 + texture(cloudMap, over * 0.45 + 0.3).r * 0.35;
+        cover = smoothstep(1.0 - clouds, 1.15 - clouds * 0.6, cloud) * smoothstep(0.0, 0.12, height);
+    }
+    if (stars > 0.0 && height > 0.05) {
+        // A night's stars: one in a few hundred of the sky's small cells, each a pixel or two across.
+        highp vec3 cell = fract(floor(look * 700.0) * vec3(0.1031, 0.1030, 0.0973));
+        cell += dot(cell, cell.yzx + 33.33);
+        float star = step(0.997, fract((cell.x + cell.y) * cell.z));
+        sky += vec3(star * stars) * smoothstep(0.05, 0.3, height) * (1.0 - cover);
+    }
     sky = mix(sky, mix(horizon, vec3(1.0), 0.6) * (0.75 + 0.25 * toward), cover);
 #endif
     sky += sun * (smoothstep(0.9986, 0.9992, toward) * 1.2 + halo * halo * 0.45);
