@@ -156,7 +156,6 @@ uniform vec3 sun;
 #ifdef CLOUDY
 uniform sampler2D cloudMap;
 uniform float clouds;
-uniform float stars;
 #endif
 out vec4 colour;
 void main() {
@@ -171,27 +170,48 @@ void main() {
     halo *= halo;
     halo *= halo;
 #ifdef CLOUDY
-    // Neither shows below the horizon, and a sky has either or both: what is
-    // not there is not worked out.
-    float cover = 0.0;
-    if (clouds > 0.0 && height > 0.0) {
-        // Laid on a plane high overhead, thinning toward the horizon.
-        highp vec2 over = look.xz / (height + 0.08);
-        float cloud = texture(cloudMap, over * 0.18).r * 0.65 + texture(cloudMap, over * 0.45 + 0.3).r * 0.35;
-        cover = smoothstep(1.0 - clouds, 1.15 - clouds * 0.6, cloud) * smoothstep(0.0, 0.12, height);
-    }
-    if (stars > 0.0 && height > 0.05) {
-        // A night's stars: one in a few hundred of the sky's small cells, each a pixel or two across.
-        highp vec3 cell = fract(floor(look * 700.0) * vec3(0.1031, 0.1030, 0.0973));
-        cell += dot(cell, cell.yzx + 33.33);
-        float star = step(0.997, fract((cell.x + cell.y) * cell.z));
-        sky += vec3(star * stars) * smoothstep(0.05, 0.3, height) * (1.0 - cover);
-    }
+    // Laid on a plane high overhead, thinning toward the horizon.
+    highp vec2 over = look.xz / (height + 0.08);
+    float cloud = texture(cloudMap, over * 0.18).r * 0.65 + texture(cloudMap, over * 0.45 + 0.3).r * 0.35;
+    float cover = smoothstep(1.0 - clouds, 1.15 - clouds * 0.6, cloud) * smoothstep(0.0, 0.12, height);
     sky = mix(sky, mix(horizon, vec3(1.0), 0.6) * (0.75 + 0.25 * toward), cover);
 #endif
     sky += sun * (smoothstep(0.9986, 0.9992, toward) * 1.2 + halo * halo * 0.45);
     colour = vec4(sky, 1.0);
 })";
+
+// A night's stars, each a point at the far plane in its direction, faint
+// near the horizon and hidden by the clouds where they cover the sky. Points
+// rather than a sky's pixels each working out whether a star lies there: that
+// took a third of the sky's time.
+constexpr const char* kStarVertexShader = R"(
+layout(location = 0) in vec3 direction;
+layout(location = 1) in float brightness;
+uniform mat4 viewProjection;
+uniform sampler2D cloudMap;
+uniform float clouds;
+uniform float stars;
+out vec3 shine;
+void main() {
+    float height = direction.y;
+    vec2 over = direction.xz / (height + 0.08);
+    float cloud = textureLod(cloudMap, over * 0.18, 0.0).r * 0.65 + textureLod(cloudMap, over * 0.45 + 0.3, 0.0).r * 0.35;
+    float cover = clouds > 0.0 ? smoothstep(1.0 - clouds, 1.15 - clouds * 0.6, cloud) * smoothstep(0.0, 0.12, height) : 0.0;
+    shine = vec3(stars * brightness * smoothstep(0.05, 0.3, height) * (1.0 - cover));
+    gl_Position = viewProjection * vec4(direction, 0.0);
+    gl_Position.z = gl_Position.w;
+    gl_PointSize = 1.0;
+})";
+
+constexpr const char* kStarFragmentShader = R"(
+precision mediump float;
+in vec3 shine;
+out vec4 colour;
+void main() {
+    colour = vec4(shine, 1.0);
+})";
+
+constexpr int kStars = 6000;
 
 // One colour over the whole viewport, inside a circle: the map's ground where the world has none.
 constexpr const char* kDiscVertexShader = R"(
@@ -354,6 +374,14 @@ void GlWorld::PlanSteps(bool gles) {
         steps_.emplace_back(
             [this, gles, cloudy](std::string& problem) { return LinkSky(gles, cloudy, problem); });
     steps_.emplace_back([this, gles](std::string& problem) {
+        starProgram_ = LinkProgram(gles, kStarVertexShader, kStarFragmentShader, "stars", problem);
+        if (!starProgram_) return false;
+        starViewProjectionAt_ = glGetUniformLocation(starProgram_, "viewProjection");
+        starCloudsAt_ = glGetUniformLocation(starProgram_, "clouds");
+        starBrightnessAt_ = glGetUniformLocation(starProgram_, "stars");
+        return true;
+    });
+    steps_.emplace_back([this, gles](std::string& problem) {
         disc_ = LinkProgram(gles, kDiscVertexShader, kDiscFragmentShader, "map ground", problem);
         discCircleAt_ = glGetUniformLocation(disc_, "circle");
         discFillAt_ = glGetUniformLocation(disc_, "fill");
@@ -381,7 +409,6 @@ bool GlWorld::LinkSky(bool gles, int cloudy, std::string& problem) {
     skySunAt_[cloudy] = glGetUniformLocation(sky, "toSun");
     skySunColourAt_[cloudy] = glGetUniformLocation(sky, "sun");
     skyCloudsAt_[cloudy] = glGetUniformLocation(sky, "clouds");
-    skyStarsAt_[cloudy] = glGetUniformLocation(sky, "stars");
     return true;
 }
 
@@ -414,6 +441,7 @@ void GlWorld::Warm(Pass pass, int way) {
     }
     engine::Environment env;
     env.clouds = 1;
+    env.stars = 1;
     Quality quality;
     quality.effects = program != 1;
     if (pass == Pass::Shadowed)
@@ -471,6 +499,7 @@ bool GlWorld::Program::Link(bool gles, const std::string& defines, const char* w
 
 bool GlWorld::Build(std::string& problem) {
     BuildClouds();
+    BuildStars();
     if (!BuildShadowMap(problem)) return false;
     glGenVertexArrays(1, &discArray_);
 
@@ -519,6 +548,42 @@ bool GlWorld::Build(std::string& problem) {
     }
     glBindVertexArray(0);
     return true;
+}
+
+// Spread evenly over the sky above the horizon's haze, from a fixed seed: the same stars every night.
+void GlWorld::BuildStars() {
+    struct Star {
+        float direction[3];
+        float brightness;
+    };
+    std::vector<Star> stars;
+    stars.reserve(kStars);
+    unsigned state = 0x9E3779B9u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0xFFFFFFu) / static_cast<float>(0x1000000);
+    };
+    while (stars.size() < static_cast<size_t>(kStars)) {
+        const float height = next(), around = next() * 2 * engine::kPi, brightness = next();
+        if (height < 0.05f) continue;
+        const float across = std::sqrt(1 - height * height);
+        stars.push_back(
+            {{across * std::cos(around), height, across * std::sin(around)}, 0.55f + 0.45f * brightness});
+    }
+    glGenVertexArrays(1, &starArray_);
+    glGenBuffers(1, &starBuffer_);
+    glBindVertexArray(starArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, starBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stars.size() * sizeof(Star)), stars.data(),
+                 GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Star), nullptr);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(Star),
+                          reinterpret_cast<const void*>(offsetof(Star, brightness)));
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glBindVertexArray(0);
 }
 
 void GlWorld::BuildClouds() {
@@ -581,6 +646,8 @@ GlWorld::~GlWorld() {
         glDeleteTextures(1, &surface.normal);
     }
     if (cloudTexture_) glDeleteTextures(1, &cloudTexture_);
+    if (starBuffer_) glDeleteBuffers(1, &starBuffer_);
+    if (starArray_) glDeleteVertexArrays(1, &starArray_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     for (const Programs* programs : {&view_, &unshadowed_, &map_}) {
@@ -588,7 +655,7 @@ GlWorld::~GlWorld() {
             if (program) glDeleteProgram(program);
         }
     }
-    for (GLuint program : {depth_.id, sky_, cloudySky_, disc_}) {
+    for (GLuint program : {depth_.id, sky_, cloudySky_, starProgram_, disc_}) {
         if (program) glDeleteProgram(program);
     }
 }
@@ -814,7 +881,9 @@ glm::mat4 GlWorld::DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engin
 
 void GlWorld::DrawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Environment& env,
                       const Quality& quality) {
-    const int cloudy = quality.effects && (env.clouds > 0 || env.stars > 0) ? 1 : 0;
+    // A sky without clouds takes the program without them: software GL works
+    // out both sides of a branch.
+    const int cloudy = quality.effects && env.clouds > 0 ? 1 : 0;
     glUseProgram(cloudy ? cloudySky_ : sky_);
     const glm::mat4 inverse = glm::inverse(viewProjection);
     glUniformMatrix4fv(skyInverseAt_[cloudy], 1, GL_FALSE, glm::value_ptr(inverse));
@@ -827,7 +896,6 @@ void GlWorld::DrawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const e
     glUniform3f(skySunColourAt_[cloudy], env.light.r, env.light.g, env.light.b);
     if (cloudy) {
         glUniform1f(skyCloudsAt_[cloudy], std::clamp(env.clouds, 0.0f, 1.0f));
-        glUniform1f(skyStarsAt_[cloudy], std::clamp(env.stars, 0.0f, 1.0f));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, cloudTexture_);
     }
@@ -839,6 +907,19 @@ void GlWorld::DrawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const e
     glDisable(GL_CULL_FACE);
     glBindVertexArray(discArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (quality.effects && env.stars > 0) {
+        glUseProgram(starProgram_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+        glUniformMatrix4fv(starViewProjectionAt_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1f(starCloudsAt_, std::clamp(env.clouds, 0.0f, 1.0f));
+        glUniform1f(starBrightnessAt_, std::clamp(env.stars, 0.0f, 1.0f));
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glBindVertexArray(starArray_);
+        glDrawArrays(GL_POINTS, 0, kStars);
+        glDisable(GL_BLEND);
+    }
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }

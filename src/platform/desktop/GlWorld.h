@@ -120,6 +120,7 @@ private:
     void Warm(Pass pass, int way);
     bool BuildShadowMap(std::string& problem);
     void BuildClouds();
+    void BuildStars();
     void Collect(const engine::GameObject& object);
     int MaterialOf(const std::string& name) const;
     // Sorts what Collect gathered and `volume` sees into the batches of a view;
@@ -149,8 +150,10 @@ private:
     GLuint sky_ = 0, cloudySky_ = 0;
     GLint skyInverseAt_[2] = {-1, -1}, skyEyeAt_[2] = {-1, -1}, skyHorizonAt_[2] = {-1, -1},
           skyZenithAt_[2] = {-1, -1}, skySunAt_[2] = {-1, -1}, skySunColourAt_[2] = {-1, -1},
-          skyCloudsAt_[2] = {-1, -1}, skyStarsAt_[2] = {-1, -1};
+          skyCloudsAt_[2] = {-1, -1};
     GLuint cloudTexture_ = 0;
+    GLuint starProgram_ = 0, starArray_ = 0, starBuffer_ = 0;
+    GLint starViewProjectionAt_ = -1, starCloudsAt_ = -1, starBrightnessAt_ = -1;
     GLuint shadowMap_ = 0, shadowFramebuffer_ = 0;
     GLsizei shadowSize_ = 0;
     std::shared_ptr<const std::vector<SurfaceTexture>> textures_;
