@@ -286,6 +286,7 @@ void RoundMesh(std::vector<Vertex>& v, std::vector<GLuint>& i, float stretch, in
 
 constexpr GLsizei kShadowSize = 512;     // texels of the shadow map's side
 constexpr float kShadowReach = 36;       // metres from the player that the shadows cover, ahead and around
+constexpr float kShadowStep = 3;         // metres of the grid the map's centre keeps to
 constexpr float kSmallestShadow = 0.4f;  // metres: a model whose sphere is smaller casts no shadow
 constexpr float kFarthestShadow = 16;    // metres: a model farther from the eye casts none, too small there
 constexpr GLsizei kCloudSize = 128;
@@ -465,7 +466,9 @@ void GlWorld::Warm(Pass pass, int way) {
         caster.radius = 1;
         caster.top = 1;
         shown_.assign(1, caster);
-        DrawShadows({0, 0, 0}, {0, 0, 1}, env);
+        // Drawn, then copied from the shapes' own map.
+        for (int time = 0; time < 2; ++time)
+            DrawShadows({0, 0, 0}, {0, 0, 1}, env);
         shown_.clear();
         for (auto& each : solid_)
             each.clear();
@@ -605,30 +608,35 @@ void GlWorld::BuildClouds() {
 
 // A depth texture that compares: a lookup says whether its texel lies nearer the sun than the point.
 // Small and unfiltered, since clearing and filtering a larger one costs software GL a frame's worth.
+// A second one keeps the shapes' depth alone, for the frames whose shapes and map are as before.
 bool GlWorld::BuildShadowMap(std::string& problem) {
     shadowSize_ = kShadowSize;
-    glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        problem = "the shadow map's framebuffer is incomplete (" + std::to_string(status) + ")";
-        return false;
+    for (int map = 0; map < 2; ++map) {
+        GLuint& texture = map == 0 ? shadowMap_ : shapesShadowMap_;
+        GLuint& framebuffer = map == 0 ? shadowFramebuffer_ : shapesShadowFramebuffer_;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            problem = "the shadow map's framebuffer is incomplete (" + std::to_string(status) + ")";
+            return false;
+        }
     }
     return true;
 }
@@ -648,8 +656,10 @@ GlWorld::~GlWorld() {
     if (cloudTexture_) glDeleteTextures(1, &cloudTexture_);
     if (starBuffer_) glDeleteBuffers(1, &starBuffer_);
     if (starArray_) glDeleteVertexArrays(1, &starArray_);
-    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
-    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    for (GLuint framebuffer : {shadowFramebuffer_, shapesShadowFramebuffer_})
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    for (GLuint texture : {shadowMap_, shapesShadowMap_})
+        if (texture) glDeleteTextures(1, &texture);
     for (const Programs* programs : {&view_, &unshadowed_, &map_}) {
         for (GLuint program : {programs->plain.id, programs->textured.id, programs->bumped.id}) {
             if (program) glDeleteProgram(program);
@@ -827,8 +837,12 @@ bool GlWorld::Draw(const engine::World& world, const Letterbox& box, const Quali
 glm::mat4 GlWorld::DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engine::Environment& env) {
     glm::vec3 toward =
         glm::normalize(glm::vec3{env.lightDirection.x, env.lightDirection.y, env.lightDirection.z});
-    // The square the map covers lies mostly ahead of the player, where the shadows are seen.
+    // The square the map covers lies mostly ahead of the player, where the
+    // shadows are seen, its centre on a grid of whole steps: the map stays put
+    // for many frames, and so do the shapes' shadows in it.
     glm::vec3 centre{eye.x + ahead.x * kShadowReach * 0.5f, 0, eye.z + ahead.z * kShadowReach * 0.5f};
+    centre.x = std::round(centre.x / kShadowStep) * kShadowStep;
+    centre.z = std::round(centre.z / kShadowStep) * kShadowStep;
     const glm::vec3 up = std::fabs(toward.y) > 0.99f ? glm::vec3{0, 0, 1} : glm::vec3{0, 1, 0};
     glm::mat4 view = glm::lookAtLH(centre - toward * 150.0f, centre, up);
     // Moved by whole texels only, so that the shadows' edges stand still as the player walks.
@@ -849,7 +863,6 @@ glm::mat4 GlWorld::DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engin
     glViewport(0, 0, shadowSize_, shadowSize_);
     const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depth_.id);
     glUniformMatrix4fv(depth_.viewProjectionAt, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glEnable(GL_DEPTH_TEST);
@@ -859,8 +872,47 @@ glm::mat4 GlWorld::DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engin
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    for (size_t batch = 0; batch < solid_.size(); ++batch)
-        DrawBatch(MeshOfBatch(batch), solid_[batch].data(), solid_[batch].size());
+    // The shapes that stand still are drawn into a map of their own, copied
+    // each frame; it is drawn again only when the map moves or one of them
+    // moves or goes. The shapes that moved since the last frame are drawn over
+    // the copy each frame.
+    frameCasters_.clear();
+    for (size_t batch = 0; batch < solid_.size(); ++batch) {
+        for (const Instance& instance : solid_[batch]) {
+            Caster caster;
+            std::copy_n(instance.model, 16, caster.model);
+            caster.batch = batch;
+            frameCasters_.push_back(caster);
+        }
+    }
+    std::sort(frameCasters_.begin(), frameCasters_.end());
+    const bool sameMap = std::equal(stillMatrix_, stillMatrix_ + 16, glm::value_ptr(viewProjection));
+    if (!sameMap || !std::includes(frameCasters_.begin(), frameCasters_.end(), stillCasters_.begin(),
+                                   stillCasters_.end())) {
+        // In a map that moved each shape is taken to stand still until it is seen to move.
+        stillCasters_.clear();
+        if (sameMap) {
+            std::set_intersection(frameCasters_.begin(), frameCasters_.end(), lastCasters_.begin(),
+                                  lastCasters_.end(), std::back_inserter(stillCasters_));
+        } else {
+            stillCasters_ = frameCasters_;
+        }
+        std::copy_n(glm::value_ptr(viewProjection), 16, stillMatrix_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shapesShadowFramebuffer_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(stillCasters_);
+    }
+    movingCasters_.clear();
+    std::set_difference(frameCasters_.begin(), frameCasters_.end(), stillCasters_.begin(),
+                        stillCasters_.end(), std::back_inserter(movingCasters_));
+    lastCasters_.swap(frameCasters_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shapesShadowFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+    glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    DrawCasters(movingCasters_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     // The bodies and the larger models near the player cast theirs too, so that the enemies stand
     // on the ground; a weapon in hand, a shell or a grenade is too small to matter, and so is a
     // far body's. Their own programs draw them: the
@@ -877,6 +929,18 @@ glm::mat4 GlWorld::DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engin
     const glm::mat4 half =
         glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
     return half * viewProjection;
+}
+
+void GlWorld::DrawCasters(const std::vector<Caster>& casters) {
+    for (auto& batch : solid_)
+        batch.clear();
+    Instance instance{};
+    for (const Caster& caster : casters) {
+        std::copy_n(caster.model, 16, instance.model);
+        solid_[caster.batch].push_back(instance);
+    }
+    for (size_t batch = 0; batch < solid_.size(); ++batch)
+        DrawBatch(MeshOfBatch(batch), solid_[batch].data(), solid_[batch].size());
 }
 
 void GlWorld::DrawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Environment& env,

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <glm/mat4x4.hpp>
 #include <memory>
@@ -134,6 +135,8 @@ private:
     // Draws the batches into the current viewport; a map has no fog.
     void Render(const Programs& programs, const float viewProjection[16], engine::Vec3 eye,
                 const engine::Environment& env, bool fog, const Quality& quality, const float* shadowMatrix);
+    struct Caster;
+    void DrawCasters(const std::vector<Caster>& casters);  // into the bound map, by their batches
     void DrawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Environment& env,
                  const Quality& quality);
     void DrawMap(const engine::MapView& map, const engine::Environment& env, const Letterbox& box,
@@ -155,7 +158,20 @@ private:
     GLuint starProgram_ = 0, starArray_ = 0, starBuffer_ = 0;
     GLint starViewProjectionAt_ = -1, starCloudsAt_ = -1, starBrightnessAt_ = -1;
     GLuint shadowMap_ = 0, shadowFramebuffer_ = 0;
+    GLuint shapesShadowMap_ = 0, shapesShadowFramebuffer_ = 0;  // the shapes' depth alone
     GLsizei shadowSize_ = 0;
+    struct Caster {  // a solid shape of the sun's map
+        float model[16];
+        size_t batch;
+        bool operator<(const Caster& other) const {
+            const int order = std::memcmp(model, other.model, sizeof model);
+            return order != 0 ? order < 0 : batch < other.batch;
+        }
+    };
+    // Sorted: the shapes in the still map, drawn with stillMatrix_; this frame's; the last frame's; this
+    // frame's not in the still map.
+    std::vector<Caster> stillCasters_, frameCasters_, lastCasters_, movingCasters_;
+    float stillMatrix_[16] = {};
     std::shared_ptr<const std::vector<SurfaceTexture>> textures_;
     size_t uploaded_ = 0;                                 // of textures_
     std::vector<Surface> surfaces_;                       // uploaded, in the order of textures_
