@@ -110,6 +110,7 @@ uniform vec3 light;
 uniform vec3 ambient;
 uniform vec3 fog;
 uniform vec2 fogRange;
+uniform vec3 rim;  // a light from behind, lining the edges: none in the world, the showroom's
 #ifdef ROUND
 uniform highp vec3 circle;
 #endif
@@ -130,6 +131,8 @@ void main() {
     // A metal also mirrors the light from everywhere, the sky's above more than the ground's.
     vec3 lit = matte * (ambient + light * facing) + mirror * light * highlight * step(0.0, facing) +
                mirror * ambient * metal.x * (0.6 + 0.4 * n.y) + emissive * shade.a;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    lit += rim * (edge * edge);
     float far = clamp((distance(worldPosition, eye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
     result = vec4(mix(lit, fog, far), 1.0);
 })";
@@ -179,6 +182,7 @@ bool GlModels::Program::Link(bool gles, bool skinned, bool round, std::string& p
     ambient = glGetUniformLocation(id, "ambient");
     fog = glGetUniformLocation(id, "fog");
     fogRange = glGetUniformLocation(id, "fogRange");
+    rim = glGetUniformLocation(id, "rim");
     circle = glGetUniformLocation(id, "circle");
     bodies = glGetUniformLocation(id, "bodies");
     first = glGetUniformLocation(id, "first");
@@ -528,6 +532,7 @@ void GlModels::Light(const Program& program, const float viewProjection[16], eng
     glUniform3f(program.ambient, ambient.r, ambient.g, ambient.b);
     glUniform3f(program.fog, fog.r, fog.g, fog.b);
     glUniform2f(program.fogRange, fogStart, std::max(fogEnd, fogStart + 0.01f));
+    glUniform3f(program.rim, rim_[0], rim_[1], rim_[2]);
     glUniform1i(program.texture, 0);
     if (program.bodies >= 0) glUniform1i(program.bodies, kBodiesUnit);
     if (circle) glUniform3f(program.circle, circle[0], circle[1], circle[2]);
@@ -715,8 +720,12 @@ void GlModels::DrawView(const engine::ModelView& view, int x, int y, int w, int 
     showroom.lightDirection = {-0.45f, -0.8f, 0.5f};
     showroom.light = {1.25f, 1.2f, 1.1f, 1};
     showroom.ambient = {0.6f, 0.62f, 0.68f, 1};
+    // A black gun on the screen's dark backdrop shows by its edges: a cool light lines them.
+    const float rim[3] = {0.4f, 0.45f, 0.55f};
+    std::copy_n(rim, 3, rim_);
     Render(ViewVolume::Of(glm::value_ptr(viewProjection)), glm::value_ptr(viewProjection),
            {eye.x, eye.y, eye.z}, showroom, false, nullptr);
+    std::fill_n(rim_, 3, 0.0f);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glViewport(canvas[0], canvas[1], canvas[2], canvas[3]);
