@@ -187,6 +187,18 @@ size_t DistinctColours(const engine::Texture& picture) {
     return count;
 }
 
+// Of a picture's pixels, the share clearly brighter than its top-left corner's (the backdrop there).
+double ShareBrighterThanTheCorner(const engine::Texture& picture) {
+    const auto light = [&](size_t i) {
+        return (picture.pixels[i] * 3 + picture.pixels[i + 1] * 6 + picture.pixels[i + 2]) / 10;
+    };
+    const int backdrop = light(0);
+    size_t count = 0;
+    for (size_t i = 0; i + 2 < picture.pixels.size(); i += 4)
+        count += light(i) > backdrop + 48 ? 1 : 0;
+    return static_cast<double>(count) / static_cast<double>(picture.pixels.size() / 4);
+}
+
 void ExpectScreens(const std::vector<fs::path>& files, int width = 1280, int height = 720) {
     std::vector<engine::Texture> pictures;
     for (const fs::path& file : files) {
@@ -341,8 +353,11 @@ TEST(WindowTest, EveryWeaponStandsOnTheArmourysTurntableAsAModelOfItsOwn) {
                            crop(panel, {at.x - small.x / 2, at.y - small.y / 2}, small));
     }
     for (size_t a = 0; a < shown.size(); ++a) {
-        // A lit model, not the screen's flat backdrop.
+        // A lit model, not the screen's flat backdrop, and one that stands out of
+        // the dark backdrop, a black gun too.
         EXPECT_GT(DistinctColours(shown[a].second), 12u) << shown[a].first << " shows no model";
+        EXPECT_GT(ShareBrighterThanTheCorner(shown[a].second), 0.01)
+            << shown[a].first << " is lost in the dark";
         for (size_t b = a + 1; b < shown.size(); ++b) {
             if (shown[a].second.width != shown[b].second.width) continue;
             EXPECT_GT(ShareOfDifferentPixels(shown[a].second, shown[b].second), 0.02)

@@ -110,6 +110,7 @@ uniform vec3 light;
 uniform vec3 ambient;
 uniform vec3 fog;
 uniform vec2 fogRange;
+uniform vec3 rim;  // a light from behind, lining the edges: none in the world, the showroom's
 #ifdef ROUND
 uniform highp vec3 circle;
 #endif
@@ -130,6 +131,8 @@ void main() {
     // A metal also mirrors the light from everywhere, the sky's above more than the ground's.
     vec3 lit = matte * (ambient + light * facing) + mirror * light * highlight * step(0.0, facing) +
                mirror * ambient * metal.x * (0.6 + 0.4 * n.y) + emissive * shade.a;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    lit += rim * (edge * edge);
     float far = clamp((distance(worldPosition, eye) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
     result = vec4(mix(lit, fog, far), 1.0);
 })";
@@ -157,41 +160,6 @@ float LargestScale(const glm::mat4& m) {
                   glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
-// The smaller levels of the bound texture, each the average of four texels of
-// the one above. Made here rather than by glGenerateMipmap, which a software
-// driver does with a shader of its own that it must first compile: a long
-// frame, once.
-void UploadMipmaps(const engine::Texture& picture) {
-    std::vector<unsigned char> level = picture.pixels, smaller;
-    int width = picture.width, height = picture.height;
-    for (GLint n = 1; width > 1 || height > 1; ++n) {
-        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-        smaller.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                for (int c = 0; c < 4; ++c) {
-                    int sum = 0;
-                    for (int dy = 0; dy < 2; ++dy)
-                        for (int dx = 0; dx < 2; ++dx) {
-                            const int sx = std::min(2 * x + dx, width - 1),
-                                      sy = std::min(2 * y + dy, height - 1);
-                            sum += level[(static_cast<size_t>(sy) * static_cast<size_t>(width) +
-                                          static_cast<size_t>(sx)) *
-                                             4 +
-                                         static_cast<size_t>(c)];
-                        }
-                    smaller[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
-                            static_cast<size_t>(c)] = static_cast<unsigned char>((sum + 2) / 4);
-                }
-            }
-        }
-        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
-        level.swap(smaller);
-        width = w;
-        height = h;
-    }
-}
-
 }  // namespace
 
 bool GlModels::Program::Link(bool gles, bool skinned, bool round, std::string& problem) {
@@ -214,6 +182,7 @@ bool GlModels::Program::Link(bool gles, bool skinned, bool round, std::string& p
     ambient = glGetUniformLocation(id, "ambient");
     fog = glGetUniformLocation(id, "fog");
     fogRange = glGetUniformLocation(id, "fogRange");
+    rim = glGetUniformLocation(id, "rim");
     circle = glGetUniformLocation(id, "circle");
     bodies = glGetUniformLocation(id, "bodies");
     first = glGetUniformLocation(id, "first");
@@ -422,7 +391,7 @@ void GlModels::UploadOne(const std::string& name, const models::Model& model) {
     for (const engine::Texture& picture : model.textures) {
         GlTexture& texture = mesh.textures.emplace_back(picture.width, picture.height, picture.pixels.data());
         glBindTexture(GL_TEXTURE_2D, texture.id());
-        UploadMipmaps(picture);
+        UploadMipmaps(4, picture.width, picture.height, picture.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -563,6 +532,7 @@ void GlModels::Light(const Program& program, const float viewProjection[16], eng
     glUniform3f(program.ambient, ambient.r, ambient.g, ambient.b);
     glUniform3f(program.fog, fog.r, fog.g, fog.b);
     glUniform2f(program.fogRange, fogStart, std::max(fogEnd, fogStart + 0.01f));
+    glUniform3f(program.rim, rim_[0], rim_[1], rim_[2]);
     glUniform1i(program.texture, 0);
     if (program.bodies >= 0) glUniform1i(program.bodies, kBodiesUnit);
     if (circle) glUniform3f(program.circle, circle[0], circle[1], circle[2]);
@@ -750,8 +720,12 @@ void GlModels::DrawView(const engine::ModelView& view, int x, int y, int w, int 
     showroom.lightDirection = {-0.45f, -0.8f, 0.5f};
     showroom.light = {1.25f, 1.2f, 1.1f, 1};
     showroom.ambient = {0.6f, 0.62f, 0.68f, 1};
+    // A black gun on the screen's dark backdrop shows by its edges: a cool light lines them.
+    const float rim[3] = {0.4f, 0.45f, 0.55f};
+    std::copy_n(rim, 3, rim_);
     Render(ViewVolume::Of(glm::value_ptr(viewProjection)), glm::value_ptr(viewProjection),
            {eye.x, eye.y, eye.z}, showroom, false, nullptr);
+    std::fill_n(rim_, 3, 0.0f);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glViewport(canvas[0], canvas[1], canvas[2], canvas[3]);

@@ -99,7 +99,7 @@ private:
         GLuint id = 0;
         GLint viewProjection = -1, model = -1, tint = -1, glow = -1, colour = -1, emissive = -1, metal = -1,
               eye = -1, lightDirection = -1, light = -1, ambient = -1, fog = -1, fogRange = -1, circle = -1,
-              bodies = -1, first = -1, stride = -1, texture = -1;
+              bodies = -1, first = -1, stride = -1, texture = -1, rim = -1;
         bool Link(bool gles, bool skinned, bool round, std::string& problem);
     };
     struct Drawn {  // a model of this frame
@@ -154,6 +154,7 @@ private:
     std::vector<float> globals_;        // scratch: each joint's pose in the body
     int drawCalls_ = 0;
     size_t triangles_ = 0;
+    float rim_[3] = {0, 0, 0};  // the rim light's colour of the view being drawn
 };
 
 }  // namespace desktop

@@ -29,4 +29,11 @@ private:
     bool opaque_ = false;
 };
 
+// The smaller levels of the bound texture below `pixels`, its level 0, each
+// the average of four texels of the one above. Made here rather than by
+// glGenerateMipmap, which a software driver does with a shader of its own that
+// it must first compile: a long frame, once. `channels` bytes a pixel: 1 (red)
+// or 4 (RGBA).
+void UploadMipmaps(int channels, int width, int height, const unsigned char* pixels);
+
 }  // namespace desktop

@@ -5,9 +5,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 
 #include "platform/desktop/GlModels.h"
 #include "platform/desktop/GlProgram.h"
+#include "platform/desktop/GlTexture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -131,18 +133,21 @@ void main() {
 })";
 
 // The sky behind the world: a triangle over the whole viewport at the far
-// plane, each pixel the colour of the sky the way it looks.
+// plane, each pixel the colour of the sky the way it looks. The far plane's
+// point is found at the corners: the triangle's w is 1, so the point, kept
+// homogeneous, runs linearly across it, and each pixel only divides.
 constexpr const char* kSkyVertexShader = R"(
-out vec2 clip;
+uniform highp mat4 inverse;  // the clip space to the world
+out highp vec4 far;
 void main() {
-    clip = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID >> 1) * 4.0 - 1.0);
+    vec2 clip = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID >> 1) * 4.0 - 1.0);
+    far = inverse * vec4(clip, 1.0, 1.0);
     gl_Position = vec4(clip, 1.0, 1.0);
 })";
 
 constexpr const char* kSkyFragmentShader = R"(
 precision mediump float;
-in vec2 clip;
-uniform highp mat4 inverse;  // the clip space to the world
+in highp vec4 far;
 uniform highp vec3 eye;
 uniform vec3 horizon;
 uniform vec3 zenith;
@@ -151,11 +156,9 @@ uniform vec3 sun;
 #ifdef CLOUDY
 uniform sampler2D cloudMap;
 uniform float clouds;
-uniform float stars;
 #endif
 out vec4 colour;
 void main() {
-    highp vec4 far = inverse * vec4(clip, 1.0, 1.0);
     vec3 look = normalize(far.xyz / far.w - eye);
     float height = max(look.y, 0.0);
     vec3 sky = mix(horizon, zenith, sqrt(height));
@@ -171,16 +174,44 @@ void main() {
     highp vec2 over = look.xz / (height + 0.08);
     float cloud = texture(cloudMap, over * 0.18).r * 0.65 + texture(cloudMap, over * 0.45 + 0.3).r * 0.35;
     float cover = smoothstep(1.0 - clouds, 1.15 - clouds * 0.6, cloud) * smoothstep(0.0, 0.12, height);
-    // A night's stars: one in a few hundred of the sky's small cells, each a pixel or two across.
-    highp vec3 cell = fract(floor(look * 700.0) * vec3(0.1031, 0.1030, 0.0973));
-    cell += dot(cell, cell.yzx + 33.33);
-    float star = step(0.997, fract((cell.x + cell.y) * cell.z));
-    sky += vec3(star * stars) * smoothstep(0.05, 0.3, height) * (1.0 - cover);
     sky = mix(sky, mix(horizon, vec3(1.0), 0.6) * (0.75 + 0.25 * toward), cover);
 #endif
     sky += sun * (smoothstep(0.9986, 0.9992, toward) * 1.2 + halo * halo * 0.45);
     colour = vec4(sky, 1.0);
 })";
+
+// A night's stars, each a point at the far plane in its direction, faint
+// near the horizon and hidden by the clouds where they cover the sky. Points
+// rather than a sky's pixels each working out whether a star lies there: that
+// took a third of the sky's time.
+constexpr const char* kStarVertexShader = R"(
+layout(location = 0) in vec3 direction;
+layout(location = 1) in float brightness;
+uniform mat4 viewProjection;
+uniform sampler2D cloudMap;
+uniform float clouds;
+uniform float stars;
+out vec3 shine;
+void main() {
+    float height = direction.y;
+    vec2 over = direction.xz / (height + 0.08);
+    float cloud = textureLod(cloudMap, over * 0.18, 0.0).r * 0.65 + textureLod(cloudMap, over * 0.45 + 0.3, 0.0).r * 0.35;
+    float cover = clouds > 0.0 ? smoothstep(1.0 - clouds, 1.15 - clouds * 0.6, cloud) * smoothstep(0.0, 0.12, height) : 0.0;
+    shine = vec3(stars * brightness * smoothstep(0.05, 0.3, height) * (1.0 - cover));
+    gl_Position = viewProjection * vec4(direction, 0.0);
+    gl_Position.z = gl_Position.w;
+    gl_PointSize = 1.0;
+})";
+
+constexpr const char* kStarFragmentShader = R"(
+precision mediump float;
+in vec3 shine;
+out vec4 colour;
+void main() {
+    colour = vec4(shine, 1.0);
+})";
+
+constexpr int kStars = 6000;
 
 // One colour over the whole viewport, inside a circle: the map's ground where the world has none.
 constexpr const char* kDiscVertexShader = R"(
@@ -255,6 +286,7 @@ void RoundMesh(std::vector<Vertex>& v, std::vector<GLuint>& i, float stretch, in
 
 constexpr GLsizei kShadowSize = 512;     // texels of the shadow map's side
 constexpr float kShadowReach = 36;       // metres from the player that the shadows cover, ahead and around
+constexpr float kShadowStep = 3;         // metres of the grid the map's centre keeps to
 constexpr float kSmallestShadow = 0.4f;  // metres: a model whose sphere is smaller casts no shadow
 constexpr float kFarthestShadow = 16;    // metres: a model farther from the eye casts none, too small there
 constexpr GLsizei kCloudSize = 128;
@@ -289,7 +321,7 @@ GLuint UploadTiling(GLenum internalFormat, GLenum format, int width, int height,
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format,
                  GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipmaps(format == GL_RED ? 1 : 4, width, height, pixels);
     // The nearest mipmap level, filtered within it: half the lookups of blending two levels, in software GL
     // too.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -308,14 +340,90 @@ GLuint UploadTiling(const engine::Texture& picture) {
 
 std::unique_ptr<GlWorld> GlWorld::Create(bool gles, std::string& problem) {
     std::unique_ptr<GlWorld> world(new GlWorld());
-    if (!world->Build(gles, problem)) return nullptr;
+    if (!world->Build(problem)) return nullptr;
+    world->PlanSteps(gles);
     return world;
 }
 
+bool GlWorld::Prepare(std::string& problem) {
+    if (ready()) return true;
+    return steps_[prepared_++](problem);
+}
+
+void GlWorld::PlanSteps(bool gles) {
+    // The map's view is cut to its round frame; the main view keeps a shader without the cut's discard.
+    const std::pair<Programs*, const char*> views[] = {
+        {&view_, "#define SHADOWS\n"}, {&unshadowed_, ""}, {&map_, "#define ROUND\n"}};
+    for (const auto& [programs, defines] : views) {
+        const char* what = programs == &map_ ? "map" : "3D";
+        const std::string plain = defines, textured = plain + "#define TEXTURED\n",
+                          bumped = textured + "#define BUMPS\n";
+        for (const auto& [program, all] :
+             {std::pair{&programs->plain, plain}, std::pair{&programs->textured, textured},
+              std::pair{&programs->bumped, bumped}}) {
+            steps_.emplace_back([gles, program = program, all = all, what](std::string& problem) {
+                return program->Link(gles, all, what, problem);
+            });
+        }
+    }
+    steps_.emplace_back([this, gles](std::string& problem) {
+        depth_.id = LinkProgram(gles, kVertexShader, kDepthFragmentShader, "shadow", problem);
+        depth_.viewProjectionAt = depth_.id ? glGetUniformLocation(depth_.id, "viewProjection") : -1;
+        return depth_.id != 0;
+    });
+    for (int cloudy = 0; cloudy < 2; ++cloudy)
+        steps_.emplace_back(
+            [this, gles, cloudy](std::string& problem) { return LinkSky(gles, cloudy, problem); });
+    steps_.emplace_back([this, gles](std::string& problem) {
+        starProgram_ = LinkProgram(gles, kStarVertexShader, kStarFragmentShader, "stars", problem);
+        if (!starProgram_) return false;
+        starViewProjectionAt_ = glGetUniformLocation(starProgram_, "viewProjection");
+        starCloudsAt_ = glGetUniformLocation(starProgram_, "clouds");
+        starBrightnessAt_ = glGetUniformLocation(starProgram_, "stars");
+        return true;
+    });
+    steps_.emplace_back([this, gles](std::string& problem) {
+        disc_ = LinkProgram(gles, kDiscVertexShader, kDiscFragmentShader, "map ground", problem);
+        discCircleAt_ = glGetUniformLocation(disc_, "circle");
+        discFillAt_ = glGetUniformLocation(disc_, "fill");
+        return disc_ != 0;
+    });
+    for (const Pass pass : {Pass::Shadowed, Pass::Unshadowed, Pass::Map, Pass::Shadows}) {
+        for (int way = 0; way < (pass == Pass::Shadows ? 1 : 6); ++way) {
+            steps_.emplace_back([this, pass, way](std::string&) {
+                Warm(pass, way);
+                return true;
+            });
+        }
+    }
+}
+
+bool GlWorld::LinkSky(bool gles, int cloudy, std::string& problem) {
+    const std::string fragment = (cloudy ? "#define CLOUDY\n" : "") + std::string(kSkyFragmentShader);
+    GLuint& sky = cloudy ? cloudySky_ : sky_;
+    sky = LinkProgram(gles, kSkyVertexShader, fragment.c_str(), "sky", problem);
+    if (!sky) return false;
+    skyInverseAt_[cloudy] = glGetUniformLocation(sky, "inverse");
+    skyEyeAt_[cloudy] = glGetUniformLocation(sky, "eye");
+    skyHorizonAt_[cloudy] = glGetUniformLocation(sky, "horizon");
+    skyZenithAt_[cloudy] = glGetUniformLocation(sky, "zenith");
+    skySunAt_[cloudy] = glGetUniformLocation(sky, "toSun");
+    skySunColourAt_[cloudy] = glGetUniformLocation(sky, "sun");
+    skyCloudsAt_[cloudy] = glGetUniformLocation(sky, "clouds");
+    return true;
+}
+
 // Software GL compiles a shader's code for each way it is drawn the first
-// time it is drawn so: every way the world is drawn in its plain colours, its
-// sky and its map, once, with nothing let through the scissor.
-void GlWorld::Warm() {
+// time it is drawn so, with its textures and target as they are then, each
+// taking a good part of a frame: one way a call, drawn once with nothing let
+// through the scissor (the sun's map is cleared at its next use). The
+// textured ways are drawn with the first surface uploaded, when there is one.
+void GlWorld::Warm(Pass pass, int way) {
+    const int program = way % 3;  // plain, textured, bumped
+    const bool seeThrough = way >= 3;
+    if (program > 0 && surfaces_.empty()) return;
+    // The models ready their own programs.
+    GlModels* const models = std::exchange(models_, nullptr);
     GLint scissor[4];
     glGetIntegerv(GL_SCISSOR_BOX, scissor);
     const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
@@ -325,23 +433,49 @@ void GlWorld::Warm() {
     Instance instance{};
     std::copy_n(glm::value_ptr(identity), 16, instance.model);
     std::fill_n(instance.colour, 4, 1.0f);
-    for (size_t batch = 0; batch < kMeshes; ++batch)
+    const size_t batch = program > 0 ? kMeshes : 0;
+    if (seeThrough) {
+        instance.colour[3] = 0.5f;
+        seeThrough_.push_back(Placed{1, static_cast<int>(batch), instance});
+    } else {
         solid_[batch].assign(1, instance);
-    instance.colour[3] = 0.5f;
-    seeThrough_.assign(1, Placed{1, 0, instance});
-    const engine::Environment env;
-    const Quality quality;
-    Render(view_, glm::value_ptr(identity), {0, 0, 0}, env, true, quality, nullptr);
-    glUseProgram(disc_);
-    glDisable(GL_BLEND);
-    glBindVertexArray(discArray_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    Render(map_, glm::value_ptr(identity), {0, 0, 0}, env, false, quality, nullptr);
-    for (auto& batch : solid_)
-        batch.clear();
+    }
+    engine::Environment env;
+    env.clouds = 1;
+    env.stars = 1;
+    Quality quality;
+    quality.effects = program != 1;
+    if (pass == Pass::Shadowed)
+        Render(view_, glm::value_ptr(identity), {0, 0, 0}, env, true, quality, glm::value_ptr(identity));
+    if (pass == Pass::Unshadowed)
+        Render(unshadowed_, glm::value_ptr(identity), {0, 0, 0}, env, true, quality, nullptr);
+    if (pass == Pass::Map) {
+        if (way == 0) {
+            glUseProgram(disc_);
+            glDisable(GL_BLEND);
+            glBindVertexArray(discArray_);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        Render(map_, glm::value_ptr(identity), {0, 0, 0}, env, false, quality, nullptr);
+    }
+    solid_[batch].clear();
     seeThrough_.clear();
+    if (pass == Pass::Shadows) {
+        Shown caster;
+        caster.instance = instance;
+        caster.radius = 1;
+        caster.top = 1;
+        shown_.assign(1, caster);
+        // Drawn, then copied from the shapes' own map.
+        for (int time = 0; time < 2; ++time)
+            DrawShadows({0, 0, 0}, {0, 0, 1}, env);
+        shown_.clear();
+        for (auto& each : solid_)
+            each.clear();
+    }
     glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
     if (!scissored) glDisable(GL_SCISSOR_TEST);
+    models_ = models;
 }
 
 bool GlWorld::Program::Link(bool gles, const std::string& defines, const char* what, std::string& problem) {
@@ -366,40 +500,10 @@ bool GlWorld::Program::Link(bool gles, const std::string& defines, const char* w
     return true;
 }
 
-bool GlWorld::Programs::Link(bool gles, const std::string& defines, const char* what, std::string& problem) {
-    return plain.Link(gles, defines, what, problem) &&
-           textured.Link(gles, defines + "#define TEXTURED\n", what, problem) &&
-           bumped.Link(gles, defines + "#define TEXTURED\n#define BUMPS\n", what, problem);
-}
-
-bool GlWorld::Build(bool gles, std::string& problem) {
-    // The map's view is cut to its round frame; the main view keeps a shader without the cut's discard.
-    if (!view_.Link(gles, "#define SHADOWS\n", "3D", problem)) return false;
-    if (!unshadowed_.Link(gles, "", "3D", problem)) return false;
-    if (!map_.Link(gles, "#define ROUND\n", "map", problem)) return false;
-    depth_.id = LinkProgram(gles, kVertexShader, kDepthFragmentShader, "shadow", problem);
-    if (!depth_.id) return false;
-    depth_.viewProjectionAt = glGetUniformLocation(depth_.id, "viewProjection");
-    for (int cloudy = 0; cloudy < 2; ++cloudy) {
-        const std::string fragment = (cloudy ? "#define CLOUDY\n" : "") + std::string(kSkyFragmentShader);
-        GLuint& sky = cloudy ? cloudySky_ : sky_;
-        sky = LinkProgram(gles, kSkyVertexShader, fragment.c_str(), "sky", problem);
-        if (!sky) return false;
-        skyInverseAt_[cloudy] = glGetUniformLocation(sky, "inverse");
-        skyEyeAt_[cloudy] = glGetUniformLocation(sky, "eye");
-        skyHorizonAt_[cloudy] = glGetUniformLocation(sky, "horizon");
-        skyZenithAt_[cloudy] = glGetUniformLocation(sky, "zenith");
-        skySunAt_[cloudy] = glGetUniformLocation(sky, "toSun");
-        skySunColourAt_[cloudy] = glGetUniformLocation(sky, "sun");
-        skyCloudsAt_[cloudy] = glGetUniformLocation(sky, "clouds");
-        skyStarsAt_[cloudy] = glGetUniformLocation(sky, "stars");
-    }
+bool GlWorld::Build(std::string& problem) {
     BuildClouds();
+    BuildStars();
     if (!BuildShadowMap(problem)) return false;
-    disc_ = LinkProgram(gles, kDiscVertexShader, kDiscFragmentShader, "map ground", problem);
-    if (!disc_) return false;
-    discCircleAt_ = glGetUniformLocation(disc_, "circle");
-    discFillAt_ = glGetUniformLocation(disc_, "fill");
     glGenVertexArrays(1, &discArray_);
 
     solid_.resize(kMeshes);
@@ -449,6 +553,42 @@ bool GlWorld::Build(bool gles, std::string& problem) {
     return true;
 }
 
+// Spread evenly over the sky above the horizon's haze, from a fixed seed: the same stars every night.
+void GlWorld::BuildStars() {
+    struct Star {
+        float direction[3];
+        float brightness;
+    };
+    std::vector<Star> stars;
+    stars.reserve(kStars);
+    unsigned state = 0x9E3779B9u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0xFFFFFFu) / static_cast<float>(0x1000000);
+    };
+    while (stars.size() < static_cast<size_t>(kStars)) {
+        const float height = next(), around = next() * 2 * engine::kPi, brightness = next();
+        if (height < 0.05f) continue;
+        const float across = std::sqrt(1 - height * height);
+        stars.push_back(
+            {{across * std::cos(around), height, across * std::sin(around)}, 0.55f + 0.45f * brightness});
+    }
+    glGenVertexArrays(1, &starArray_);
+    glGenBuffers(1, &starBuffer_);
+    glBindVertexArray(starArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, starBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stars.size() * sizeof(Star)), stars.data(),
+                 GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Star), nullptr);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(Star),
+                          reinterpret_cast<const void*>(offsetof(Star, brightness)));
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glBindVertexArray(0);
+}
+
 void GlWorld::BuildClouds() {
     std::vector<unsigned char> pixels(static_cast<size_t>(kCloudSize * kCloudSize));
     for (int y = 0; y < kCloudSize; ++y) {
@@ -468,30 +608,35 @@ void GlWorld::BuildClouds() {
 
 // A depth texture that compares: a lookup says whether its texel lies nearer the sun than the point.
 // Small and unfiltered, since clearing and filtering a larger one costs software GL a frame's worth.
+// A second one keeps the shapes' depth alone, for the frames whose shapes and map are as before.
 bool GlWorld::BuildShadowMap(std::string& problem) {
     shadowSize_ = kShadowSize;
-    glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        problem = "the shadow map's framebuffer is incomplete (" + std::to_string(status) + ")";
-        return false;
+    for (int map = 0; map < 2; ++map) {
+        GLuint& texture = map == 0 ? shadowMap_ : shapesShadowMap_;
+        GLuint& framebuffer = map == 0 ? shadowFramebuffer_ : shapesShadowFramebuffer_;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            problem = "the shadow map's framebuffer is incomplete (" + std::to_string(status) + ")";
+            return false;
+        }
     }
     return true;
 }
@@ -509,14 +654,18 @@ GlWorld::~GlWorld() {
         glDeleteTextures(1, &surface.normal);
     }
     if (cloudTexture_) glDeleteTextures(1, &cloudTexture_);
-    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
-    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    if (starBuffer_) glDeleteBuffers(1, &starBuffer_);
+    if (starArray_) glDeleteVertexArrays(1, &starArray_);
+    for (GLuint framebuffer : {shadowFramebuffer_, shapesShadowFramebuffer_})
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    for (GLuint texture : {shadowMap_, shapesShadowMap_})
+        if (texture) glDeleteTextures(1, &texture);
     for (const Programs* programs : {&view_, &unshadowed_, &map_}) {
         for (GLuint program : {programs->plain.id, programs->textured.id, programs->bumped.id}) {
             if (program) glDeleteProgram(program);
         }
     }
-    for (GLuint program : {depth_.id, sky_, cloudySky_, disc_}) {
+    for (GLuint program : {depth_.id, sky_, cloudySky_, starProgram_, disc_}) {
         if (program) glDeleteProgram(program);
     }
 }
@@ -688,8 +837,12 @@ bool GlWorld::Draw(const engine::World& world, const Letterbox& box, const Quali
 glm::mat4 GlWorld::DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engine::Environment& env) {
     glm::vec3 toward =
         glm::normalize(glm::vec3{env.lightDirection.x, env.lightDirection.y, env.lightDirection.z});
-    // The square the map covers lies mostly ahead of the player, where the shadows are seen.
+    // The square the map covers lies mostly ahead of the player, where the
+    // shadows are seen, its centre on a grid of whole steps: the map stays put
+    // for many frames, and so do the shapes' shadows in it.
     glm::vec3 centre{eye.x + ahead.x * kShadowReach * 0.5f, 0, eye.z + ahead.z * kShadowReach * 0.5f};
+    centre.x = std::round(centre.x / kShadowStep) * kShadowStep;
+    centre.z = std::round(centre.z / kShadowStep) * kShadowStep;
     const glm::vec3 up = std::fabs(toward.y) > 0.99f ? glm::vec3{0, 0, 1} : glm::vec3{0, 1, 0};
     glm::mat4 view = glm::lookAtLH(centre - toward * 150.0f, centre, up);
     // Moved by whole texels only, so that the shadows' edges stand still as the player walks.
@@ -710,7 +863,6 @@ glm::mat4 GlWorld::DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engin
     glViewport(0, 0, shadowSize_, shadowSize_);
     const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(depth_.id);
     glUniformMatrix4fv(depth_.viewProjectionAt, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glEnable(GL_DEPTH_TEST);
@@ -720,8 +872,47 @@ glm::mat4 GlWorld::DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engin
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    for (size_t batch = 0; batch < solid_.size(); ++batch)
-        DrawBatch(MeshOfBatch(batch), solid_[batch].data(), solid_[batch].size());
+    // The shapes that stand still are drawn into a map of their own, copied
+    // each frame; it is drawn again only when the map moves or one of them
+    // moves or goes. The shapes that moved since the last frame are drawn over
+    // the copy each frame.
+    frameCasters_.clear();
+    for (size_t batch = 0; batch < solid_.size(); ++batch) {
+        for (const Instance& instance : solid_[batch]) {
+            Caster caster;
+            std::copy_n(instance.model, 16, caster.model);
+            caster.batch = batch;
+            frameCasters_.push_back(caster);
+        }
+    }
+    std::sort(frameCasters_.begin(), frameCasters_.end());
+    const bool sameMap = std::equal(stillMatrix_, stillMatrix_ + 16, glm::value_ptr(viewProjection));
+    if (!sameMap || !std::includes(frameCasters_.begin(), frameCasters_.end(), stillCasters_.begin(),
+                                   stillCasters_.end())) {
+        // In a map that moved each shape is taken to stand still until it is seen to move.
+        stillCasters_.clear();
+        if (sameMap) {
+            std::set_intersection(frameCasters_.begin(), frameCasters_.end(), lastCasters_.begin(),
+                                  lastCasters_.end(), std::back_inserter(stillCasters_));
+        } else {
+            stillCasters_ = frameCasters_;
+        }
+        std::copy_n(glm::value_ptr(viewProjection), 16, stillMatrix_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shapesShadowFramebuffer_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(stillCasters_);
+    }
+    movingCasters_.clear();
+    std::set_difference(frameCasters_.begin(), frameCasters_.end(), stillCasters_.begin(),
+                        stillCasters_.end(), std::back_inserter(movingCasters_));
+    lastCasters_.swap(frameCasters_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shapesShadowFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+    glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    DrawCasters(movingCasters_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     // The bodies and the larger models near the player cast theirs too, so that the enemies stand
     // on the ground; a weapon in hand, a shell or a grenade is too small to matter, and so is a
     // far body's. Their own programs draw them: the
@@ -740,9 +931,23 @@ glm::mat4 GlWorld::DrawShadows(engine::Vec3 eye, engine::Vec3 ahead, const engin
     return half * viewProjection;
 }
 
+void GlWorld::DrawCasters(const std::vector<Caster>& casters) {
+    for (auto& batch : solid_)
+        batch.clear();
+    Instance instance{};
+    for (const Caster& caster : casters) {
+        std::copy_n(caster.model, 16, instance.model);
+        solid_[caster.batch].push_back(instance);
+    }
+    for (size_t batch = 0; batch < solid_.size(); ++batch)
+        DrawBatch(MeshOfBatch(batch), solid_[batch].data(), solid_[batch].size());
+}
+
 void GlWorld::DrawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Environment& env,
                       const Quality& quality) {
-    const int cloudy = quality.effects && (env.clouds > 0 || env.stars > 0) ? 1 : 0;
+    // A sky without clouds takes the program without them: software GL works
+    // out both sides of a branch.
+    const int cloudy = quality.effects && env.clouds > 0 ? 1 : 0;
     glUseProgram(cloudy ? cloudySky_ : sky_);
     const glm::mat4 inverse = glm::inverse(viewProjection);
     glUniformMatrix4fv(skyInverseAt_[cloudy], 1, GL_FALSE, glm::value_ptr(inverse));
@@ -755,7 +960,6 @@ void GlWorld::DrawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const e
     glUniform3f(skySunColourAt_[cloudy], env.light.r, env.light.g, env.light.b);
     if (cloudy) {
         glUniform1f(skyCloudsAt_[cloudy], std::clamp(env.clouds, 0.0f, 1.0f));
-        glUniform1f(skyStarsAt_[cloudy], std::clamp(env.stars, 0.0f, 1.0f));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, cloudTexture_);
     }
@@ -767,6 +971,19 @@ void GlWorld::DrawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const e
     glDisable(GL_CULL_FACE);
     glBindVertexArray(discArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (quality.effects && env.stars > 0) {
+        glUseProgram(starProgram_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+        glUniformMatrix4fv(starViewProjectionAt_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1f(starCloudsAt_, std::clamp(env.clouds, 0.0f, 1.0f));
+        glUniform1f(starBrightnessAt_, std::clamp(env.stars, 0.0f, 1.0f));
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glBindVertexArray(starArray_);
+        glDrawArrays(GL_POINTS, 0, kStars);
+        glDisable(GL_BLEND);
+    }
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstring>
+#include <functional>
 #include <glm/mat4x4.hpp>
 #include <memory>
 #include <string>
@@ -56,9 +58,12 @@ public:
     // Of the last Draw, its models' included.
     int drawCalls() const;
     size_t triangles() const;
-    // Draws every way Draw does, letting nothing through, so that the first
-    // frame with a world does not wait for the driver to ready its shaders.
-    void Warm();
+    // Links the next of its programs, or draws once in the ways a mission
+    // draws, letting nothing through, so that the first frame with a world does
+    // not wait for the driver to ready its shaders: a step a frame keeps each
+    // frame short. Returns false, saying why, when a program does not build.
+    bool Prepare(std::string& problem);
+    bool ready() const { return prepared_ == steps_.size(); }
 
 private:
     struct Program {
@@ -70,7 +75,6 @@ private:
     // The programs of a view: plain or textured, with or without the normal maps.
     struct Programs {
         Program plain, textured, bumped;
-        bool Link(bool gles, const std::string& defines, const char* what, std::string& problem);
         const Program& For(int material, bool effects) const {
             return material == 0 ? plain : effects ? bumped : textured;
         }
@@ -107,9 +111,17 @@ private:
     static size_t MeshOf(int shape, int level) { return static_cast<size_t>(shape * kDetailLevels + level); }
 
     GlWorld() = default;
-    bool Build(bool gles, std::string& problem);
+    bool Build(std::string& problem);
+    // The steps Prepare takes, one a call: each program's link, then the warm-up.
+    void PlanSteps(bool gles);
+    bool LinkSky(bool gles, int cloudy, std::string& problem);
+    // The player's view with the sun's shadows or without, a map's, the sun's.
+    enum class Pass { Shadowed, Unshadowed, Map, Shadows };
+    // `way`: plain, textured or bumped, solid (0 to 2) or see-through (3 to 5).
+    void Warm(Pass pass, int way);
     bool BuildShadowMap(std::string& problem);
     void BuildClouds();
+    void BuildStars();
     void Collect(const engine::GameObject& object);
     int MaterialOf(const std::string& name) const;
     // Sorts what Collect gathered and `volume` sees into the batches of a view;
@@ -123,6 +135,8 @@ private:
     // Draws the batches into the current viewport; a map has no fog.
     void Render(const Programs& programs, const float viewProjection[16], engine::Vec3 eye,
                 const engine::Environment& env, bool fog, const Quality& quality, const float* shadowMatrix);
+    struct Caster;
+    void DrawCasters(const std::vector<Caster>& casters);  // into the bound map, by their batches
     void DrawSky(const glm::mat4& viewProjection, engine::Vec3 eye, const engine::Environment& env,
                  const Quality& quality);
     void DrawMap(const engine::MapView& map, const engine::Environment& env, const Letterbox& box,
@@ -134,13 +148,30 @@ private:
     Programs unshadowed_;  // the same without them
     Programs map_;         // a map's, cut to a circle
     Program depth_;        // the shapes' depth alone, for the shadows
+    std::vector<std::function<bool(std::string&)>> steps_;
+    size_t prepared_ = 0;  // of steps_
     GLuint sky_ = 0, cloudySky_ = 0;
     GLint skyInverseAt_[2] = {-1, -1}, skyEyeAt_[2] = {-1, -1}, skyHorizonAt_[2] = {-1, -1},
           skyZenithAt_[2] = {-1, -1}, skySunAt_[2] = {-1, -1}, skySunColourAt_[2] = {-1, -1},
-          skyCloudsAt_[2] = {-1, -1}, skyStarsAt_[2] = {-1, -1};
+          skyCloudsAt_[2] = {-1, -1};
     GLuint cloudTexture_ = 0;
+    GLuint starProgram_ = 0, starArray_ = 0, starBuffer_ = 0;
+    GLint starViewProjectionAt_ = -1, starCloudsAt_ = -1, starBrightnessAt_ = -1;
     GLuint shadowMap_ = 0, shadowFramebuffer_ = 0;
+    GLuint shapesShadowMap_ = 0, shapesShadowFramebuffer_ = 0;  // the shapes' depth alone
     GLsizei shadowSize_ = 0;
+    struct Caster {  // a solid shape of the sun's map
+        float model[16];
+        size_t batch;
+        bool operator<(const Caster& other) const {
+            const int order = std::memcmp(model, other.model, sizeof model);
+            return order != 0 ? order < 0 : batch < other.batch;
+        }
+    };
+    // Sorted: the shapes in the still map, drawn with stillMatrix_; this frame's; the last frame's; this
+    // frame's not in the still map.
+    std::vector<Caster> stillCasters_, frameCasters_, lastCasters_, movingCasters_;
+    float stillMatrix_[16] = {};
     std::shared_ptr<const std::vector<SurfaceTexture>> textures_;
     size_t uploaded_ = 0;                                 // of textures_
     std::vector<Surface> surfaces_;                       // uploaded, in the order of textures_

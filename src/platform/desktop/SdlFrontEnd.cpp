@@ -331,7 +331,7 @@ bool SdlFrontEnd::Draw(engine::World& world) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(box_.x, bottom, box_.width, box_.height);
     bool worldDrawn = false;
-    if (!layers.worldHidden && World3d()) {
+    if (!layers.worldHidden && World3d(true)) {
         world3d_->Use(textures);
         worldDrawn = world3d_->Draw(world, box_, QualityOf(settings_.quality, world.graphicsQuality));
     }
@@ -347,21 +347,29 @@ bool SdlFrontEnd::Draw(engine::World& world) {
     return layers.layered();
 }
 
-bool SdlFrontEnd::World3d() {
-    if (world3d_ || world3dFailed_) return world3d_ != nullptr;
+bool SdlFrontEnd::World3d(bool all) {
+    if (world3dFailed_) return false;
     std::string problem;
-    world3d_ = GlWorld::Create(window_->gles(), problem);
-    if (world3d_) {
-        world3d_->Warm();
-        world3d_->Use(textures);
-        if (models3d_) world3d_->UseModels(models3d_.get());
-    } else {
+    if (!world3d_) {
+        world3d_ = GlWorld::Create(window_->gles(), problem);
+        if (world3d_) {
+            world3d_->Use(textures);
+            if (models3d_) world3d_->UseModels(models3d_.get());
+        }
+    }
+    bool built = world3d_ != nullptr;
+    while (built && !world3d_->ready()) {
+        built = world3d_->Prepare(problem);
+        if (!all) break;
+    }
+    if (!built) {
         // No mission can be played unseen: the window closes, saying why.
+        world3d_.reset();
         world3dFailed_ = true;
         closeRequested_ = true;
         engine::Log::Error("window: cannot draw the 3D world, so the window closes: " + problem);
     }
-    return world3d_ != nullptr;
+    return built;
 }
 
 // The log's account of how soon the player saw the game: the first frame and each screen's first.
@@ -392,9 +400,11 @@ void SdlFrontEnd::Present(engine::World& world) {
     window_->Swap();
     NoteFirstShown(world);
     UploadModels();
-    if (!world3d_ && frames_ > 0 &&
-        std::chrono::steady_clock::now() - firstShown_ >= std::chrono::duration<double>(kWorldAfterSeconds))
-        World3d();
+    // A step of readying the 3D world's renderer a frame, after the start-up screens' time.
+    if ((world3d_ && !world3d_->ready()) ||
+        (!world3d_ && frames_ > 0 &&
+         std::chrono::steady_clock::now() - firstShown_ >= std::chrono::duration<double>(kWorldAfterSeconds)))
+        World3d(false);
     // One surface texture a frame goes up after the frame is shown, long before a mission asks for them.
     if (world3d_) world3d_->UploadSome();
     const std::uint64_t drawn = SDL_GetPerformanceCounter();

@@ -55,8 +55,10 @@ private:
     // Takes the models once read and moves a few to the GPU, between frames;
     // a broken one closes the window.
     void UploadModels();
-    // Makes and readies the 3D world's renderer the first time it is asked for; false when it cannot be made.
-    bool World3d();
+    // Makes the 3D world's renderer the first time it is asked for and takes
+    // the next step of readying it, or with `all` every step left; false when
+    // it cannot be made.
+    bool World3d(bool all);
     void Touch(engine::World& world, const SDL_TouchFingerEvent& finger);
     void Pad(engine::World& world, const SDL_Event& event);
     void PadSticks(engine::World& world);
