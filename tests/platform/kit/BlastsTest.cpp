@@ -125,12 +125,15 @@ TEST_F(BlastsTest, AGrenadeTumblesAndBouncesThenBurstsWhereItLies) {
     }
     EXPECT_TRUE(bounced);
     EXPECT_GT(engine::Angle(grenade.transform().rotation(), thrown), 30) << "end over end";
+    // The burst destroys the grenade with its fuse: from then on only the world is asked.
     engine::Vec3 lies;
-    for (int frame = 0; frame < 200 && !fuse.exploded(); ++frame) {
+    bool gone = false;
+    for (int frame = 0; frame < 200 && !gone; ++frame) {
         lies = grenade.transform().position();
         Frames(1);
+        gone = world.Find("Grenade") == nullptr;
     }
-    ASSERT_TRUE(fuse.exploded());
+    ASSERT_TRUE(gone) << "burst";
     EXPECT_LT(lies.y, 0.2f) << "on the ground";
     ASSERT_EQ(blasts.showing(), 1);
     EXPECT_LT(engine::Distance(world.Find("Blasts/Blast0")->transform().position(), lies), 0.1f);
