@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Ui.h"
+#include "platform/engine/WorldFixture.h"
 #include "platform/kit/Blasts.h"
 #include "platform/kit/Enemy.h"
 #include "platform/kit/EnemyBody.h"
@@ -466,18 +466,6 @@ TEST_F(MissionSoundTest, EachThemeIsHeardOnItsOwnGround) {
 
 using EffectPoolTest = MissionSceneTest;
 
-int CountObjects(const engine::World& world) {
-    int count = 0;
-    std::function<void(const engine::GameObject&)> walk = [&](const engine::GameObject& o) {
-        ++count;
-        for (const engine::GameObject* child : o.children())
-            walk(*child);
-    };
-    for (const engine::GameObject* root : world.RootObjects())
-        walk(*root);
-    return count;
-}
-
 // Ten minutes of a fight on mission 3: the rifle fires without a pause on the walls, the ground and
 // the enemies, and a grenade goes every two seconds. The impacts and blasts never add an object:
 // the world holds what it held after its first grenade, give or take the grenades in flight.
@@ -509,8 +497,8 @@ TEST_F(EffectPoolTest, TenMinutesOfFireAndGrenadesMakeNoObjects) {
             ++bursts;
         }
         game_->Frame(1.0f / 30);
-        if (frame == 4 * 30) before = CountObjects(world);  // the first grenade has burst
-        if (frame > 4 * 30) most = std::max(most, CountObjects(world) - before);
+        if (frame == 4 * 30) before = enginetest::CountObjects(world);  // the first grenade has burst
+        if (frame > 4 * 30) most = std::max(most, enginetest::CountObjects(world) - before);
         impacts = rifle.impacts();
         ASSERT_LE(sparks->burning(), kit::HitSparks::kBursts);
         ASSERT_LE(blasts->showing(), kit::Blasts::kBlasts);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,19 @@
 namespace enginetest {
 
 inline constexpr float kFrame = 1.0f / 60;
+
+// Every object in the world, children included: what a pool that makes nothing keeps level.
+inline int CountObjects(const engine::World& world) {
+    int count = 0;
+    std::function<void(const engine::GameObject&)> walk = [&](const engine::GameObject& o) {
+        ++count;
+        for (const engine::GameObject* child : o.children())
+            walk(*child);
+    };
+    for (const engine::GameObject* root : world.RootObjects())
+        walk(*root);
+    return count;
+}
 
 // A world with an in-memory store and a scripted device, stepped by hand.
 class WorldTest : public ::testing::Test {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "KitFixture.h"
 #include "platform/engine/Renderer.h"
 #include "platform/kit/Blasts.h"
@@ -36,17 +34,6 @@ protected:
         blasts.environment = &environment;
         Floor();
         Frames(2);
-    }
-    int Objects() {
-        int count = 0;
-        std::function<void(const engine::GameObject&)> walk = [&](const engine::GameObject& o) {
-            ++count;
-            for (const engine::GameObject* child : o.children())
-                walk(*child);
-        };
-        for (const engine::GameObject* root : world.RootObjects())
-            walk(*root);
-        return count;
     }
     const engine::Renderer& Part(int blast, const std::string& part) {
         return *world.Find("Blasts/Blast" + std::to_string(blast) + (part.empty() ? "" : "/" + part))
@@ -163,14 +150,14 @@ TEST_F(BlastsTest, AGrenadesFuseBlinksFasterAsItRunsDown) {
 }
 
 TEST_F(BlastsTest, ManyBlastsReuseThePoolWithoutMakingObjects) {
-    const int objects = Objects();
+    const int objects = enginetest::CountObjects(world);
     for (int n = 0; n < 200; ++n) {
         blasts.Burst({static_cast<float>(n % 7), 0.1f, 5}, 6);
         Frames(10);
         ASSERT_LE(blasts.showing(), Blasts::kBlasts);
     }
     EXPECT_EQ(blasts.showing(), Blasts::kBlasts);
-    EXPECT_EQ(Objects(), objects);
+    EXPECT_EQ(enginetest::CountObjects(world), objects);
     Frames(60 * 40);
     EXPECT_EQ(blasts.showing(), 0);
     EXPECT_EQ(environment.ambient, (engine::Color{0.3f, 0.32f, 0.35f, 1}));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <set>
 
 #include "KitFixture.h"
@@ -83,17 +82,6 @@ protected:
     engine::GameObject& Burst(int n) { return *world.Find("HitSparks/Burst" + std::to_string(n)); }
     const engine::Renderer& Core(int n) { return *Burst(n).GetComponent<engine::Renderer>(); }
     engine::GameObject& Hole(int n) { return *world.Find("HitSparks/Hole" + std::to_string(n)); }
-    int Objects() {
-        int count = 0;
-        std::function<void(const engine::GameObject&)> walk = [&](const engine::GameObject& o) {
-            ++count;
-            for (const engine::GameObject* child : o.children())
-                walk(*child);
-        };
-        for (const engine::GameObject* root : world.RootObjects())
-            walk(*root);
-        return count;
-    }
     kit::EnemyDamage& Enemy(engine::Vec3 at) {
         engine::GameObject& enemy = world.CreateObject("Enemy");
         enemy.transform().SetLocalPosition(at);
@@ -211,7 +199,7 @@ TEST_F(HitSparksTest, AMeleeBlowSlashesAndBleedsWhereItLands) {
 
 // A long fight: thousands of shots make no object, and what shows never passes the pools.
 TEST_F(HitSparksTest, ThousandsOfShotsReuseTheBurstsAndHolesWithoutMakingObjects) {
-    const int objects = Objects();
+    const int objects = enginetest::CountObjects(world);
     int mostBurning = 0, mostHoles = 0;
     for (int shot = 0; shot < 3000; ++shot) {
         // Sweep the wall so that the holes spread along it.
@@ -222,7 +210,7 @@ TEST_F(HitSparksTest, ThousandsOfShotsReuseTheBurstsAndHolesWithoutMakingObjects
         mostHoles = std::max(mostHoles, sparks.holesShown());
     }
     EXPECT_EQ(rifle.impacts(), 3000);
-    EXPECT_EQ(Objects(), objects);
+    EXPECT_EQ(enginetest::CountObjects(world), objects);
     EXPECT_GT(mostBurning, HitSparks::kBursts / 2);
     EXPECT_LE(mostBurning, HitSparks::kBursts);
     EXPECT_EQ(mostHoles, HitSparks::kHoles) << "every hole in use, none more";
