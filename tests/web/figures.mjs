@@ -25,24 +25,11 @@ try {
   console.log(`page load to the first screen: ${Date.now() - started} ms`);
   const fingers = new Fingers(page);
   // The first touch asks for full screen, as a new player's does.
-  for (let tries = 0; tries < 5 && !(await page.evaluate(() => Boolean(document.fullscreenElement))); ++tries) {
-    await fingers.press(0, 640, 360);
-    await fingers.frames(3);
-    await fingers.lift(0);
-    await fingers.frames(10);
-  }
+  await fingers.askFullScreen();
   await fingers.tap("WelcomeGiftPage/PopUp/Claim");
   await waitForScene(page, "Menu");
-  const tapIfShown = async (widgetPath) => {
-    try {
-      await widget(page, widgetPath, 3);
-    } catch {
-      return;
-    }
-    await fingers.tap(widgetPath);
-  };
-  await tapIfShown("MenuAdPage/Close");
-  await tapIfShown("SignInPrompt/Accept");
+  await fingers.tapIfShown("MenuAdPage/Close");
+  await fingers.tapIfShown("SignInPrompt/Accept");
   await fingers.frames(60);
   await page.screenshot({ path: path.join(root, "docs", "screenshots", "web-menu.png") });
   await fingers.tap("Canvas/Play");
@@ -52,7 +39,7 @@ try {
   await fingers.tap("Canvas/Missions/Mission1");
   await fingers.tap("Canvas/Play");
   await widget(page, "CanvasMain/HUD/Joystick", 90);
-  await tapIfShown("CanvasMain/LevelHelp/Close");
+  await fingers.tapIfShown("CanvasMain/LevelHelp/Close");
   await fingers.frames(120);
   await page.screenshot({ path: path.join(root, "docs", "screenshots", "web-mission.png") });
   const fps = await page.evaluate(() => new Promise((resolve) => {

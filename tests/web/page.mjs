@@ -220,6 +220,28 @@ export class Fingers {
     await this.lift(0);
     await this.frames(3);
   }
+  // A widget that may come up (an offer, a sign-in question) is answered when it does.
+  async tapIfShown(widgetPath, seconds = 3) {
+    try {
+      await widget(this.page, widgetPath, seconds);
+    } catch {
+      return;
+    }
+    await this.tap(widgetPath);
+  }
+  // A new player starts full screen, which the browser grants only to a touch:
+  // taps on the gift's panel, where there is nothing to press, until it does.
+  // Whether it did.
+  async askFullScreen() {
+    const fullScreen = () => this.page.evaluate(() => Boolean(document.fullscreenElement));
+    for (let tries = 0; tries < 5 && !(await fullScreen()); ++tries) {
+      await this.press(0, 640, 360);
+      await this.frames(3);
+      await this.lift(0);
+      await this.frames(10);
+    }
+    return fullScreen();
+  }
 }
 
 // How many different colours a screenshot of the page holds, on a grid.

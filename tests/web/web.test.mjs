@@ -23,30 +23,11 @@ after(() => {
   saves?.remove();
 });
 
-// A widget that may come up (an offer, a sign-in question) is answered when it does.
-async function tapIfShown(fingers, widgetPath, seconds = 3) {
-  try {
-    await widget(fingers.page, widgetPath, seconds);
-  } catch {
-    return;
-  }
-  await fingers.tap(widgetPath);
-}
-
-// A new player starts full screen, which the browser grants only to a
-// touch: taps on the gift's panel, where there is nothing to press, until it
-// does; then the gift's Claim.
+// A new player's first touches ask for full screen; then the gift's Claim.
 async function claimGift(fingers) {
   const page = fingers.page;
   await widget(page, "WelcomeGiftPage/PopUp/Claim", 90);
-  const fullScreen = () => page.evaluate(() => Boolean(document.fullscreenElement));
-  for (let tries = 0; tries < 5 && !(await fullScreen()); ++tries) {
-    await fingers.press(0, 640, 360);
-    await fingers.frames(3);
-    await fingers.lift(0);
-    await fingers.frames(10);
-  }
-  assert.ok(await fullScreen(), "the browser was never asked for full screen");
+  assert.ok(await fingers.askFullScreen(), "the browser was never asked for full screen");
   await fingers.tap("WelcomeGiftPage/PopUp/Claim");
   await waitForScene(page, "Menu");
 }
@@ -54,8 +35,8 @@ async function claimGift(fingers) {
 // From the menu into mission 1, by taps, as a new player goes.
 async function startMission1(fingers) {
   const page = fingers.page;
-  await tapIfShown(fingers, "MenuAdPage/Close");
-  await tapIfShown(fingers, "SignInPrompt/Accept");
+  await fingers.tapIfShown("MenuAdPage/Close");
+  await fingers.tapIfShown("SignInPrompt/Accept");
   await fingers.tap("Canvas/Play");
   await waitForScene(page, "WeaponSelection");
   await fingers.tap("Canvas/Continue");
@@ -64,7 +45,7 @@ async function startMission1(fingers) {
   await fingers.tap("Canvas/Play");
   await waitForScene(page, /^Theme/, 90);
   await widget(page, "CanvasMain/HUD/Joystick", 60);
-  await tapIfShown(fingers, "CanvasMain/LevelHelp/Close");
+  await fingers.tapIfShown("CanvasMain/LevelHelp/Close");
   await fingers.frames(30);
 }
 
