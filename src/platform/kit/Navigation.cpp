@@ -51,9 +51,11 @@ struct Workshop {
     }
 };
 
-bool SameBoxes(const std::vector<Aabb>& a, const std::vector<Aabb>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Aabb& x, const Aabb& y) { return x.min == y.min && x.max == y.max; });
+bool SameBoxes(const std::vector<PhysicsWorld::Solid>& solids, const std::vector<Aabb>& boxes) {
+    return std::equal(solids.begin(), solids.end(), boxes.begin(), boxes.end(),
+                      [](const PhysicsWorld::Solid& s, const Aabb& b) {
+                          return s.bounds.min == b.min && s.bounds.max == b.max;
+                      });
 }
 
 }  // namespace
@@ -149,11 +151,12 @@ const NavMesh* NavMesh::Of(const PhysicsWorld& physics) {
     static std::vector<Aabb> builtFrom;
     static std::unique_ptr<NavMesh> built;
     static bool tried = false;
+    const std::vector<PhysicsWorld::Solid>& solids = physics.Solids();
+    if (tried && SameBoxes(solids, builtFrom)) return built.get();
     std::vector<Aabb> boxes;
-    boxes.reserve(physics.Solids().size());
-    for (const PhysicsWorld::Solid& s : physics.Solids())
+    boxes.reserve(solids.size());
+    for (const PhysicsWorld::Solid& s : solids)
         boxes.push_back(s.bounds);
-    if (tried && SameBoxes(boxes, builtFrom)) return built.get();
     built = Build(boxes);
     builtFrom = std::move(boxes);
     tried = true;
